@@ -1,0 +1,77 @@
+// The console: screen output with colour attributes and boxes, cursor control, standard
+// output lines, and keyboard and mouse input, all over one TerminalBackend.
+//
+// Writing follows the PC teletype rules: text runs on past column 79 to the next row, a
+// character written into the last cell of row 24 scrolls the screen up, and BEL, BS, LF and
+// CR are acted on instead of shown (the blank written with the attribute stays).
+#pragma once
+
+#include <deque>
+#include <string_view>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/terminal_backend.h"
+
+namespace discorb {
+
+struct TextColour {
+  uint8_t Foreground = 7;
+  uint8_t Background = 0;
+  bool Blink = false;
+  uint8_t Attribute() const {
+    return static_cast<uint8_t>(Background * 16 + Foreground + (Blink ? 0x80 : 0));
+  }
+  bool operator==(const TextColour&) const = default;
+};
+
+using BoxStyle = int;  // 0 single, 1 double, 2 double sides, 3 double lines
+
+struct Console {
+  explicit Console(TerminalBackend& terminal) : backend(terminal) {}
+  TerminalBackend& backend;
+  Screen screen;
+
+  ShiftState LastShiftState;
+  bool MousePresent = false;
+  // Shift state of the keystroke read last (ReadShiftState); the Insert toggle lives here.
+  ShiftState shift;
+  std::deque<KeyStroke> pending;
+  MouseState mouse;
+};
+
+// Output.
+void ClearScreen(Console& console);
+void ClearWindow(Console& console, int top, int left, int bottom, int right, TextColour colour);
+void DrawBox(Console& console, int top, int left, int bottom, int right, BoxStyle style,
+             TextColour colour);
+void WriteText(Console& console, int row, int column, std::string_view text, TextColour colour);
+void WriteChar(Console& console, int row, int column, char character, TextColour colour);
+void WriteTextMono(Console& console, int row, int column, std::string_view text, bool bright,
+                   bool blink, bool reverse, bool underline);
+void SetCursorPosition(Console& console, int row, int column, int page = 0);
+void SetCursorShape(Console& console, uint8_t start_line, uint8_t end_line);
+void HideCursor(Console& console);
+void ShowCursor(Console& console);
+// Standard output: the text, then the bytes 0Ah 0Dh.
+void WriteConsoleLine(Console& console, std::string_view text);
+void ConsoleChar(Console& console, char character);
+
+// Keyboard. ReadKey waits; KeyAvailable never waits and removes nothing.
+void ReadKey(Console& console, KeyCode* key, uint8_t* character);
+bool KeyAvailable(Console& console);
+void ReadShiftState(Console& console, ShiftState* state);
+
+// Mouse. Without a mouse, show and hide do nothing and the polls give 0.
+void InitMouse(Console& console);
+void ShowMouseCursor(Console& console);
+void HideMouseCursor(Console& console);
+int MouseColumn(Console& console);
+int MouseRow(Console& console);
+uint8_t MouseButtons(Console& console);
+void WaitMouseRelease(Console& console);
+
+// Blocks until a keystroke waits or a mouse button state changes (never spins).
+void WaitForInput(Console& console);
+
+}  // namespace discorb

@@ -1,0 +1,45 @@
+// What the console needs from a terminal: present the cell buffer, deliver keystrokes and
+// mouse events, sound the bell and take standard-output bytes. The ncurses backend
+// (ncurses_backend.h) is the real one; the test backend (test_backend.h) runs a script.
+#pragma once
+
+#include <deque>
+#include <string_view>
+
+#include "console/keys.h"
+#include "console/screen.h"
+
+namespace discorb {
+
+// The mouse as last reported: the pointer's cell and the buttons held (bit 0 left,
+// bit 1 right). A press holds its button until the release arrives.
+struct MouseState {
+  int row = 0;
+  int column = 0;
+  uint8_t buttons = 0;
+};
+
+// Thrown out of an input wait when SIGTERM or SIGHUP arrived; the program entry catches it,
+// restores the terminal and ends. Not derived from std::exception on purpose, so that the
+// "Program terminated due to error." handler does not take it.
+struct TerminationRequested {
+  int signal_number;
+};
+
+class TerminalBackend {
+ public:
+  virtual ~TerminalBackend() = default;
+  // Makes the terminal show the buffer (cells and cursor).
+  virtual void Present(const Screen& screen) = 0;
+  // Moves the input that has arrived into `keys` and `mouse`. With `wait`, blocks until at
+  // least something arrives (presenting `screen` first); without, never blocks.
+  virtual void PollInput(const Screen& screen, bool wait, std::deque<KeyStroke>& keys,
+                         MouseState& mouse) = 0;
+  virtual bool MousePresent() = 0;
+  // Bytes for standard output (WriteConsoleLine, ConsoleChar; 07h is the bell).
+  virtual void WriteStandardOutput(std::string_view bytes) = 0;
+  // Gives the terminal back in the state the program found it (idempotent).
+  virtual void Restore() = 0;
+};
+
+}  // namespace discorb

@@ -1,0 +1,108 @@
+// The file services: every file operation of discorb and discorb-upgrade, each handing back a
+// DOS-style status instead of failing, plus the counted-text transfers of the catalogue files.
+//
+// Names are DOS names relative to the current directory; "\" separates directories and an
+// existing file is found whatever the letter case of its name (dos_names.h). Statuses come
+// from errno: 2 file not found, 3 path not found, 4 too many open files, 5 access denied,
+// 6 invalid handle, 36 file exists, 40 anything else. A write that stores fewer bytes than
+// asked is a failure.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dosfiles/file_system.h"
+#include "store/text60.h"
+
+namespace discorb {
+
+using FileStatus = uint8_t;
+using FileHandle = int;  // a host handle; -1 when no file is open
+constexpr FileHandle NoFile = -1;
+
+namespace Status {
+constexpr FileStatus Ok = 0;
+constexpr FileStatus FileNotFound = 2;
+constexpr FileStatus PathNotFound = 3;
+constexpr FileStatus TooManyOpenFiles = 4;
+constexpr FileStatus AccessDenied = 5;
+constexpr FileStatus InvalidHandle = 6;
+constexpr FileStatus FileExists = 36;
+constexpr FileStatus OtherError = 40;
+}  // namespace Status
+
+// errno (0 = success) to FileStatus.
+FileStatus StatusFromErrno(int error);
+// A DOS error code to FileStatus (0..35 as they are, 80..83 to 36..39, others 40).
+FileStatus StatusFromDosError(int dos_error);
+
+struct OpenMode {
+  bool NotInherited = true;
+  uint8_t Sharing = 0;
+  bool Reserved = false;
+  uint8_t Access = 2;  // 0 read, 1 write, 2 read and write
+};
+constexpr OpenMode ReadOnlyAccess{true, 0, false, 0};
+
+struct FileAttributes {
+  bool ReadOnly = false, Hidden = false, System = false, VolumeLabel = false,
+       Directory = false, Archive = false;
+};
+
+struct DirectoryEntry {
+  std::array<char, 12> Name{};  // blank padded
+  FileAttributes Attributes;
+  uint16_t Hour = 0, Minute = 0, Second = 0, Hundredths = 0;
+  uint16_t Year = 0, Month = 0, Day = 0;
+  uint32_t Size = 0;
+};
+
+// State of the file services: the host file system and the results of the last recorded
+// operation (the program-wide FileResult, BytesRead and BytesWritten).
+struct FileServices {
+  explicit FileServices(FileSystem& file_system) : fs(file_system) {}
+  FileSystem& fs;
+  FileStatus FileResult = 0;
+  uint32_t BytesRead = 0;
+  uint32_t BytesWritten = 0;
+  uint16_t DosMajorVersion = 5;
+  uint16_t DosMinorVersion = 0;
+};
+
+// Nothing to refuse on Linux: records the version the programs report (5.0).
+void CheckDosVersion(FileServices& files);
+
+FileStatus CreateFile(FileServices& files, std::string_view name, FileAttributes attributes,
+                      FileHandle* handle);
+// Access 0 opens for reading only; any other access for reading and writing.
+FileStatus OpenFile(FileServices& files, std::string_view name, OpenMode mode,
+                    FileHandle* handle);
+FileStatus CloseFile(FileServices& files, FileHandle handle);
+FileStatus ReadFile(FileServices& files, FileHandle handle, void* buffer, size_t count,
+                    size_t* done);
+FileStatus WriteFile(FileServices& files, FileHandle handle, const void* buffer, size_t count,
+                     size_t* done);
+FileStatus DeleteFile(FileServices& files, std::string_view name);
+FileStatus RenameFile(FileServices& files, std::string_view old_name, std::string_view new_name);
+FileStatus SeekFile(FileServices& files, FileHandle handle, int64_t offset, int origin,
+                    int64_t* position);
+FileStatus FindFirstFile(FileServices& files, std::string_view pattern,
+                         FileAttributes attributes, DirectoryEntry* entry);
+
+// Linux additions: cut a file back, push its data to the disk, take the single-writer lock.
+FileStatus TruncateFile(FileServices& files, FileHandle handle, uint64_t length);
+FileStatus FlushFile(FileServices& files, FileHandle handle);
+FileStatus LockFile(FileServices& files, FileHandle handle);
+// Makes a rename in the directory holding `name` durable.
+FileStatus FlushDirectoryOf(FileServices& files, std::string_view name);
+
+// Counted texts: one length byte, then that many characters. A length above 60 keeps the
+// first 60 characters and skips the rest, so the record stays readable.
+void ReadText60(FileServices& files, FileHandle handle, Text60& text);
+void WriteText60(FileServices& files, FileHandle handle, const Text60& text);
+void WriteLineEnd(FileServices& files, FileHandle handle);
+
+}  // namespace discorb

@@ -1,0 +1,87 @@
+// The catalogue store: the current CD, the in-memory index, the match list and the files
+// behind them ("orb5.dat" data, "orb5ndx.dat" index, "deleted.dat" deleted CDs).
+//
+// Records are never changed in place: a new or changed CD is appended to the data file and
+// flushed before any index entry points at it; the index file is replaced whole, atomically
+// (written to a temporary file, flushed, renamed over the old one).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "dosfiles/file_services.h"
+#include "store/records.h"
+
+namespace discorb {
+
+inline constexpr std::string_view DataFileName = "orb5.dat";
+inline constexpr std::string_view IndexFileName = "orb5ndx.dat";
+inline constexpr std::string_view DeletedFileName = "deleted.dat";
+
+// How the store tells the user something and waits for a key (beep, message line, key).
+// The dialogue toolkit fills it in; without it the store only decides.
+class StoreUi {
+ public:
+  virtual ~StoreUi() = default;
+  virtual void Tell(std::string_view message) = 0;
+};
+
+enum class CatalogueState {
+  CatalogueOpen,
+  IndexMissing,
+  CatalogueUnusable,
+  // Another discorb holds the write lock on the data file (Linux only).
+  CatalogueLocked,
+};
+
+struct Store {
+  explicit Store(FileServices& file_services) : files(file_services) {}
+  FileServices& files;
+  StoreUi* ui = nullptr;
+
+  CdRecord Cd;
+  int16_t TrackCount = 0;
+  int16_t CommentLineCount = 0;
+  CatalogueIndex Index;
+  MatchList Matches;
+
+  FileHandle DataFileHandle = NoFile;
+  FileHandle IndexFileHandle = NoFile;
+  FileHandle DeletedFileHandle = NoFile;
+  uint32_t ScanPosition = 0;
+  int16_t ColourSchemeNumber = 2;
+  std::array<uint8_t, 5> IndexHeader{};
+  bool ReadOnlyMode = false;
+};
+
+// Reading and writing records (record_io.cc) and the index file (index_file.cc).
+void ClearCdRecord(Store& store);
+void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
+// Appends the current CD to the data file in one write and flushes it; the offset where it
+// starts is handed back. On a failed or short write the data file is cut back to its old
+// length and the status is returned (FileResult holds it too); nothing points at the record.
+FileStatus AppendCdRecord(Store& store, uint32_t* offset);
+// Replaces "orb5ndx.dat" atomically with the in-memory index. Returns the status.
+FileStatus WriteIndexFile(Store& store);
+
+// Opening and loading (load_catalogue.cc).
+CatalogueState LoadCatalogue(Store& store);
+void RebuildIndex(Store& store);
+
+// Ordering and lookup (index_order.cc); memory only.
+void SortIndex(Store& store, bool by_artist);
+void SortMatchList(Store& store, bool by_artist);
+bool IndexIsEmpty(Store& store);
+bool IndexIsFull(Store& store);
+void AddToIndex(Store& store, uint32_t offset);
+void RemoveFromIndex(Store& store, int k);
+void RemoveFromMatchList(Store& store, int j);
+int FindCode(const Store& store, const CdCode& code);
+int FindCodeInMatches(const Store& store, const CdCode& code);
+
+// The record layout as bytes, shared by AppendCdRecord, the upgrade and the tools.
+// lyrics_flags false writes the old (version 4) track entries without the flag byte.
+std::string EncodeCdRecord(const CdRecord& cd, bool lyrics_flags = true);
+
+}  // namespace discorb

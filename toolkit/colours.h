@@ -1,0 +1,18 @@
+// Colour schemes, the centred heading writer and the start-up of the toolkit ("-l").
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "toolkit/toolkit.h"
+
+namespace discorb {
+
+// Reads "-l" (exact, first argument only) into ReadOnlyMode, fills the scheme table,
+// allocates the viewer block and finds the installed manual. `arguments` excludes argv[0].
+void InitDialogueToolkit(Toolkit& tk, const std::vector<std::string>& arguments);
+// A number outside 1..4 becomes 1; the six roles are loaded from that scheme.
+void SelectColourScheme(Toolkit& tk, int16_t& scheme_number);
+void WriteCentred(Toolkit& tk, int row, std::string_view text);
+
+}  // namespace discorb

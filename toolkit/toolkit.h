@@ -1,0 +1,47 @@
+// The dialogue toolkit's state: the colour roles and the scheme table, the last key read,
+// how the last field edit ended, and the text viewer's one block buffer (allocated once at
+// start-up). Every screen of the program works through one Toolkit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "dosfiles/file_services.h"
+#include "store/store.h"
+
+namespace discorb {
+
+struct ColourScheme {
+  TextColour NormalColour;
+  TextColour MessageColour;
+  TextColour HighlightColour;
+  TextColour BannerColour;
+  TextColour HeadingColour;
+  TextColour BoxColour;
+};
+
+constexpr size_t ViewerBlockSize = 16384;
+
+struct Toolkit {
+  Toolkit(Console& c, FileServices& f, Store& s) : console(c), files(f), store(s) {}
+  Console& console;
+  FileServices& files;
+  Store& store;
+
+  ColourScheme colours;
+  std::array<std::array<uint8_t, 8>, 4> SchemeTable{};
+
+  KeyCode LastKey = 0;
+  uint8_t LastChar = 0;
+  bool FieldAccepted = false;
+
+  // The viewer's block buffer; InitDialogueToolkit allocates it.
+  std::vector<uint8_t> ViewerBuffer;
+  // Where F1 finds the installed manual when "orbb.doc" is not in the current directory.
+  std::string InstalledManual;
+};
+
+}  // namespace discorb
