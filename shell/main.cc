@@ -1,1 +1,56 @@
-int main() { return 0; }
+// The entry of discorb: checks that it runs in a terminal, runs the program on the real file
+// system and terminal, gives the terminal back, and only then writes to standard error why
+// the run ended (the full screen would hide it otherwise).
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console/ncurses_backend.h"
+#include "dosfiles/posix_file_system.h"
+#include "shell/program.h"
+#include "toolkit/banner.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: discorb [-l]\n"
+    "A catalogue of compact discs, kept in the current directory\n"
+    "(orb5.dat, orb5ndx.dat, deleted.dat, lyrics/).\n"
+    "\n"
+    "  -l         read-only: look at the catalogue, change nothing\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && arguments[0] == "--help") {
+    std::cout << Usage;
+    return 0;
+  }
+  if (!arguments.empty() && arguments[0] == "--version") {
+    std::cout << "discorb " << discorb::VersionText << "\n";
+    return 0;
+  }
+  std::string problem;
+  if (!discorb::NcursesBackend::CheckTerminal(&problem)) {
+    std::cerr << "discorb: " << problem << "\n";
+    return discorb::ExitUsage;
+  }
+
+  discorb::PosixFileSystem fs;
+  discorb::NcursesBackend terminal;
+  discorb::Program program(fs, terminal);
+  int status;
+  try {
+    status = discorb::RunDiscorb(program, arguments);
+  } catch (const discorb::TerminationRequested& t) {
+    terminal.Restore();
+    return 128 + t.signal_number;
+  }
+  terminal.Restore();
+  if (!program.termination_message.empty()) std::cerr << program.termination_message << "\n";
+  return status;
+}

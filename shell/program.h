@@ -31,16 +31,29 @@ struct Program {
   Toolkit tk;
   CdEdit cdedit;
   ShellState shell;
+  // Why the run ended, for standard error once the terminal is restored; empty after a
+  // normal exit.
+  std::string termination_message;
 };
 
 // Exit statuses of discorb.
 constexpr int ExitNormal = 0;
 constexpr int ExitTerminated = 1;  // one of the two termination messages
+constexpr int ExitUsage = 2;       // not started from a terminal
 constexpr int ExitLocked = 3;      // another discorb is changing this catalogue
+
+inline constexpr std::string_view ErrorTermination = "Program terminated due to error.";
+inline constexpr std::string_view DataTermination =
+    "Program terminated due to missing or corrupted data files.";
+inline constexpr std::string_view LockedMessage =
+    "discorb: another discorb is changing the catalogue in this directory; "
+    "use \"discorb -l\" to look at it read-only.";
 
 // Start-up, then the main procedure; `arguments` excludes argv[0]. Returns the exit status.
 int RunDiscorb(Program& program, const std::vector<std::string>& arguments);
 int MainProcedure(Program& program);
+// The main menu loop; returns when the user confirms "Exit Discorb".
+void RunMainMenu(Program& program);
 void UtilitiesMenu(Program& program);
 
 }  // namespace discorb

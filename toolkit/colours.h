@@ -1,6 +1,7 @@
 // Colour schemes, the centred heading writer and the start-up of the toolkit ("-l").
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +15,12 @@ void InitDialogueToolkit(Toolkit& tk, const std::vector<std::string>& arguments)
 // A number outside 1..4 becomes 1; the six roles are loaded from that scheme.
 void SelectColourScheme(Toolkit& tk, int16_t& scheme_number);
 void WriteCentred(Toolkit& tk, int row, std::string_view text);
+
+// The column from which a text of `length` characters is centred on an 80-column row:
+// (80 - length) div 2, never left of column 0.
+int CentredColumn(size_t length);
+
+// The name of the user manual, and the folder of its installed copy.
+inline constexpr std::string_view ManualFileName = "orbb.doc";
 
 }  // namespace discorb

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct Toolkit {
   std::vector<uint8_t> ViewerBuffer;
   // Where F1 finds the installed manual when "orbb.doc" is not in the current directory.
   std::string InstalledManual;
+
+  // The store's way to the message line (ConnectStoreMessages); store.ui points at it.
+  std::unique_ptr<StoreUi> store_ui;
 };
 
 }  // namespace discorb

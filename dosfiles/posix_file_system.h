@@ -1,0 +1,29 @@
+// The host file system of the real programs: thin POSIX calls with their errno results.
+// Reads and writes loop until the whole count is moved (retrying interrupted calls); a write
+// that cannot store everything fails with the count that reached the file. Every descriptor
+// is opened close-on-exec. Handles are the file descriptors themselves.
+#pragma once
+
+#include "dosfiles/file_system.h"
+
+namespace discorb {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  int Create(const std::string& path, HostHandle* handle) override;
+  int Open(const std::string& path, bool writable, HostHandle* handle) override;
+  int Close(HostHandle handle) override;
+  int Read(HostHandle handle, void* buffer, size_t count, size_t* done) override;
+  int Write(HostHandle handle, const void* buffer, size_t count, size_t* done) override;
+  int Seek(HostHandle handle, int64_t offset, int whence, int64_t* position) override;
+  int Truncate(HostHandle handle, uint64_t length) override;
+  int Sync(HostHandle handle) override;
+  int Lock(HostHandle handle) override;
+  int Remove(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Stat(const std::string& path, HostFileInfo* info) override;
+  int ListDirectory(const std::string& path, std::vector<std::string>* names) override;
+  int SyncDirectory(const std::string& path) override;
+};
+
+}  // namespace discorb

@@ -1,0 +1,69 @@
+// The main menu loop and the utilities menu. Each menu opens on the item chosen last time;
+// item 1 is always the way out, so Esc leaves.
+#include "shell/menus.h"
+#include "shell/program.h"
+
+#include "cdedit/cdedit.h"
+#include "toolkit/colours.h"
+#include "toolkit/messages.h"
+
+namespace discorb {
+
+namespace {
+
+void NotAvailable(Program& p) {
+  ShowMessage(p.tk, NotAvailableMessage);
+  WaitForKey(p.tk, p.tk.LastKey);
+}
+
+void SetColourScheme(Program& p) {
+  ++p.store.ColourSchemeNumber;
+  SelectColourScheme(p.tk, p.store.ColourSchemeNumber);
+  p.store.IndexHeader[4] = static_cast<uint8_t>(p.store.ColourSchemeNumber);
+  if (p.store.ReadOnlyMode) return;
+  // The scheme is kept in the index header; a failed rewrite leaves the old index file.
+  p.files.FileResult = WriteIndexFile(p.store);
+  ReportFileError(p.tk, IndexFileName);
+}
+
+}  // namespace
+
+void UtilitiesMenu(Program& p) {
+  MenuScreen(p.tk, UtilitiesMenuTitle, UtilitiesMenuItems, p.shell.UtilitiesSelection);
+  switch (p.shell.UtilitiesSelection) {
+    case 1:
+      return;
+    case 5:
+      SetColourScheme(p);
+      return;
+    default:  // optimize, undelete, merge and statistics come with later versions
+      NotAvailable(p);
+      return;
+  }
+}
+
+void RunMainMenu(Program& p) {
+  for (;;) {
+    MenuScreen(p.tk, MainMenuTitle, MainMenuItems, p.shell.MainSelection);
+    switch (p.shell.MainSelection) {
+      case 1:
+        if (AskYesNo(p.tk, "Exit Discorb")) return;
+        break;
+      case 4:
+        EnterNewCd(p.cdedit);
+        break;
+      case 6:
+        UtilitiesMenu(p);
+        break;
+      case 2:
+      case 3:
+      case 5:
+        NotAvailable(p);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace discorb

@@ -1,0 +1,17 @@
+// The fixed item tables of the main and utilities menus.
+#pragma once
+
+#include "toolkit/menu_screen.h"
+
+namespace discorb {
+
+extern const MenuItems MainMenuItems;
+extern const MenuItems UtilitiesMenuItems;
+inline constexpr std::string_view MainMenuTitle = " Main Menu";
+inline constexpr std::string_view UtilitiesMenuTitle = " Utilities Menu ";
+
+// Shown for a menu item whose function this version does not have yet.
+inline constexpr std::string_view NotAvailableMessage =
+    "This function is not available yet, press any key to continue.";
+
+}  // namespace discorb

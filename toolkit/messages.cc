@@ -1,0 +1,120 @@
+// The message line: row 24, blanked and rewritten by each message, centred, in the message
+// colour. On it sit the small dialogues of the program: waiting for a key or a click (a
+// left click stands for Enter, a right click for Esc), the bell, yes/no questions, the
+// file-error report, the read-only refusal and the cancel poll of long operations.
+#include "toolkit/messages.h"
+
+#include <string>
+
+#include "toolkit/colours.h"
+
+namespace discorb {
+namespace {
+
+constexpr int MessageRow = 24;
+// Writing the last cell of row 24 would scroll the whole screen up, so a message never
+// reaches column 79.
+constexpr size_t MessageWidth = 79;
+constexpr uint8_t LeftButton = 1;
+constexpr uint8_t RightButton = 2;
+
+// The store's messages (an empty or full index, running out of memory) go to the line too.
+class MessageLineStoreUi : public StoreUi {
+ public:
+  explicit MessageLineStoreUi(Toolkit& tk) : tk_(tk) {}
+  void Tell(std::string_view message) override {
+    Beep(tk_);
+    ShowMessage(tk_, message);
+    WaitForKey(tk_, tk_.LastKey);
+  }
+
+ private:
+  Toolkit& tk_;
+};
+
+}  // namespace
+
+void ShowMessage(Toolkit& tk, std::string_view text) {
+  if (text.size() > MessageWidth) text = text.substr(0, MessageWidth);
+  const TextColour colour = tk.colours.MessageColour;
+  ClearWindow(tk.console, MessageRow, 0, MessageRow, 79, colour);
+  WriteText(tk.console, MessageRow, CentredColumn(text.size()), text, colour);
+}
+
+void Beep(Toolkit& tk) { ConsoleChar(tk.console, '\x07'); }
+
+void WaitForKey(Toolkit& tk, KeyCode& key) {
+  Console& console = tk.console;
+  // A click still held from the last dialogue must not be taken a second time.
+  WaitMouseRelease(console);
+  for (;;) {
+    if (KeyAvailable(console)) {
+      KeyCode code = Key::None;
+      uint8_t character = 0;
+      ReadKey(console, &code, &character);
+      tk.LastChar = character;
+      key = code;
+      return;
+    }
+    // Both buttons at once mean nothing; keep waiting.
+    const uint8_t buttons = MouseButtons(console);
+    if (buttons == LeftButton) {
+      key = Key::Enter;
+      return;
+    }
+    if (buttons == RightButton) {
+      key = Key::Esc;
+      return;
+    }
+    WaitForInput(console);
+  }
+}
+
+bool ReportFileError(Toolkit& tk, std::string_view file_name) {
+  const FileStatus result = tk.files.FileResult;
+  if (result == Status::Ok) return true;
+  if (result == Status::FileNotFound || result == Status::PathNotFound) {
+    std::string text = "File \"";
+    text += file_name;
+    text += "\" not found, press any key to continue.";
+    ShowMessage(tk, text);
+  } else {
+    ShowMessage(tk, "File error, press any key to continue.");
+  }
+  Beep(tk);
+  WaitForKey(tk, tk.LastKey);
+  return false;
+}
+
+bool AccessDenied(Toolkit& tk) {
+  if (!tk.store.ReadOnlyMode) return false;
+  Beep(tk);
+  ShowMessage(tk, "Access denied. Press any key to continue.");
+  WaitForKey(tk, tk.LastKey);
+  return true;
+}
+
+bool AskYesNo(Toolkit& tk, std::string_view question) {
+  std::string text(question);
+  text += "? (y/n):";
+  ShowMessage(tk, text);
+  WaitForKey(tk, tk.LastKey);
+  // Only the key's position counts, so y, Y, Ctrl+Y and Alt+Y all say yes.
+  return MouseButtons(tk.console) == LeftButton || tk.LastKey == Key::Y;
+}
+
+bool CancelRequested(Toolkit& tk) {
+  if (MouseButtons(tk.console) == RightButton) return true;
+  if (!KeyAvailable(tk.console)) return false;
+  // The key is read into a variable of its own and lost unless it is Esc.
+  KeyCode key = Key::None;
+  WaitForKey(tk, key);
+  return key == Key::Esc;
+}
+
+void ConnectStoreMessages(Toolkit& tk) {
+  tk.store_ui = std::make_unique<MessageLineStoreUi>(tk);
+  tk.store.ui = tk.store_ui.get();
+}
+
+}  // namespace discorb
