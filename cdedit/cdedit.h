@@ -18,6 +18,26 @@ struct CdEdit {
   Text60 EditBuffer;
 };
 
+// Where things stand on the CD screen (rows and columns from 0).
+namespace CdScreen {
+constexpr int CodeRow = 1;
+constexpr int CodeColumn = 73;
+constexpr int CompilationRow = 2;  // "VARIOUS ARTISTS" at column 32
+constexpr int ArtistRow = 3;       // the CD's artist, or on a compilation the track's
+constexpr int TitleRow = 4;
+constexpr int HeadingLeft = 10;  // artist and title fields: columns 10..69
+constexpr int HeadingRight = 69;
+constexpr int FirstTrackRow = 6;  // ten track lines on rows 6..15
+constexpr int TracksPerPage = 10;
+constexpr int TimeColumn = 8;         // of a track line
+constexpr int TrackTitleColumn = 14;  // of a track line, up to column 73
+constexpr int CommentRow = 17;        // the comment box's top row
+constexpr int NewCdCommentColumn = 9;
+constexpr int EditorCommentColumn = 13;
+// The screen row of track t on its page.
+constexpr int TrackRow(int track) { return FirstTrackRow + (track - 1) % TracksPerPage; }
+}  // namespace CdScreen
+
 // The CD screen (cd_screen.cc).
 std::string FormatTrackLine(const CdEdit& ed, int track);
 void ShowTrackPage(CdEdit& ed, int first_track, bool show_empty_slots);

@@ -38,6 +38,8 @@ class TerminalBackend {
   virtual bool MousePresent() = 0;
   // Bytes for standard output (WriteConsoleLine, ConsoleChar; 07h is the bell).
   virtual void WriteStandardOutput(std::string_view bytes) = 0;
+  // The bell of the screen's teletype (BEL inside written text).
+  virtual void Bell() { WriteStandardOutput("\x07"); }
   // Gives the terminal back in the state the program found it (idempotent).
   virtual void Restore() = 0;
 };

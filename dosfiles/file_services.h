@@ -30,6 +30,7 @@ constexpr FileStatus PathNotFound = 3;
 constexpr FileStatus TooManyOpenFiles = 4;
 constexpr FileStatus AccessDenied = 5;
 constexpr FileStatus InvalidHandle = 6;
+constexpr FileStatus LockViolation = 33;  // LockFile: another process holds the lock
 constexpr FileStatus FileExists = 36;
 constexpr FileStatus OtherError = 40;
 }  // namespace Status
@@ -86,16 +87,21 @@ FileStatus ReadFile(FileServices& files, FileHandle handle, void* buffer, size_t
 FileStatus WriteFile(FileServices& files, FileHandle handle, const void* buffer, size_t count,
                      size_t* done);
 FileStatus DeleteFile(FileServices& files, std::string_view name);
+// As on DOS, a rename never replaces a file: when `new_name` exists the status is 5 and
+// both files stay as they were.
 FileStatus RenameFile(FileServices& files, std::string_view old_name, std::string_view new_name);
 FileStatus SeekFile(FileServices& files, FileHandle handle, int64_t offset, int origin,
                     int64_t* position);
 FileStatus FindFirstFile(FileServices& files, std::string_view pattern,
                          FileAttributes attributes, DirectoryEntry* entry);
 
-// Linux additions: cut a file back, push its data to the disk, take the single-writer lock.
+// Linux additions: cut a file back, push its data to the disk, take the single-writer lock
+// (LockViolation when another process holds it), replace a file by another in one step.
 FileStatus TruncateFile(FileServices& files, FileHandle handle, uint64_t length);
 FileStatus FlushFile(FileServices& files, FileHandle handle);
 FileStatus LockFile(FileServices& files, FileHandle handle);
+// Renames `from` over `to`, which is replaced when it exists (a read-only `to` is not: 5).
+FileStatus ReplaceFile(FileServices& files, std::string_view from, std::string_view to);
 // Makes a rename in the directory holding `name` durable.
 FileStatus FlushDirectoryOf(FileServices& files, std::string_view name);
 

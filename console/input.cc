@@ -1,0 +1,51 @@
+// The keyboard as the program reads it: keystrokes queue in the console as the backend
+// delivers them; reading one waits (the backend blocks, it never spins), testing for one never
+// waits. The shift state is that of the keystroke read last, with the Insert toggle that the
+// console keeps itself because a terminal has no such state: it starts off and flips on each
+// Ins read.
+#include "console/console.h"
+
+namespace discorb {
+namespace {
+
+void PollWithoutWaiting(Console& console) {
+  console.backend.PollInput(console.screen, false, console.pending, console.mouse);
+}
+
+void PollWaiting(Console& console) {
+  console.backend.PollInput(console.screen, true, console.pending, console.mouse);
+}
+
+}  // namespace
+
+void ReadKey(Console& console, KeyCode* key, uint8_t* character) {
+  while (console.pending.empty()) PollWaiting(console);
+  const KeyStroke stroke = console.pending.front();
+  console.pending.pop_front();
+  if (stroke.key == Key::Ins) console.shift.InsertOn = !console.shift.InsertOn;
+  console.shift.AltDown = stroke.alt;
+  console.shift.CtrlDown = stroke.ctrl;
+  console.shift.LeftShiftDown = stroke.shift;
+  console.shift.RightShiftDown = false;
+  *key = stroke.key;
+  *character = stroke.character;
+}
+
+bool KeyAvailable(Console& console) {
+  if (console.pending.empty()) PollWithoutWaiting(console);
+  return !console.pending.empty();
+}
+
+void ReadShiftState(Console& console, ShiftState* state) { *state = console.shift; }
+
+void WaitForInput(Console& console) {
+  if (console.pending.empty()) PollWithoutWaiting(console);
+  const uint8_t buttons = console.mouse.buttons;
+  // Without a mouse only a keystroke ends the wait: mouse events change nothing the program
+  // can see.
+  while (console.pending.empty() && (!console.MousePresent || console.mouse.buttons == buttons)) {
+    PollWaiting(console);
+  }
+}
+
+}  // namespace discorb

@@ -1,0 +1,234 @@
+// The file services: each operation resolves its DOS name (dos_names.h), calls the host file
+// system and hands back a DOS-style status; none of them fails any other way. Only the three
+// counted-text transfers record their results in FileResult, BytesRead and BytesWritten;
+// callers record the others where they need them.
+#include "dosfiles/file_services.h"
+
+#include <cerrno>
+#include <ctime>
+
+#include "dosfiles/dos_names.h"
+
+namespace discorb {
+
+namespace {
+
+// A name that was not found is "path not found" (3) when the directory it names is missing.
+FileStatus StatusForName(FileServices& files, const std::string& path, int error) {
+  if (error == ENOENT) {
+    HostFileInfo info;
+    std::string dir = DirectoryOf(path);
+    if (dir != "." && (files.fs.Stat(dir, &info) != 0 || !info.is_directory)) {
+      return Status::PathNotFound;
+    }
+  }
+  return StatusFromErrno(error);
+}
+
+bool Exists(FileServices& files, const std::string& path, HostFileInfo* info) {
+  return files.fs.Stat(path, info) == 0;
+}
+
+}  // namespace
+
+FileStatus StatusFromErrno(int error) {
+  switch (error) {
+    case 0:
+      return Status::Ok;
+    case ENOENT:
+      return Status::FileNotFound;
+    case ENOTDIR:
+      return Status::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return Status::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return Status::AccessDenied;
+    case EBADF:
+      return Status::InvalidHandle;
+    case EEXIST:
+      return Status::FileExists;
+    default:
+      return Status::OtherError;
+  }
+}
+
+FileStatus StatusFromDosError(int dos_error) {
+  if (dos_error >= 0 && dos_error <= 35) return static_cast<FileStatus>(dos_error);
+  if (dos_error >= 80 && dos_error <= 83) return static_cast<FileStatus>(dos_error - 44);
+  return Status::OtherError;
+}
+
+void CheckDosVersion(FileServices& files) {
+  files.DosMajorVersion = 5;
+  files.DosMinorVersion = 0;
+}
+
+FileStatus CreateFile(FileServices& files, std::string_view name, FileAttributes,
+                      FileHandle* handle) {
+  std::string path = ResolveDosName(files.fs, name);
+  *handle = NoFile;
+  int error = files.fs.Create(path, handle);
+  if (error) *handle = NoFile;
+  return StatusForName(files, path, error);
+}
+
+FileStatus OpenFile(FileServices& files, std::string_view name, OpenMode mode,
+                    FileHandle* handle) {
+  std::string path = ResolveDosName(files.fs, name);
+  *handle = NoFile;
+  int error = files.fs.Open(path, mode.Access != 0, handle);
+  if (error) *handle = NoFile;
+  return StatusForName(files, path, error);
+}
+
+FileStatus CloseFile(FileServices& files, FileHandle handle) {
+  return StatusFromErrno(files.fs.Close(handle));
+}
+
+FileStatus ReadFile(FileServices& files, FileHandle handle, void* buffer, size_t count,
+                    size_t* done) {
+  size_t n = 0;
+  int error = files.fs.Read(handle, buffer, count, &n);
+  if (error) n = 0;
+  if (done) *done = n;
+  return StatusFromErrno(error);
+}
+
+FileStatus WriteFile(FileServices& files, FileHandle handle, const void* buffer, size_t count,
+                     size_t* done) {
+  size_t n = 0;
+  int error = files.fs.Write(handle, buffer, count, &n);
+  if (done) *done = n;
+  if (!error && n < count) error = ENOSPC;  // a short write is never a success
+  return StatusFromErrno(error);
+}
+
+FileStatus DeleteFile(FileServices& files, std::string_view name) {
+  std::string path = ResolveDosName(files.fs, name);
+  return StatusForName(files, path, files.fs.Remove(path));
+}
+
+FileStatus RenameFile(FileServices& files, std::string_view old_name,
+                      std::string_view new_name) {
+  std::string from = ResolveDosName(files.fs, old_name);
+  std::string to = ResolveDosName(files.fs, new_name);
+  HostFileInfo info;
+  if (!Exists(files, from, &info)) return StatusForName(files, from, ENOENT);
+  // The host would replace an existing file silently; DOS refuses, and the lyric-file
+  // renames rely on that to never overwrite a file.
+  if (to != from && Exists(files, to, &info)) return Status::AccessDenied;
+  return StatusForName(files, to, files.fs.Rename(from, to));
+}
+
+FileStatus ReplaceFile(FileServices& files, std::string_view from_name,
+                       std::string_view to_name) {
+  std::string from = ResolveDosName(files.fs, from_name);
+  std::string to = ResolveDosName(files.fs, to_name);
+  HostFileInfo info;
+  // Creating over a read-only file is refused; replacing one must be refused alike.
+  if (Exists(files, to, &info) && info.read_only) return Status::AccessDenied;
+  return StatusForName(files, from, files.fs.Rename(from, to));
+}
+
+FileStatus SeekFile(FileServices& files, FileHandle handle, int64_t offset, int origin,
+                    int64_t* position) {
+  int64_t result = 0;
+  int error = files.fs.Seek(handle, offset, origin, &result);
+  if (position && !error) *position = result;
+  return StatusFromErrno(error);
+}
+
+FileStatus FindFirstFile(FileServices& files, std::string_view pattern,
+                         FileAttributes attributes, DirectoryEntry* entry) {
+  std::string path = ResolveDosName(files.fs, pattern);
+  HostFileInfo info;
+  if (int error = files.fs.Stat(path, &info)) return StatusForName(files, path, error);
+  // Directories are found only when asked for, as DOS finds them.
+  if (info.is_directory && !attributes.Directory) return Status::FileNotFound;
+
+  *entry = DirectoryEntry{};
+  size_t cut = pattern.find_last_of("\\/");
+  std::string_view name = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
+  entry->Name.fill(' ');
+  for (size_t i = 0; i < name.size() && i < entry->Name.size(); ++i) entry->Name[i] = name[i];
+  entry->Attributes.ReadOnly = info.read_only;
+  entry->Attributes.Directory = info.is_directory;
+  entry->Attributes.Archive = !info.is_directory;
+
+  time_t mtime = static_cast<time_t>(info.mtime);
+  struct tm local {};
+  localtime_r(&mtime, &local);
+  entry->Hour = static_cast<uint16_t>(local.tm_hour);
+  entry->Minute = static_cast<uint16_t>(local.tm_min);
+  entry->Second = static_cast<uint16_t>(local.tm_sec / 2 * 2);  // DOS keeps two-second steps
+  entry->Year = static_cast<uint16_t>(local.tm_year + 1900);
+  entry->Month = static_cast<uint16_t>(local.tm_mon + 1);
+  entry->Day = static_cast<uint16_t>(local.tm_mday);
+  entry->Size = info.size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(info.size);
+  return Status::Ok;
+}
+
+FileStatus TruncateFile(FileServices& files, FileHandle handle, uint64_t length) {
+  return StatusFromErrno(files.fs.Truncate(handle, length));
+}
+
+FileStatus FlushFile(FileServices& files, FileHandle handle) {
+  return StatusFromErrno(files.fs.Sync(handle));
+}
+
+FileStatus LockFile(FileServices& files, FileHandle handle) {
+  int error = files.fs.Lock(handle);
+  if (error == EWOULDBLOCK || error == EAGAIN) return Status::LockViolation;
+  return StatusFromErrno(error);
+}
+
+FileStatus FlushDirectoryOf(FileServices& files, std::string_view name) {
+  std::string path = ResolveDosName(files.fs, name);
+  return StatusFromErrno(files.fs.SyncDirectory(DirectoryOf(path)));
+}
+
+void ReadText60(FileServices& files, FileHandle handle, Text60& text) {
+  uint8_t length = 0;
+  size_t done = 0;
+  files.FileResult = ReadFile(files, handle, &length, 1, &done);
+  files.BytesRead = static_cast<uint32_t>(done);
+  if (done != 1 || length == 0) {
+    text.Length = 0;
+    text.Chars.fill('\0');
+    return;
+  }
+  // A length above 60 only occurs in a damaged file: the first 60 characters are kept and
+  // the rest is read past, so the fields after it are read from where they stand.
+  size_t kept = length < Text60Capacity ? length : Text60Capacity;
+  files.FileResult = ReadFile(files, handle, text.Chars.data(), kept, &done);
+  files.BytesRead = static_cast<uint32_t>(done);
+  if (length > kept) {
+    char excess[256];
+    size_t skipped = 0;
+    files.FileResult = ReadFile(files, handle, excess, length - kept, &skipped);
+    files.BytesRead += static_cast<uint32_t>(skipped);
+  }
+  text.Length = static_cast<int16_t>(kept);
+}
+
+void WriteText60(FileServices& files, FileHandle handle, const Text60& text) {
+  int length = text.Length < 0 ? 0 : (text.Length > Text60Capacity ? Text60Capacity : text.Length);
+  char bytes[1 + Text60Capacity];
+  bytes[0] = static_cast<char>(length);
+  for (int i = 0; i < length; ++i) bytes[1 + i] = text.Chars[static_cast<size_t>(i)];
+  size_t done = 0;
+  files.FileResult = WriteFile(files, handle, bytes, static_cast<size_t>(length) + 1, &done);
+  files.BytesWritten = static_cast<uint32_t>(done);
+}
+
+void WriteLineEnd(FileServices& files, FileHandle handle) {
+  size_t done = 0;
+  files.FileResult = WriteFile(files, handle, "\r\n", 2, &done);
+  files.BytesWritten = static_cast<uint32_t>(done);
+}
+
+}  // namespace discorb

@@ -1,0 +1,147 @@
+// Opening the catalogue at start-up. The index file gives the order and the offsets of the
+// CDs; the artist, title and code of each are then read from its record in the data file,
+// which stays open (and, unless the catalogue is opened read-only, locked against a second
+// writer) for the whole run. An index file that is missing, short, or not an index is not
+// an error: the caller rebuilds the index by scanning the data file. Loading changes no file,
+// except that a missing data file is created empty.
+#include <cstring>
+
+#include "store/store.h"
+
+namespace discorb {
+
+namespace {
+
+// Reads "orb5ndx.dat" into the index; false when it is missing or unreadable.
+bool ReadIndexFile(Store& store) {
+  FileServices& files = store.files;
+  CatalogueIndex& index = store.Index;
+  // The index is only read here, so a read-only index file loads as well.
+  files.FileResult = OpenFile(files, IndexFileName, ReadOnlyAccess, &store.IndexFileHandle);
+  if (files.FileResult != Status::Ok) {
+    store.IndexFileHandle = NoFile;
+    return false;
+  }
+  bool readable = false;
+  size_t done = 0;
+  ReadFile(files, store.IndexFileHandle, store.IndexHeader.data(), store.IndexHeader.size(),
+           &done);
+  if (done == store.IndexHeader.size() && std::memcmp(store.IndexHeader.data(), "orb5", 4) == 0) {
+    store.ColourSchemeNumber = store.IndexHeader[4];
+    uint8_t count_bytes[2] = {0, 0};
+    ReadFile(files, store.IndexFileHandle, count_bytes, 2, &done);
+    auto count = static_cast<int16_t>(count_bytes[0] | (count_bytes[1] << 8));
+    // -32768 has no magnitude in 16 bits: such an index is as damaged as any other.
+    if (done == 2 && count != INT16_MIN) {
+      if (count < 0) index.SortedByArtist = false;
+      int n = count < 0 ? -count : count;
+      index.IndexCount = static_cast<int16_t>(n > IndexCapacity ? IndexCapacity : n);
+      uint8_t offsets[4 * IndexCapacity];
+      size_t wanted = 4 * static_cast<size_t>(index.IndexCount);
+      ReadFile(files, store.IndexFileHandle, offsets, wanted, &done);
+      readable = done == wanted;
+      for (int k = 1; readable && k <= index.IndexCount; ++k) {
+        const uint8_t* p = offsets + 4 * (k - 1);
+        index.Position(k) = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                            (static_cast<uint32_t>(p[2]) << 16) |
+                            (static_cast<uint32_t>(p[3]) << 24);
+      }
+    }
+  }
+  CloseFile(files, store.IndexFileHandle);
+  store.IndexFileHandle = NoFile;
+  if (!readable) {
+    index.IndexCount = 0;
+    index.SortedByArtist = true;
+  }
+  return readable;
+}
+
+// Opens "orb5.dat", creating it empty when it is missing (then *created). False: neither
+// worked, the catalogue is unusable.
+bool OpenDataFile(Store& store, bool* created) {
+  FileServices& files = store.files;
+  OpenMode mode = store.ReadOnlyMode ? ReadOnlyAccess : OpenMode{};
+  files.FileResult = OpenFile(files, DataFileName, mode, &store.DataFileHandle);
+  if (files.FileResult == Status::FileNotFound) {
+    store.Index.IndexCount = 0;  // a new catalogue, whatever the index file said
+    files.FileResult = CreateFile(files, DataFileName, FileAttributes{}, &store.DataFileHandle);
+    *created = files.FileResult == Status::Ok;
+  }
+  if (files.FileResult != Status::Ok) {
+    store.DataFileHandle = NoFile;
+    return false;
+  }
+  return true;
+}
+
+// Only one writer at a time. Where the file system offers no locks, the catalogue opens.
+bool LockedByAnother(Store& store) {
+  if (store.ReadOnlyMode) return false;
+  FileStatus status = LockFile(store.files, store.DataFileHandle);
+  if (status != Status::LockViolation) return false;
+  CloseFile(store.files, store.DataFileHandle);
+  store.DataFileHandle = NoFile;
+  store.files.FileResult = status;
+  return true;
+}
+
+// Fills entry k from the head of its record: artist, title, code. The reads are not
+// checked: an offset at or past the end of the file gives an empty artist and title and
+// the blank code.
+void LoadIndexEntry(Store& store, int k) {
+  FileServices& files = store.files;
+  FileHandle handle = store.DataFileHandle;
+  SeekFile(files, handle, store.Index.Position(k), 0, nullptr);
+  Text60 text;
+  ReadText60(files, handle, text);
+  IndexEntry& entry = store.Index.Entry(k);
+  entry.Artist = text.Length > 0 && text.At(1) == '#' ? std::string(VariousArtistsText)
+                                                       : text.Text();
+  ReadText60(files, handle, text);
+  entry.Title = text.Text();
+  store.Index.Code(k) = BlankCode;
+  size_t done = 0;
+  ReadFile(files, handle, store.Index.Code(k).data(), store.Index.Code(k).size(), &done);
+}
+
+}  // namespace
+
+CatalogueState LoadCatalogue(Store& store) {
+  CatalogueIndex& index = store.Index;
+  index.IndexCount = 0;
+  index.SortedByArtist = true;
+  bool loaded = ReadIndexFile(store);
+  bool created = false;
+  bool usable = OpenDataFile(store, &created);
+  if (!usable || LockedByAnother(store)) {
+    index.IndexCount = 0;
+    return usable ? CatalogueState::CatalogueLocked : CatalogueState::CatalogueUnusable;
+  }
+  if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
+  if (!loaded) return CatalogueState::IndexMissing;
+  for (int k = 1; k <= index.IndexCount; ++k) LoadIndexEntry(store, k);
+  return CatalogueState::CatalogueOpen;
+}
+
+void RebuildIndex(Store& store) {
+  FileServices& files = store.files;
+  CatalogueIndex& index = store.Index;
+  // The old index file is not deleted first: the new one replaces it in one step.
+  store.ScanPosition = 0;
+  for (int scanned = 0; scanned < IndexCapacity && index.IndexCount < IndexCapacity;
+       ++scanned) {
+    ReadCdRecord(store, store.DataFileHandle, store.ScanPosition);
+    if (store.Cd.Artist.Length == 0) break;  // the end of the records
+    AddToIndex(store, store.ScanPosition);
+    int64_t next = 0;
+    SeekFile(files, store.DataFileHandle, 0, 1, &next);
+    store.ScanPosition = static_cast<uint32_t>(next);
+  }
+  index.SortedByArtist = true;
+  SortIndex(store, true);
+  // A read-only catalogue keeps the rebuilt index in memory only.
+  if (!store.ReadOnlyMode) WriteIndexFile(store);
+}
+
+}  // namespace discorb

@@ -1,0 +1,111 @@
+// CD records in the data file: a record is read field by field from its offset (a field
+// beyond the end of the file reads as empty, so a cut record reads as far as it goes), and
+// written by encoding it whole and appending it in one write that is flushed to the disk
+// before the caller lets any index entry point at it. The layout is in store/FORMAT.md.
+#include <cstring>
+
+#include "store/store.h"
+
+namespace discorb {
+
+namespace {
+
+void AppendText(std::string& out, const Text60& text) {
+  int length = text.Length < 0 ? 0 : (text.Length > Text60Capacity ? Text60Capacity : text.Length);
+  out.push_back(static_cast<char>(length));
+  out.append(text.Chars.data(), static_cast<size_t>(length));
+}
+
+// Raw fields (code, track time, lyrics flag) are read straight into place: whatever the
+// file does not deliver keeps the value the cleared record gave it.
+void ReadBytes(FileServices& files, FileHandle handle, void* into, size_t count) {
+  size_t done = 0;
+  files.FileResult = ReadFile(files, handle, into, count, &done);
+  files.BytesRead = static_cast<uint32_t>(done);
+}
+
+}  // namespace
+
+void ClearCdRecord(Store& store) {
+  store.Cd = CdRecord{};  // a default record is the cleared one: blanks, no tracks
+  store.TrackCount = 0;
+}
+
+void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset) {
+  FileServices& files = store.files;
+  CdRecord& cd = store.Cd;
+  ClearCdRecord(store);
+  SeekFile(files, handle, offset, 0, nullptr);
+  ReadText60(files, handle, cd.Artist);
+  if (cd.Artist.Length == 0) return;  // no CD here, or the end of the file
+  cd.VariousArtists = cd.Artist.At(1) == '#';
+  ReadText60(files, handle, cd.Title);
+  ReadBytes(files, handle, cd.Code.data(), cd.Code.size());
+  for (int i = 1; i <= MaxTracks; ++i) {
+    TrackRecord& track = cd.Track(i);
+    uint8_t time[2] = {0, 0};
+    ReadBytes(files, handle, time, 2);
+    track.Length = static_cast<int16_t>(time[0] | (time[1] << 8));
+    ReadText60(files, handle, track.Title);
+    if (track.Title.Length == 0) break;  // the terminator
+    if (cd.VariousArtists) ReadText60(files, handle, track.Artist);
+    uint8_t lyrics = 0;
+    ReadBytes(files, handle, &lyrics, 1);
+    track.HasLyrics = lyrics != 0;
+    ++store.TrackCount;
+  }
+  store.CommentLineCount = 0;
+  for (Text60& line : cd.Comment) {
+    ReadText60(files, handle, line);
+    if (line.Length > 0) ++store.CommentLineCount;
+  }
+}
+
+std::string EncodeCdRecord(const CdRecord& cd, bool lyrics_flags) {
+  std::string out;
+  out.reserve(256);
+  AppendText(out, cd.Artist);
+  AppendText(out, cd.Title);
+  out.append(cd.Code.data(), cd.Code.size());
+  // Track artists are written exactly when a reader will expect them: when the stored
+  // artist begins with "#". A record is thus always read back as it was written.
+  bool various = cd.Artist.Length > 0 && cd.Artist.At(1) == '#';
+  for (const TrackRecord& track : cd.Tracks) {
+    auto time = static_cast<uint16_t>(track.Length);
+    out.push_back(static_cast<char>(time & 0xFF));
+    out.push_back(static_cast<char>(time >> 8));
+    AppendText(out, track.Title);
+    if (track.Title.Length <= 0) break;  // time and empty title form the terminator
+    if (various) AppendText(out, track.Artist);
+    if (lyrics_flags) out.push_back(track.HasLyrics ? 1 : 0);
+  }
+  for (const Text60& line : cd.Comment) AppendText(out, line);
+  return out;
+}
+
+FileStatus AppendCdRecord(Store& store, uint32_t* offset) {
+  FileServices& files = store.files;
+  FileHandle handle = store.DataFileHandle;
+  int64_t end = 0;
+  FileStatus status = SeekFile(files, handle, 0, 2, &end);
+  *offset = static_cast<uint32_t>(end);
+  if (status != Status::Ok) {
+    files.FileResult = status;
+    return status;
+  }
+  std::string record = EncodeCdRecord(store.Cd);
+  size_t done = 0;
+  status = WriteFile(files, handle, record.data(), record.size(), &done);
+  files.BytesWritten = static_cast<uint32_t>(done);
+  if (status == Status::Ok) status = FlushFile(files, handle);
+  if (status != Status::Ok) {
+    // Whatever part of the record reached the file is cut off again, so the data file
+    // ends where it ended before and the next append starts there.
+    TruncateFile(files, handle, static_cast<uint64_t>(end));
+    SeekFile(files, handle, end, 0, nullptr);
+  }
+  files.FileResult = status;
+  return status;
+}
+
+}  // namespace discorb

@@ -1,0 +1,62 @@
+// Lyric file names and the HasLyrics flags, with the lyrics directory in the in-memory
+// file system, also as copied from a DOS disk in capitals.
+#include "tests/cdedit/entry_fixture.h"
+
+namespace discorb {
+namespace {
+
+CdCode Code(std::string_view text) {
+  CdCode code = BlankCode;
+  for (size_t i = 0; i < text.size() && i < code.size(); ++i) code[i] = text[i];
+  return code;
+}
+
+TEST(LyricFileNameTest, CodeUpToItsFirstBlankThenTwoDigits) {
+  const struct {
+    std::string code;
+    int track;
+    std::string extension;
+    std::string name;
+  } cases[] = {
+      {"AB12", 7, "lyr", "lyrics\\AB1207.lyr"},  {"ROCK01", 12, "lyr", "lyrics\\ROCK0112.lyr"},
+      {"", 3, "lyr", "lyrics\\03.lyr"},          {"AB-12", 99, "old", "lyrics\\AB-1299.old"},
+      {"X", 1, "old", "lyrics\\X01.old"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LyricFileName(c.track, Code(c.code), c.extension), c.name);
+}
+
+class LyricFlagsTest : public CdEntryTest {
+ protected:
+  void SetUp() override {
+    ClearCdRecord(store());
+    store().Cd.Code = Code("AB12");
+    for (int t = 1; t <= 8; ++t) {
+      store().Cd.Track(t).Title = Text60::From("T");
+      store().Cd.Track(t).HasLyrics = true;  // as stored; the files decide now
+    }
+    store().Cd.Track(9).HasLyrics = true;  // a slot after the last track
+    store().TrackCount = 8;
+  }
+  bool Flag(int t) { return store().Cd.Track(t).HasLyrics; }
+};
+
+TEST_F(LyricFlagsTest, FilesAreFoundWhateverTheirLetterCase) {
+  f.fs.AddDirectory("LYRICS");
+  f.fs.AddFile("LYRICS/AB1207.LYR", "la la\r\n");
+  f.fs.AddFile("LYRICS/AB1203.OLD", "gone\r\n");  // the lyrics of a deleted track
+  f.fs.AddFile("LYRICS/XY1201.LYR", "other cd\r\n");
+  RefreshLyricFlags(ed());
+  for (int t = 1; t <= 8; ++t) EXPECT_EQ(Flag(t), t == 7) << "track " << t;
+  EXPECT_TRUE(Flag(9));
+  EXPECT_TRUE(f.fs.Log().empty());
+}
+
+TEST_F(LyricFlagsTest, NoLyricsDirectoryMeansNoLyrics) {
+  RefreshLyricFlags(ed());
+  for (int t = 1; t <= 8; ++t) EXPECT_FALSE(Flag(t)) << "track " << t;
+  EXPECT_TRUE(Flag(9));
+  EXPECT_FALSE(f.fs.Exists("lyrics"));
+}
+
+}  // namespace
+}  // namespace discorb

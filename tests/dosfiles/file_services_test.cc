@@ -1,0 +1,217 @@
+// The file services over the in-memory file system: statuses, DOS names, the counted texts.
+#include "dosfiles/file_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "dosfiles/dos_names.h"
+#include "dosfiles/memory_file_system.h"
+
+namespace discorb {
+namespace {
+
+TEST(FileStatusTest, FromErrno) {
+  const std::pair<int, FileStatus> cases[] = {
+      {0, 0},       {ENOENT, 2},  {ENOTDIR, 3}, {EMFILE, 4}, {ENFILE, 4},  {EACCES, 5},
+      {EPERM, 5},   {EROFS, 5},   {EISDIR, 5},  {EBADF, 6},  {EEXIST, 36}, {ENOSPC, 40},
+      {EIO, 40},    {EINVAL, 40},
+  };
+  for (auto [error, status] : cases) EXPECT_EQ(StatusFromErrno(error), status) << error;
+}
+
+TEST(FileStatusTest, FromDosError) {
+  const std::pair<int, FileStatus> cases[] = {
+      {0, 0}, {2, 2}, {3, 3}, {35, 35}, {36, 40}, {79, 40}, {80, 36}, {83, 39}, {84, 40},
+      {86, 40}, {-1, 40},
+  };
+  for (auto [dos, status] : cases) EXPECT_EQ(StatusFromDosError(dos), status) << dos;
+}
+
+struct Services : ::testing::Test {
+  MemoryFileSystem fs;
+  FileServices files{fs};
+  std::string Name(const DirectoryEntry& e) { return std::string(e.Name.data(), 12); }
+};
+
+TEST_F(Services, StatusesOfNames) {
+  fs.AddFile("file", "x");
+  FileHandle h = 99;
+  EXPECT_EQ(OpenFile(files, "missing", OpenMode{}, &h), Status::FileNotFound);
+  EXPECT_EQ(h, NoFile);
+  EXPECT_EQ(OpenFile(files, "nodir\\x", OpenMode{}, &h), Status::PathNotFound);
+  EXPECT_EQ(CreateFile(files, "nodir\\x", {}, &h), Status::PathNotFound);
+  EXPECT_EQ(OpenFile(files, "file\\x", OpenMode{}, &h), Status::PathNotFound);
+  EXPECT_EQ(DeleteFile(files, "missing"), Status::FileNotFound);
+  EXPECT_EQ(CloseFile(files, 1234), Status::InvalidHandle);
+  fs.SetReadOnly("file", true);
+  EXPECT_EQ(OpenFile(files, "file", OpenMode{}, &h), Status::AccessDenied);
+  EXPECT_EQ(OpenFile(files, "file", ReadOnlyAccess, &h), Status::Ok);
+}
+
+TEST_F(Services, ShortWriteIsAFailureWithTheCountThatReachedTheFile) {
+  FileHandle h;
+  ASSERT_EQ(CreateFile(files, "f", {}, &h), 0);
+  fs.FailWritesAfter(3);
+  size_t done = 0;
+  EXPECT_NE(WriteFile(files, h, "abcdef", 6, &done), Status::Ok);
+  EXPECT_EQ(done, 3u);
+  EXPECT_EQ(fs.Contents("f"), "abc");
+}
+
+TEST_F(Services, RenameNeverReplacesAFile) {
+  fs.AddFile("lyrics/AB1207.LYR", "seven");
+  fs.AddFile("lyrics/tmp.lyr", "waiting");
+  EXPECT_EQ(RenameFile(files, "lyrics\\tmp.lyr", "lyrics\\AB1207.lyr"), Status::AccessDenied);
+  EXPECT_EQ(fs.Contents("lyrics/AB1207.LYR"), "seven");
+  EXPECT_EQ(fs.Contents("lyrics/tmp.lyr"), "waiting");
+  EXPECT_EQ(RenameFile(files, "lyrics\\AB1207.lyr", "lyrics\\AB1208.lyr"), Status::Ok);
+  EXPECT_EQ(fs.Contents("lyrics/AB1208.lyr"), "seven");
+  EXPECT_EQ(RenameFile(files, "lyrics\\AB1207.lyr", "lyrics\\x.lyr"), Status::FileNotFound);
+  EXPECT_EQ(RenameFile(files, "nodir\\a", "nodir\\b"), Status::PathNotFound);
+}
+
+TEST_F(Services, ReplaceFileReplacesButNotAReadOnlyFile) {
+  fs.AddFile("new", "N");
+  fs.AddFile("ORB5NDX.DAT", "old");
+  EXPECT_EQ(ReplaceFile(files, "new", "orb5ndx.dat"), Status::Ok);
+  EXPECT_EQ(fs.Paths(), std::vector<std::string>{"ORB5NDX.DAT"});
+  EXPECT_EQ(fs.Contents("ORB5NDX.DAT"), "N");
+  fs.AddFile("new", "M");
+  fs.SetReadOnly("ORB5NDX.DAT", true);
+  EXPECT_EQ(ReplaceFile(files, "new", "orb5ndx.dat"), Status::AccessDenied);
+  EXPECT_EQ(fs.Contents("ORB5NDX.DAT"), "N");
+}
+
+TEST_F(Services, FindFirstFileTellsWhetherAFileExists) {
+  fs.SetClock(1700000000 + 13);  // an odd second: DOS keeps two-second steps
+  fs.AddFile("LYRICS/AB1207.LYR", std::string(1234, 'x'));
+  fs.AddDirectory("lyrics2");
+  DirectoryEntry entry;
+  ASSERT_EQ(FindFirstFile(files, "lyrics\\AB1207.lyr", {}, &entry), Status::Ok);
+  EXPECT_EQ(Name(entry), "AB1207.lyr  ");
+  EXPECT_EQ(entry.Size, 1234u);
+  EXPECT_EQ(entry.Second % 2, 0);
+  EXPECT_GE(entry.Year, 2023);
+  EXPECT_EQ(entry.Hundredths, 0);
+  EXPECT_EQ(FindFirstFile(files, "lyrics\\AB1208.lyr", {}, &entry), Status::FileNotFound);
+  EXPECT_EQ(FindFirstFile(files, "nolyrics\\AB1207.lyr", {}, &entry), Status::PathNotFound);
+  EXPECT_NE(FindFirstFile(files, "lyrics2", {}, &entry), Status::Ok);  // not a file
+}
+
+TEST_F(Services, OpenModeAccessZeroReadsOnly) {
+  fs.AddFile("f", "abc");
+  FileHandle h;
+  ASSERT_EQ(OpenFile(files, "f", ReadOnlyAccess, &h), Status::Ok);
+  size_t done = 0;
+  EXPECT_NE(WriteFile(files, h, "x", 1, &done), Status::Ok);
+  int64_t pos = 0;
+  EXPECT_EQ(SeekFile(files, h, 0, 2, &pos), Status::Ok);
+  EXPECT_EQ(pos, 3);
+  EXPECT_EQ(fs.Contents("f"), "abc");
+}
+
+TEST_F(Services, CheckDosVersionAcceptsAndRecordsFive) {
+  files.DosMajorVersion = 0;
+  CheckDosVersion(files);
+  EXPECT_EQ(files.DosMajorVersion, 5);
+  EXPECT_EQ(files.DosMinorVersion, 0);
+}
+
+// --- Counted texts ---
+
+struct TextCase {
+  std::string file;      // bytes at the read position
+  int length;            // Length after ReadText60
+  std::string kept;      // the characters that count
+  int64_t position;      // where the next field starts
+  uint32_t bytes_read;
+};
+
+TEST_F(Services, ReadText60Cases) {
+  const std::string sixty(60, 'A');
+  const TextCase cases[] = {
+      {"", 0, "", 0, 0},                                     // end of the file
+      {std::string(1, '\0') + "rest", 0, "", 1, 1},           // empty text
+      {"\x03" "ABCrest", 3, "ABC", 4, 3},
+      {"\x3c" + sixty + "rest", 60, sixty, 61, 60},          // 60: the longest text
+      {"\x3e" + sixty + "XY" + "rest", 60, sixty, 63, 62},    // 62: the excess is read past
+      {"\x05" "AB", 5, std::string("AB\0\0\0", 5), 3, 2},     // cut short: Length as stored
+  };
+  for (const TextCase& c : cases) {
+    fs.AddFile("t", c.file);
+    FileHandle h;
+    ASSERT_EQ(OpenFile(files, "t", ReadOnlyAccess, &h), Status::Ok);
+    Text60 text;
+    text.Chars.fill('\0');
+    ReadText60(files, h, text);
+    EXPECT_EQ(text.Length, c.length) << c.file;
+    EXPECT_EQ(std::string(text.Chars.data(), static_cast<size_t>(text.Length)), c.kept);
+    EXPECT_EQ(files.BytesRead, c.bytes_read) << c.file;
+    int64_t pos = -1;
+    SeekFile(files, h, 0, 1, &pos);
+    EXPECT_EQ(pos, c.position) << c.file;
+    CloseFile(files, h);
+  }
+}
+
+TEST_F(Services, ReadText60OfAnEmptyTextFillsWithNulAndLeavesTheRestAlone) {
+  fs.AddFile("t", std::string("\x00\x02XY", 4));
+  FileHandle h;
+  ASSERT_EQ(OpenFile(files, "t", ReadOnlyAccess, &h), Status::Ok);
+  Text60 text = Text60::From("OLD TEXT");
+  ReadText60(files, h, text);
+  EXPECT_EQ(text.Chars, (std::array<char, 60>{}));
+  text = Text60::From("OLD TEXT");
+  ReadText60(files, h, text);
+  EXPECT_EQ(std::string(text.Chars.data(), 8), "XYD TEXT");  // only Length characters change
+  EXPECT_EQ(text.Length, 2);
+}
+
+TEST_F(Services, WriteText60AndLineEnd) {
+  FileHandle h;
+  ASSERT_EQ(CreateFile(files, "out", {}, &h), Status::Ok);
+  WriteText60(files, h, Text60{});
+  EXPECT_EQ(files.BytesWritten, 1u);
+  WriteText60(files, h, Text60::From(std::string(60, 'Z')));
+  EXPECT_EQ(files.BytesWritten, 61u);
+  WriteText60(files, h, Text60::From("AB"));
+  WriteLineEnd(files, h);
+  EXPECT_EQ(files.BytesWritten, 2u);
+  EXPECT_EQ(files.FileResult, Status::Ok);
+  EXPECT_EQ(fs.Contents("out"),
+            std::string(1, '\0') + "\x3c" + std::string(60, 'Z') + "\x02" "AB\r\n");
+  // Each text is one write, so a full disk cannot leave half a length byte's promise.
+  EXPECT_EQ(fs.Log().size(), 5u);
+  fs.FailWritesAfter(2);
+  WriteText60(files, h, Text60::From("ABCD"));
+  EXPECT_NE(files.FileResult, Status::Ok);
+  EXPECT_EQ(files.BytesWritten, 2u);
+}
+
+// --- DOS names ---
+
+TEST(DosNamesTest, ExistingNamesAreFoundCaseBlindNewNamesKeptAsFormed) {
+  MemoryFileSystem fs;
+  fs.AddFile("ORB5.DAT", "");
+  fs.AddFile("LYRICS/AB1207.LYR", "");
+  fs.AddFile("Mixed/Sub/File.Txt", "");
+  fs.AddFile("exact", "");
+  fs.AddFile("EXACT", "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"orb5.dat", "ORB5.DAT"},
+      {"ORB5.DAT", "ORB5.DAT"},
+      {"lyrics\\AB1207.lyr", "LYRICS/AB1207.LYR"},
+      {"lyrics\\ab1208.lyr", "LYRICS/ab1208.lyr"},  // new file, in the directory found
+      {"orb5ndx.dat", "orb5ndx.dat"},
+      {"MIXED\\SUB\\FILE.TXT", "Mixed/Sub/File.Txt"},
+      {"nodir\\Sub\\x", "nodir/Sub/x"},
+      {"exact", "exact"},  // an exact match wins over another case
+      {"Exact", "EXACT"},  // several case-blind matches: the smallest by bytes
+      {"lyrics/AB1207.LYR", "LYRICS/AB1207.LYR"},
+  };
+  for (auto [dos, host] : cases) EXPECT_EQ(ResolveDosName(fs, dos), host) << dos;
+}
+
+}  // namespace
+}  // namespace discorb

@@ -1,0 +1,231 @@
+// Opening the catalogue: every shape of index and data file the program may meet at start-up,
+// and the rebuild of a missing or damaged index.
+#include <cerrno>
+#include <functional>
+
+#include "tests/store/store_fixture.h"
+
+namespace discorb {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct ThreeCds : Catalogue {
+  // Three CDs in the data file: BX/AY (C1), a compilation #COMP/HZ (C2), AX/GY (C3).
+  std::vector<uint32_t> offsets;
+  void AddThree() {
+    offsets = AddDataFile({MakeCd("BX", "AY", "C1"), MakeCd("#COMP", "HZ", "C2"),
+                           MakeCd("AX", "GY", "C3", {{"T", 1}})});
+  }
+  uint32_t Size() { return static_cast<uint32_t>(fs.Contents("orb5.dat").size()); }
+};
+
+struct Load : ::testing::Test, ThreeCds {};
+
+struct LoadCase {
+  const char* what;
+  std::function<void(ThreeCds&)> setup;
+  CatalogueState state;
+  Strings artists;
+  bool by_artist = true;
+  int16_t colour = 2;
+};
+
+TEST_F(Load, EveryShapeOfTheFiles) {
+  const LoadCase cases[] = {
+      {"index of three, by artist",
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexBytes(3, t.offsets)); },
+       CatalogueState::CatalogueOpen, {"BX", "VARIOUS ARTISTS", "AX"}},
+      {"count -2: ordered by title",
+       [](ThreeCds& t) {
+         t.AddThree();
+         t.fs.AddFile("orb5ndx.dat", IndexBytes(-2, {t.offsets[2], t.offsets[0]}));
+       },
+       CatalogueState::CatalogueOpen, {"AX", "BX"}, false},
+      {"count 80 with 80 offsets loads the first 75",
+       [](ThreeCds& t) {
+         t.AddThree();
+         std::vector<uint32_t> many(80, t.offsets[1]);
+         many[74] = t.offsets[0];
+         many[75] = t.offsets[2];
+         t.fs.AddFile("orb5ndx.dat", IndexBytes(80, many));
+       },
+       CatalogueState::CatalogueOpen, [] {
+         Strings s(75, "VARIOUS ARTISTS");
+         s[74] = "BX";
+         return s;
+       }()},
+      {"count 5 but 4 offsets",
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexBytes(5, {0, 0, 0, 0})); },
+       CatalogueState::IndexMissing, {}},
+      {"count -32768",
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexBytes(-32768, {})); },
+       CatalogueState::IndexMissing, {}},
+      {"fifth byte 9 loads and is kept",
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexBytes(1, {t.offsets[0]}, 9)); },
+       CatalogueState::CatalogueOpen, {"BX"}, true, 9},
+      {"header only: colour taken, index unreadable",
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexBytes(0, {}, 4).substr(0, 6)); },
+       CatalogueState::IndexMissing, {}, true, 4},
+      {"not an index",
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", "orb4" + IndexBytes(0, {}, 3).substr(4)); },
+       CatalogueState::IndexMissing, {}},
+      {"no index file", [](ThreeCds& t) { t.AddThree(); }, CatalogueState::IndexMissing, {}},
+      {"data file missing: an empty catalogue whatever the index says",
+       [](ThreeCds& t) { t.fs.AddFile("orb5ndx.dat", IndexBytes(2, {0, 10}, 3)); },
+       CatalogueState::CatalogueOpen, {}, true, 3},
+      {"offsets past the end",
+       [](ThreeCds& t) {
+         t.AddThree();
+         t.fs.AddFile("orb5ndx.dat", IndexBytes(2, {t.Size(), t.Size() + 100}));
+       },
+       CatalogueState::CatalogueOpen, {"", ""}},
+      {"names in capitals, as copied from a DOS disk",
+       [](ThreeCds& t) {
+         t.AddThree();
+         t.fs.AddFile("ORB5.DAT", t.fs.Contents("orb5.dat"));
+         t.fs.Remove("orb5.dat");
+         t.fs.AddFile("ORB5NDX.DAT", IndexBytes(1, {t.offsets[2]}));
+         t.fs.ClearLog();
+       },
+       CatalogueState::CatalogueOpen, {"AX"}},
+      {"data file cannot be opened",
+       [](ThreeCds& t) { t.AddThree(); t.fs.FailNext("open", EIO, "orb5.dat"); },
+       CatalogueState::CatalogueUnusable, {}},
+      {"data file is a directory",
+       [](ThreeCds& t) { t.fs.AddDirectory("orb5.dat"); }, CatalogueState::CatalogueUnusable, {}},
+      {"data file read-only",
+       [](ThreeCds& t) { t.AddThree(); t.fs.SetReadOnly("orb5.dat", true); },
+       CatalogueState::CatalogueUnusable, {}},
+      {"data file missing and not creatable",
+       [](ThreeCds& t) { t.fs.SetReadOnly(".", true); }, CatalogueState::CatalogueUnusable, {}},
+      {"another discorb holds the catalogue",
+       [](ThreeCds& t) {
+         t.AddThree();
+         t.fs.AddFile("orb5ndx.dat", IndexBytes(3, t.offsets));
+         t.fs.HoldForeignLock("orb5.dat");
+       },
+       CatalogueState::CatalogueLocked, {}},
+  };
+  for (const LoadCase& c : cases) {
+    ThreeCds t;
+    c.setup(t);
+    std::string data_before = t.fs.Contents("orb5.dat");
+    std::string index_before = t.fs.Contents("orb5ndx.dat");
+    bool had_data = t.fs.Exists("orb5.dat") || t.fs.Exists("ORB5.DAT");
+    t.store.Index.SortedByArtist = !c.by_artist;  // loading must set it
+    CatalogueState state = LoadCatalogue(t.store);
+    EXPECT_EQ(state, c.state) << c.what;
+    EXPECT_EQ(t.Artists(), c.artists) << c.what;
+    EXPECT_EQ(t.store.Index.SortedByArtist, c.by_artist) << c.what;
+    EXPECT_EQ(t.store.ColourSchemeNumber, c.colour) << c.what;
+    EXPECT_EQ(t.store.IndexFileHandle, NoFile) << c.what;
+    bool open = state == CatalogueState::CatalogueOpen || state == CatalogueState::IndexMissing;
+    EXPECT_EQ(t.store.DataFileHandle != NoFile, open) << c.what;
+    EXPECT_EQ(t.fs.OpenHandleCount(), open ? 1 : 0) << c.what;
+    // Loading changes nothing, except that a missing data file is created empty.
+    EXPECT_EQ(t.fs.Contents("orb5.dat"), data_before) << c.what;
+    EXPECT_EQ(t.fs.Contents("orb5ndx.dat"), index_before) << c.what;
+    Strings expected_log;
+    if (!had_data && state == CatalogueState::CatalogueOpen) expected_log = {"create orb5.dat"};
+    EXPECT_EQ(t.fs.Log(), expected_log) << c.what;
+  }
+}
+
+TEST_F(Load, EntriesHoldArtistTitleAndCodeFromTheRecords) {
+  AddThree();
+  fs.AddFile("orb5ndx.dat", IndexBytes(4, {offsets[0], offsets[1], offsets[2], Size()}));
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  EXPECT_EQ(Titles(), (Strings{"AY", "HZ", "GY", ""}));
+  EXPECT_EQ(std::string(store.Index.Code(1).data(), 6), "C1    ");
+  EXPECT_EQ(std::string(store.Index.Code(3).data(), 6), "C3    ");
+  EXPECT_EQ(store.Index.Code(4), BlankCode);  // past the end: the code cannot be read
+  EXPECT_EQ(store.Index.Position(2), offsets[1]);
+}
+
+TEST_F(Load, NoFilesAtAllStartsAnEmptyCatalogueWithoutAnIndexFile) {
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  EXPECT_EQ(fs.Paths(), Strings{"orb5.dat"});
+  EXPECT_EQ(fs.Contents("orb5.dat"), "");
+  EXPECT_EQ(store.Index.IndexCount, 0);
+}
+
+TEST_F(Load, WriterLockIsHeldWhileTheCatalogueIsOpen) {
+  AddThree();
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
+  FileServices second_files{fs};
+  Store second{second_files};
+  EXPECT_EQ(LoadCatalogue(second), CatalogueState::CatalogueLocked);
+  EXPECT_EQ(second.DataFileHandle, NoFile);
+  // A read-only instance takes no lock and is not refused.
+  Store reader{second_files};
+  reader.ReadOnlyMode = true;
+  EXPECT_EQ(LoadCatalogue(reader), CatalogueState::IndexMissing);
+  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(LoadCatalogue(second), CatalogueState::IndexMissing);
+}
+
+TEST_F(Load, ReadOnlyModeReadsReadOnlyFilesAndWritesNothing) {
+  AddThree();
+  fs.SetReadOnly("orb5.dat", true);
+  fs.SetReadOnly(".", true);
+  fs.HoldForeignLock("orb5.dat");
+  store.ReadOnlyMode = true;
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
+  RebuildIndex(store);
+  EXPECT_EQ(Artists(), (Strings{"AX", "BX", "VARIOUS ARTISTS"}));
+  EXPECT_EQ(fs.Paths(), Strings{"orb5.dat"});
+  EXPECT_TRUE(fs.Log().empty());
+  // The data file handle reads only.
+  store.Cd = MakeCd("NEW", "CD");
+  uint32_t offset;
+  EXPECT_NE(AppendCdRecord(store, &offset), Status::Ok);
+  EXPECT_EQ(fs.Contents("orb5.dat").size(), Size());
+}
+
+TEST_F(Load, RebuildIndexesEveryRecordByArtistAndWritesTheIndex) {
+  // An older copy of a changed CD stays in the data file and is indexed again.
+  AddDataFile({MakeCd("ZED", "OLD TITLE", "Z1"), MakeCd("#MIX", "HITS"),
+               MakeCd("ZED", "NEW TITLE", "Z1")});
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
+  RebuildIndex(store);
+  EXPECT_EQ(Artists(), (Strings{"VARIOUS ARTISTS", "ZED", "ZED"}));
+  EXPECT_EQ(Titles(), (Strings{"HITS", "NEW TITLE", "OLD TITLE"}));
+  EXPECT_TRUE(store.Index.SortedByArtist);
+  std::vector<uint32_t> positions(store.Index.Positions.begin(), store.Index.Positions.begin() + 3);
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(3, positions));
+  // Loaded again, the new index gives the same catalogue.
+  FileServices again_files{fs};
+  Store again{again_files};
+  CloseFile(files, store.DataFileHandle);
+  ASSERT_EQ(LoadCatalogue(again), CatalogueState::CatalogueOpen);
+  EXPECT_EQ(again.Index.Entry(2).Title, "NEW TITLE");
+}
+
+TEST_F(Load, RebuildStopsAtSeventyFiveRecordsAndAtAnEmptyArtist) {
+  std::vector<CdRecord> cds;
+  for (int i = 0; i < 80; ++i) cds.push_back(MakeCd("A" + std::to_string(100 + i), "T"));
+  AddDataFile(cds);
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
+  RebuildIndex(store);
+  EXPECT_EQ(store.Index.IndexCount, 75);
+  EXPECT_EQ(store.Index.Entry(75).Artist, "A174");
+
+  ThreeCds t;
+  t.AddDataFile({MakeCd("ONE", "T"), MakeCd("", "HIDDEN"), MakeCd("TWO", "T")});
+  ASSERT_EQ(LoadCatalogue(t.store), CatalogueState::IndexMissing);
+  RebuildIndex(t.store);
+  EXPECT_EQ(t.Artists(), Strings{"ONE"});
+}
+
+TEST_F(Load, RebuiltIndexOfAnEmptyDataFileIsTheSevenByteIndex) {
+  fs.AddFile("orb5.dat", "");
+  fs.AddFile("orb5ndx.dat", "garbage");
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
+  RebuildIndex(store);
+  EXPECT_EQ(store.Index.IndexCount, 0);
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(0, {}));
+}
+
+}  // namespace
+}  // namespace discorb

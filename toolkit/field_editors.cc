@@ -1,0 +1,382 @@
+// The field editors. A one-line field edits a Text60 within a row segment: the cursor p runs
+// over the field's cells, the first keystroke, if it types, replaces the whole text, and the
+// keyboard's Insert toggle chooses between inserting and overtyping. Free cells of the field
+// show underscores while it is edited. The five-line block edits the comment lines of a CD
+// over their full 60 characters, with a one-line cut buffer for moving a line.
+//
+// Keys that type nothing (function keys, Alt combinations, Ctrl with a letter that has no
+// meaning here, any keystroke whose character is a control character below 20h) are ignored
+// rather than typed, so a field never receives a control character.
+#include "toolkit/field_editors.h"
+
+#include <string>
+
+#include "toolkit/colours.h"
+#include "toolkit/messages.h"
+#include "toolkit/text_utils.h"
+
+namespace discorb {
+namespace {
+
+constexpr int BlockWidth = Text60Capacity;
+constexpr int TabStep = 8;
+
+// One field being edited: where it stands on the screen and the editing state.
+struct Field {
+  Toolkit& tk;
+  Text60& text;
+  int row;
+  int first;
+  int width;
+  int p = 1;
+  bool first_key = true;
+};
+
+// The characters p..Length of the text, no further than `last` (the field's width).
+std::string_view Span(const Text60& text, int from, int last) {
+  const int to = text.Length < last ? text.Length : last;
+  if (from > to) return {};
+  return std::string_view(&text.Chars[static_cast<size_t>(from - 1)],
+                          static_cast<size_t>(to - from + 1));
+}
+
+bool TypesNothing(uint8_t character) { return character < 0x20; }
+
+bool ShiftHeld(const ShiftState& shift) { return shift.LeftShiftDown || shift.RightShiftDown; }
+
+// --- the one-line field ---------------------------------------------------------------
+
+void RedrawFrom(Field& f) {
+  const TextColour colour = f.tk.colours.BoxColour;
+  std::string cells(Span(f.text, f.p, f.width));
+  const int free_from = f.text.Length + 1 > f.p ? f.text.Length + 1 : f.p;
+  if (free_from <= f.width) cells.append(static_cast<size_t>(f.width - free_from + 1), '_');
+  if (!cells.empty()) WriteText(f.tk.console, f.row, f.first + f.p - 1, cells, colour);
+}
+
+void DeleteAt(Field& f) {
+  if (f.p > f.text.Length) return;
+  for (int i = f.p; i < f.width; ++i) f.text.At(i) = f.text.At(i + 1);
+  --f.text.Length;
+  f.text.At(f.width) = ' ';
+  RedrawFrom(f);
+}
+
+// The word from the cursor on goes, and the blank after it.
+void DeleteWord(Field& f) {
+  while (f.text.At(f.p) != ' ' && f.p < f.text.Length) DeleteAt(f);
+  DeleteAt(f);
+}
+
+void TypeCharacter(Field& f, char c, bool upper_case, bool insert_on) {
+  if (upper_case) ToUpper(c);
+  Text60& t = f.text;
+  if (f.first_key) {
+    t = Text60();
+    t.Length = 1;
+    t.At(1) = c;
+  } else {
+    if (insert_on && t.Length < f.width) {
+      for (int i = f.width; i > f.p; --i) t.At(i) = t.At(i - 1);
+    }
+    t.At(f.p) = c;
+    if ((t.Length < f.p || insert_on) && t.Length < f.width) ++t.Length;
+  }
+  RedrawFrom(f);
+  if (f.p < f.width) ++f.p;
+}
+
+// Acts on one key; true when the key leaves the field, with `accepted` set.
+bool ActOnFieldKey(Field& f, KeyCode key, const ShiftState& shift, bool upper_case,
+                   bool& accepted) {
+  Text60& t = f.text;
+  switch (key) {
+    case Key::Esc:
+      accepted = false;
+      return true;
+    case Key::Enter:
+    case Key::Tab:
+      accepted = t.Length != 0;
+      return true;
+    case Key::Backspace:
+      if (f.p > 1) {
+        --f.p;
+        DeleteAt(f);
+      }
+      return false;
+    case Key::Del:
+      DeleteAt(f);
+      return false;
+    case Key::Home:
+      f.p = 1;
+      return false;
+    case Key::End:
+      if (t.Length > 0 && t.Length <= f.width) f.p = t.Length;
+      return false;
+    case Key::Left:
+      if (f.p > 1) --f.p;
+      return false;
+    case Key::Right:
+      if (f.p < t.Length + 1 && f.p < f.width) ++f.p;
+      return false;
+    case Key::Ctrl:
+    case Key::Alt:
+    case Key::NumLock:
+    case Key::ScrollLock:
+    case Key::Up:
+    case Key::PgUp:
+    case Key::Down:
+    case Key::PgDn:
+    case Key::Ins:
+      return false;
+    default:
+      break;
+  }
+  if (key == Key::W && shift.CtrlDown) {
+    DeleteWord(f);
+  } else if (!TypesNothing(f.tk.LastChar)) {
+    TypeCharacter(f, static_cast<char>(f.tk.LastChar), upper_case, shift.InsertOn);
+  }
+  return false;
+}
+
+// --- the five-line block --------------------------------------------------------------
+
+struct Block {
+  Toolkit& tk;
+  std::array<Text60, CommentLines>& lines;
+  int top;
+  int left;
+  int line = 1;
+  int p = 1;
+  Text60 cut;
+
+  Text60& Current() { return lines[static_cast<size_t>(line - 1)]; }
+};
+
+void RedrawLineFrom(Block& b) {
+  const Text60& t = b.Current();
+  std::string_view rest(&t.Chars[static_cast<size_t>(b.p - 1)],
+                        static_cast<size_t>(BlockWidth - b.p + 1));
+  WriteText(b.tk.console, b.top + b.line, b.left + b.p, rest, b.tk.colours.BoxColour);
+}
+
+void DeleteAt(Block& b) {
+  Text60& t = b.Current();
+  if (b.p > t.Length) return;
+  for (int i = b.p; i < BlockWidth; ++i) t.At(i) = t.At(i + 1);
+  --t.Length;
+  t.At(BlockWidth) = ' ';
+  RedrawLineFrom(b);
+}
+
+void DeleteWord(Block& b) {
+  Text60& t = b.Current();
+  while (t.At(b.p) != ' ' && b.p < t.Length) DeleteAt(b);
+  DeleteAt(b);
+}
+
+void TypeCharacter(Block& b, char c, bool insert_on) {
+  ToUpper(c);
+  Text60& t = b.Current();
+  if (insert_on && t.Length < BlockWidth) {
+    for (int i = BlockWidth; i > b.p; --i) t.At(i) = t.At(i - 1);
+  }
+  t.At(b.p) = c;
+  RedrawLineFrom(b);
+  if (insert_on && t.Length >= b.p && t.Length < BlockWidth) {
+    ++t.Length;
+  } else if (t.Length < b.p) {
+    t.Length = static_cast<int16_t>(b.p);  // the blanks before it become part of the line
+  }
+  if (b.p < BlockWidth) ++b.p;
+}
+
+void ReplaceLine(Block& b, const Text60& text) {
+  b.Current() = text;
+  b.p = 1;
+  RedrawLineFrom(b);
+}
+
+// Ctrl+L: the line goes into the cut buffer and is emptied.
+void CutLine(Block& b) {
+  b.cut = b.Current();
+  ClearText(b.Current());
+  b.p = 1;
+  RedrawLineFrom(b);
+}
+
+// Typing past the end takes the cells before it into the line, so they must be blanks even
+// where the text came from a file with other filler.
+void BlankFiller(Text60& text) {
+  for (int i = text.Length + 1; i <= BlockWidth; ++i) text.At(i) = ' ';
+}
+
+bool ActOnBlockKey(Block& b, KeyCode key, const ShiftState& shift, bool& accepted) {
+  Text60& t = b.Current();
+  switch (key) {
+    case Key::Esc:
+      accepted = false;
+      return true;
+    case Key::Enter:
+      if (b.line == CommentLines) {
+        accepted = true;
+        return true;
+      }
+      ++b.line;
+      b.p = 1;
+      return false;
+    case Key::Backspace:
+      if (b.p > 1) {
+        --b.p;
+        DeleteAt(b);
+      }
+      return false;
+    case Key::Del:
+      DeleteAt(b);
+      return false;
+    case Key::Tab:
+      if (ShiftHeld(shift)) {
+        if (b.p > TabStep) b.p -= TabStep;
+      } else if (b.p + TabStep < BlockWidth) {
+        b.p += TabStep;
+      }
+      return false;
+    case Key::Home:
+      b.p = 1;
+      return false;
+    case Key::End:
+      b.p = t.Length > 0 ? t.Length : 1;
+      return false;
+    case Key::Left:
+      if (b.p > 1) {
+        --b.p;
+      } else if (b.line > 1) {
+        --b.line;
+        b.p = BlockWidth;
+      }
+      return false;
+    case Key::Right:
+      if (b.p < BlockWidth) {
+        ++b.p;
+      } else if (b.line < CommentLines) {
+        ++b.line;
+        b.p = 1;
+      }
+      return false;
+    case Key::Up:
+      if (b.line > 1) --b.line;
+      return false;
+    case Key::Down:
+      if (b.line < CommentLines) ++b.line;
+      return false;
+    case Key::Ctrl:
+    case Key::Alt:
+    case Key::NumLock:
+    case Key::ScrollLock:
+    case Key::PgUp:
+    case Key::PgDn:
+    case Key::Ins:
+      return false;
+    default:
+      break;
+  }
+  if (key == Key::W && shift.CtrlDown) {
+    DeleteWord(b);
+  } else if (key == Key::L && shift.CtrlDown) {
+    CutLine(b);
+  } else if (key == Key::Y && shift.CtrlDown && b.cut.Length > 0) {
+    ReplaceLine(b, b.cut);
+  } else if (!TypesNothing(b.tk.LastChar)) {
+    TypeCharacter(b, static_cast<char>(b.tk.LastChar), shift.InsertOn);
+  }
+  return false;
+}
+
+// Reads the next key and the shift state of that moment.
+KeyCode NextKey(Toolkit& tk) {
+  WaitForKey(tk, tk.LastKey);
+  ReadShiftState(tk.console, &tk.console.LastShiftState);
+  return tk.LastKey;
+}
+
+}  // namespace
+
+void EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_column,
+               bool upper_case, bool& accepted) {
+  int width = last_column - first_column + 1;
+  if (width < 1) width = 1;
+  if (width > Text60Capacity) width = Text60Capacity;
+  Field f{tk, text, row, first_column, width};
+  const TextColour colour = tk.colours.BoxColour;
+  WriteText(tk.console, row, first_column, Span(text, 1, width), colour);
+  RedrawFrom(f);
+  ShowCursor(tk.console);
+  for (;;) {
+    SetCursorPosition(tk.console, row, first_column + f.p - 1, 0);
+    const KeyCode key = NextKey(tk);
+    if (ActOnFieldKey(f, key, tk.console.LastShiftState, upper_case, accepted)) break;
+    f.first_key = false;
+  }
+  std::string shown(Span(text, 1, width));
+  shown.resize(static_cast<size_t>(width), ' ');
+  WriteText(tk.console, row, first_column, shown, colour);
+  HideCursor(tk.console);
+}
+
+void EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines, int top_row,
+                   int left_column, bool& accepted) {
+  for (Text60& line : lines) BlankFiller(line);
+  Block b{tk, lines, top_row, left_column, 1, 1, Text60()};
+  ShowCursor(tk.console);
+  for (;;) {
+    SetCursorPosition(tk.console, b.top + b.line, b.left + b.p, 0);
+    const KeyCode key = NextKey(tk);
+    if (ActOnBlockKey(b, key, tk.console.LastShiftState, accepted)) break;
+  }
+  HideCursor(tk.console);
+}
+
+void EditCode(Toolkit& tk, CdCode& code) {
+  Text60 work;
+  int length = static_cast<int>(code.size());
+  while (length > 0 && code[static_cast<size_t>(length - 1)] == ' ') --length;
+  for (size_t i = 0; i < code.size(); ++i) work.Chars[i] = code[i];
+  work.Length = static_cast<int16_t>(length);
+  EditField(tk, work, 1, 73, 78, true, tk.FieldAccepted);
+  if (!tk.FieldAccepted) return;  // a code is never blanked by editing
+  code = BlankCode;
+  for (int i = 1; i <= work.Length; ++i) {
+    const char c = work.At(i);
+    const bool keep = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+    code[static_cast<size_t>(i - 1)] = keep ? c : '-';
+  }
+}
+
+void PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
+                   std::string_view default_text) {
+  // The prompt, ":" and 21 blanks are centred together; the field is the last 20 of them.
+  const int prompt_length = static_cast<int>(prompt.size());
+  const int column = CentredColumn(prompt.size() + 22) + prompt_length + 2;
+  std::string line(prompt);
+  line += ':';
+  line.append(21, ' ');
+  for (;;) {
+    if (answer.Length == 0) answer = Text60::From(default_text);
+    ShowMessage(tk, line);
+    EditField(tk, answer, 24, column, column + 19, true, tk.FieldAccepted);
+    if (tk.FieldAccepted || tk.LastKey == Key::Esc) return;
+  }
+}
+
+void ClearTextRow(Toolkit& tk, int row) {
+  ClearWindow(tk.console, row, 10, row, 69, tk.colours.BoxColour);
+}
+
+void ClearWorkArea(Toolkit& tk) {
+  ClearWindow(tk.console, 1, 0, 23, 79, tk.colours.NormalColour);
+}
+
+void ClearText(Text60& text) { text = Text60(); }
+
+}  // namespace discorb

@@ -1,0 +1,207 @@
+// The viewer's blocks and pages. A block is read from a page start; its bytes are cut into
+// pages of 23 line feeds, a form feed ending its page at once (and reading as a line feed
+// from then on). The page still open when a block's bytes run out belongs to the next
+// block, which starts at that page's first byte; a block in which no page ends at all is
+// one page of its own, so that every block advances. A block whose last byte ends a page
+// keeps all its pages and the next block starts right after it.
+#include "toolkit/viewer_blocks.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace discorb {
+namespace {
+
+constexpr uint8_t LineFeed = 10;
+constexpr uint8_t FormFeed = 12;
+
+static_assert(MaxViewerBlocks * ViewerBlockSize <= UINT32_MAX,
+              "block offsets of a fully used table must fit in 32 bits");
+static_assert(ViewerBlockSize + 1 <= UINT16_MAX, "page starts are 16-bit positions");
+
+uint8_t* Buffer(ViewerState& v) { return v.tk.ViewerBuffer.data(); }
+const uint8_t* Buffer(const ViewerState& v) { return v.tk.ViewerBuffer.data(); }
+
+// End of the block's last page, as a position from 1 (one past its last byte).
+size_t BlockEnd(const ViewerState& v) {
+  return v.PageStarts[static_cast<size_t>(v.BlockPages + 1)];
+}
+
+bool ReadBlockBytes(ViewerState& v, uint32_t offset) {
+  FileServices& files = v.tk.files;
+  files.FileResult = SeekFile(files, v.Handle, offset, 0, nullptr);
+  if (files.FileResult != Status::Ok) return false;
+  size_t n = 0;
+  while (n < ViewerBlockSize) {
+    size_t done = 0;
+    files.FileResult = ReadFile(files, v.Handle, Buffer(v) + n, ViewerBlockSize - n, &done);
+    if (files.FileResult != Status::Ok) return false;
+    if (done == 0) break;
+    n += done;
+  }
+  v.BlockBytes = n;
+  v.BlockIsLast = n < ViewerBlockSize || offset + n >= v.HostFileSize;
+  return true;
+}
+
+void BuildPageStarts(ViewerState& v) {
+  std::vector<uint16_t>& starts = v.PageStarts;
+  starts.resize(ViewerBlockSize + 2);
+  uint8_t* bytes = Buffer(v);
+  const size_t n = v.BlockBytes;
+  int pages = 1;
+  int lines = 0;
+  bool ends_on_page_end = false;
+  starts[1] = 1;
+  for (size_t i = 1; i <= n; ++i) {
+    uint8_t& c = bytes[i - 1];
+    if (c == LineFeed) {
+      ++lines;
+    } else if (c == FormFeed) {
+      c = LineFeed;
+      lines = ViewerPageLines;
+    } else {
+      continue;
+    }
+    if (lines < ViewerPageLines) continue;
+    lines = 0;
+    ends_on_page_end = i == n;
+    if (i < n) starts[static_cast<size_t>(++pages)] = static_cast<uint16_t>(i + 1);
+  }
+  if (!v.BlockIsLast && !ends_on_page_end) {
+    if (pages > 1) {
+      --pages;  // the open page begins the next block; starts[pages + 1] is its first byte
+    } else {
+      starts[2] = static_cast<uint16_t>(n + 1);
+    }
+  } else {
+    starts[static_cast<size_t>(pages + 1)] = static_cast<uint16_t>(n + 1);
+  }
+  v.BlockPages = pages;
+}
+
+// The page of the block in memory holding buffer position `position`.
+int PageAt(const ViewerState& v, size_t position) {
+  auto first = v.PageStarts.begin() + 1;
+  auto last = v.PageStarts.begin() + v.BlockPages + 1;
+  return static_cast<int>(std::upper_bound(first, last, position) - v.PageStarts.begin()) - 1;
+}
+
+}  // namespace
+
+int LoadViewerBlock(ViewerState& v, uint32_t block) {
+  v.BlockLoaded = false;
+  if (!ReadBlockBytes(v, v.BlockOffsets[block])) return 0;
+  BuildPageStarts(v);
+  v.LoadedBlock = block;
+  v.BlockLoaded = true;
+  return v.BlockPages;
+}
+
+bool EnsureViewerBlock(ViewerState& v, uint32_t block) {
+  if (v.BlockLoaded && v.LoadedBlock == block) return true;
+  return LoadViewerBlock(v, block) > 0;
+}
+
+bool BuildBlockOffsets(ViewerState& v) {
+  FileServices& files = v.tk.files;
+  int64_t size = 0;
+  files.FileResult = SeekFile(files, v.Handle, 0, 2, &size);
+  if (files.FileResult != Status::Ok) return false;
+  v.HostFileSize = static_cast<uint64_t>(size);
+  v.BlockOffsets.assign(1, 0);
+  v.FileCut = false;
+  uint32_t block = 0;
+  for (;; ++block) {
+    if (LoadViewerBlock(v, block) == 0) return false;
+    if (v.BlockIsLast) break;
+    if (v.BlockOffsets.size() >= v.MaxBlocks) {
+      v.FileCut = true;
+      break;
+    }
+    v.BlockOffsets.push_back(static_cast<uint32_t>(v.BlockOffsets[block] + BlockEnd(v) - 1));
+  }
+  v.ViewerLastBlock = block;
+  v.ViewerFileSize = v.BlockOffsets[block] + BlockEnd(v) - 1;
+  return true;
+}
+
+bool OnLastViewerPage(const ViewerState& v) {
+  return v.ViewerBlock == v.ViewerLastBlock && v.ViewerPage >= v.BlockPages;
+}
+
+int ViewerPercentage(const ViewerState& v) {
+  if (OnLastViewerPage(v) || v.ViewerFileSize == 0) return 100;
+  const uint64_t end = uint64_t{v.BlockOffsets[v.ViewerBlock]} +
+                       v.PageStarts[static_cast<size_t>(v.ViewerPage + 1)];
+  // Only the last page may claim all of the file.
+  return static_cast<int>(std::min<uint64_t>(end * 100 / v.ViewerFileSize, 99));
+}
+
+// Walking the page with a line and a column counter (a line feed starts the next line, every
+// other byte advances the column), the start is the byte after the cursor's; a cursor beyond
+// the end of its line starts at the next line, and one below the page's last line at the
+// page's first byte.
+size_t SearchStartPosition(const ViewerState& v) {
+  const size_t from = v.PageStarts[static_cast<size_t>(v.ViewerPage)];
+  const size_t to = v.PageStarts[static_cast<size_t>(v.ViewerPage + 1)] - 1;
+  const uint8_t* bytes = Buffer(v);
+  int line = 1;
+  int column = 1;
+  bool row_reached = false;
+  for (size_t i = from; i <= to; ++i) {
+    const uint8_t c = bytes[i - 1];
+    if (line == v.ViewerRow) {
+      row_reached = true;
+      if (column == v.ViewerColumn || (c == LineFeed && column < v.ViewerColumn)) return i + 1;
+    }
+    if (c == LineFeed) {
+      if (++line > v.ViewerRow) break;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return row_reached ? to + 1 : from;
+}
+
+bool FindViewerText(ViewerState& v, size_t start, TextPosition& found) {
+  const std::string_view text = v.ViewerSearchText.View();
+  v.tk.files.FileResult = Status::Ok;
+  if (text.empty()) return false;
+  const std::boyer_moore_horspool_searcher searcher(text.begin(), text.end());
+  const char* base = reinterpret_cast<const char*>(Buffer(v));
+  uint32_t block = v.LoadedBlock;
+  size_t from = start;
+  for (;;) {
+    const char* last = base + BlockEnd(v) - 1;
+    const char* hit = from >= 1 && base + from - 1 < last
+                          ? std::search(base + from - 1, last, searcher)
+                          : last;
+    for (; hit != last; hit = std::search(hit + 1, last, searcher)) {
+      const size_t position = static_cast<size_t>(hit - base) + 1;
+      const int page = PageAt(v, position);
+      // A match lies wholly on the page where it begins.
+      if (position + text.size() > v.PageStarts[static_cast<size_t>(page + 1)]) continue;
+      const uint8_t* page_first = Buffer(v) + v.PageStarts[static_cast<size_t>(page)] - 1;
+      const uint8_t* match = Buffer(v) + position - 1;
+      found.block = block;
+      found.page = page;
+      found.row = 1 + static_cast<int>(std::count(page_first, match, LineFeed));
+      const uint8_t* line_start = page_first;
+      for (const uint8_t* p = match; p > page_first; --p) {
+        if (p[-1] == LineFeed) {
+          line_start = p;
+          break;
+        }
+      }
+      found.column = 1 + static_cast<int>(match - line_start);
+      return true;
+    }
+    if (block >= v.ViewerLastBlock) return false;
+    if (LoadViewerBlock(v, ++block) == 0) return false;
+    from = 1;
+  }
+}
+
+}  // namespace discorb

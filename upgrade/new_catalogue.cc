@@ -1,0 +1,121 @@
+// Building the new catalogue under temporary names, then renaming it into place.
+#include "upgrade/new_catalogue.h"
+
+#include "store/store.h"
+#include "upgrade/upgrade.h"
+
+namespace discorb {
+namespace {
+
+// Appended records are written in blocks of about this size.
+constexpr size_t WriteBlock = 64 * 1024;
+
+void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+bool WriteAll(FileServices& files, FileHandle handle, const std::string& bytes) {
+  size_t done = 0;
+  files.FileResult = WriteFile(files, handle, bytes.data(), bytes.size(), &done);
+  files.BytesWritten = static_cast<uint32_t>(done);
+  return files.FileResult == Status::Ok && done == bytes.size();
+}
+
+// True when `name` is absent or may be replaced: a read-only file is kept, as creating over
+// it would fail.
+bool Replaceable(FileServices& files, std::string_view name) {
+  DirectoryEntry entry;
+  const FileStatus found = FindFirstFile(files, name, FileAttributes{}, &entry);
+  if (found == Status::FileNotFound) return true;
+  return found == Status::Ok && !entry.Attributes.ReadOnly;
+}
+
+}  // namespace
+
+NewCatalogue::~NewCatalogue() { Abandon(); }
+
+void NewCatalogue::Abandon() {
+  if (data_ != NoFile) CloseFile(files_, data_);
+  data_ = NoFile;
+  if (data_exists_) DeleteFile(files_, UpgradeDataTempName);
+  if (index_exists_) DeleteFile(files_, UpgradeIndexTempName);
+  data_exists_ = index_exists_ = false;
+  if (existing_data_ != NoFile) CloseFile(files_, existing_data_);
+  existing_data_ = NoFile;
+}
+
+bool NewCatalogue::CreateDataFile() {
+  if (!Replaceable(files_, DataFileName) || !Replaceable(files_, IndexFileName)) return false;
+  const FileStatus found = OpenFile(files_, DataFileName, ReadOnlyAccess, &existing_data_);
+  if (found != Status::Ok) {
+    existing_data_ = NoFile;
+    if (found != Status::FileNotFound) return false;
+  } else if (LockFile(files_, existing_data_) != Status::Ok) {
+    return false;
+  }
+  files_.FileResult = CreateFile(files_, UpgradeDataTempName, FileAttributes{}, &data_);
+  if (files_.FileResult != Status::Ok) {
+    data_ = NoFile;
+    return false;
+  }
+  data_exists_ = true;
+  return true;
+}
+
+bool NewCatalogue::WritePending() {
+  if (pending_.empty()) return true;
+  if (!WriteAll(files_, data_, pending_)) return false;
+  written_ += pending_.size();
+  pending_.clear();
+  return true;
+}
+
+bool NewCatalogue::AppendRecord(const CdRecord& cd, uint32_t* offset) {
+  *offset = static_cast<uint32_t>(written_ + pending_.size());
+  pending_ += EncodeCdRecord(cd, true);
+  return pending_.size() < WriteBlock || WritePending();
+}
+
+bool NewCatalogue::FinishDataFile() {
+  if (!WritePending() || FlushFile(files_, data_) != Status::Ok) return false;
+  const FileStatus closed = CloseFile(files_, data_);
+  data_ = NoFile;
+  return closed == Status::Ok;
+}
+
+bool NewCatalogue::WriteIndexFile(const std::vector<uint32_t>& offsets, bool sorted_by_artist) {
+  const auto count = static_cast<int16_t>(offsets.size());
+  std::string bytes = "orb5";
+  bytes.push_back(2);
+  PutLittleEndian(bytes, static_cast<uint16_t>(sorted_by_artist ? count : -count), 2);
+  for (uint32_t offset : offsets) PutLittleEndian(bytes, offset, 4);
+
+  FileHandle handle = NoFile;
+  if (CreateFile(files_, UpgradeIndexTempName, FileAttributes{}, &handle) != Status::Ok) {
+    return false;
+  }
+  index_exists_ = true;
+  const bool written = WriteAll(files_, handle, bytes) && FlushFile(files_, handle) == Status::Ok;
+  const bool closed = CloseFile(files_, handle) == Status::Ok;
+  return written && closed;
+}
+
+NewCatalogue::CommitResult NewCatalogue::Commit() {
+  if (ReplaceFile(files_, UpgradeDataTempName, DataFileName) != Status::Ok) {
+    return CommitResult::DataNotReplaced;
+  }
+  data_exists_ = false;
+  // The offsets in the deleted-CD file belonged to the data file just replaced; left behind,
+  // they would make undelete offer whatever bytes now stand there.
+  DeleteFile(files_, DeletedFileName);
+  if (ReplaceFile(files_, UpgradeIndexTempName, IndexFileName) != Status::Ok) {
+    DeleteFile(files_, IndexFileName);
+    FlushDirectoryOf(files_, DataFileName);
+    return CommitResult::IndexNotReplaced;
+  }
+  index_exists_ = false;
+  FlushDirectoryOf(files_, DataFileName);
+  return CommitResult::Done;
+}
+
+}  // namespace discorb

@@ -1,0 +1,58 @@
+// The new catalogue files while the upgrade builds them. Both are written under temporary
+// names in the current directory and flushed; Commit then renames them to "orb5.dat" and
+// "orb5ndx.dat", data file first. Until Commit succeeds an existing catalogue is untouched,
+// and whatever was not committed is closed and removed when the object goes away.
+//
+// A read-only "orb5.dat" or "orb5ndx.dat" is not replaced (creating over it would fail), and
+// neither is the data file of a discorb that has the catalogue open: an existing "orb5.dat"
+// is locked for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dosfiles/file_services.h"
+#include "store/records.h"
+
+namespace discorb {
+
+class NewCatalogue {
+ public:
+  explicit NewCatalogue(FileServices& files) : files_(files) {}
+  ~NewCatalogue();
+  NewCatalogue(const NewCatalogue&) = delete;
+  NewCatalogue& operator=(const NewCatalogue&) = delete;
+
+  // Checks that an existing "orb5.dat" may be replaced and creates the temporary data file.
+  bool CreateDataFile();
+  // Adds the CD in the current layout (every lyrics flag as the CD holds it) and hands back
+  // the offset where its record starts.
+  bool AppendRecord(const CdRecord& cd, uint32_t* offset);
+  // Everything appended reaches the disk; the temporary data file is closed.
+  bool FinishDataFile();
+  // Writes the complete temporary index file: "orb5", colour scheme 2, the count (negated
+  // when ordered by title) and the offsets; flushed and closed.
+  bool WriteIndexFile(const std::vector<uint32_t>& offsets, bool sorted_by_artist);
+
+  enum class CommitResult { Done, DataNotReplaced, IndexNotReplaced };
+  // Gives the finished files their real names; "deleted.dat", whose offsets belong to the
+  // data file replaced, goes. When the index cannot take its name after the
+  // data file did, the old index is removed, so that discorb rebuilds the index from the new
+  // data file instead of reading old offsets into it.
+  CommitResult Commit();
+
+ private:
+  bool WritePending();
+  void Abandon();
+
+  FileServices& files_;
+  FileHandle existing_data_ = NoFile;  // "orb5.dat" as found, held locked
+  FileHandle data_ = NoFile;
+  bool data_exists_ = false;   // the temporary data file
+  bool index_exists_ = false;  // the temporary index file
+  std::string pending_;        // appended bytes not yet written
+  uint64_t written_ = 0;
+};
+
+}  // namespace discorb

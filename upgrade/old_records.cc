@@ -1,0 +1,97 @@
+// Reading version-4 CD records. The steps follow the current record reader field by field;
+// only the track entry differs (no lyrics flag). Counted texts behave as the file services'
+// ReadText60: a length byte of 0 (or none at the end of the file) gives an empty text of NUL
+// bytes; a length above 60 keeps the first 60 characters and skips the rest; a text cut
+// short by the end of the file keeps its length and changes only the characters delivered.
+#include "upgrade/old_records.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace discorb {
+namespace {
+
+// Large enough for a few typical records, small enough that the jumps of an index in artist
+// order through a large file do not re-read much.
+constexpr size_t BlockSize = 16 * 1024;
+
+void ReadOldText(OldDataReader& reader, Text60& text) {
+  uint8_t length = 0;
+  reader.Read(&length, 1);
+  if (length == 0) {
+    text.Chars.fill('\0');
+    text.Length = 0;
+    return;
+  }
+  const size_t kept = std::min<size_t>(length, Text60Capacity);
+  reader.Read(text.Chars.data(), kept);
+  if (length > kept) {
+    char skipped[256];
+    reader.Read(skipped, length - kept);
+  }
+  text.Length = static_cast<int16_t>(kept);
+}
+
+void ReadOldTime(OldDataReader& reader, int16_t& time) {
+  uint8_t bytes[2] = {0, 0};
+  reader.Read(bytes, 2);
+  time = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+}  // namespace
+
+OldDataReader::OldDataReader(FileServices& files, FileHandle handle)
+    : files_(files), handle_(handle), block_(BlockSize) {}
+
+void OldDataReader::Fill() {
+  block_start_ = position_;
+  block_length_ = 0;
+  int64_t reached = 0;
+  if (SeekFile(files_, handle_, static_cast<int64_t>(position_), 0, &reached) != Status::Ok) {
+    failed_ = true;
+    return;
+  }
+  size_t done = 0;
+  if (ReadFile(files_, handle_, block_.data(), block_.size(), &done) != Status::Ok) {
+    failed_ = true;
+    return;
+  }
+  block_length_ = done;
+}
+
+size_t OldDataReader::Read(void* buffer, size_t count) {
+  auto* out = static_cast<uint8_t*>(buffer);
+  size_t delivered = 0;
+  while (delivered < count) {
+    if (position_ < block_start_ || position_ >= block_start_ + block_length_) {
+      Fill();
+      if (block_length_ == 0) break;  // the end of the file (or a failed read)
+    }
+    const size_t at = static_cast<size_t>(position_ - block_start_);
+    const size_t n = std::min(count - delivered, block_length_ - at);
+    std::memcpy(out + delivered, block_.data() + at, n);
+    delivered += n;
+    position_ += n;
+  }
+  return delivered;
+}
+
+void ReadOldCdRecord(OldDataReader& reader, uint32_t offset, CdRecord& cd) {
+  cd = CdRecord{};
+  reader.Seek(offset);
+  ReadOldText(reader, cd.Artist);
+  if (cd.Artist.Length == 0) return;
+  cd.VariousArtists = cd.Artist.At(1) == '#';
+  ReadOldText(reader, cd.Title);
+  reader.Read(cd.Code.data(), cd.Code.size());
+  for (int i = 1; i <= MaxTracks; ++i) {
+    TrackRecord& track = cd.Track(i);
+    ReadOldTime(reader, track.Length);
+    ReadOldText(reader, track.Title);
+    if (track.Title.Length == 0) break;
+    if (cd.VariousArtists) ReadOldText(reader, track.Artist);
+  }
+  for (int j = 1; j <= CommentLines; ++j) ReadOldText(reader, cd.CommentLine(j));
+}
+
+}  // namespace discorb

@@ -1,0 +1,92 @@
+// The conversion, step by step: the old index, the old data file, the new data file record
+// by record in the old index's order, the new index, then the files take their names. Every
+// failure writes its line and ends with status 1; only a complete upgrade says so.
+//
+// The old data file is opened before the new one is created, so an existing "orb5.dat" is
+// never replaced when there is nothing to convert.
+#include "upgrade/upgrade.h"
+
+#include <memory>
+
+#include "upgrade/new_catalogue.h"
+#include "upgrade/old_index.h"
+#include "upgrade/old_records.h"
+
+namespace discorb {
+namespace {
+
+constexpr int Success = 0;
+constexpr int Failure = 1;
+
+int Fail(Console& console, std::string_view message) {
+  WriteConsoleLine(console, message);
+  return Failure;
+}
+
+// The old data file, opened for reading only and closed again whatever happens.
+struct OldDataFile {
+  explicit OldDataFile(FileServices& file_services) : files(file_services) {}
+  ~OldDataFile() {
+    if (handle != NoFile) CloseFile(files, handle);
+  }
+  bool Open() {
+    files.FileResult = OpenFile(files, OldDataFileName, ReadOnlyAccess, &handle);
+    if (files.FileResult == Status::Ok) return true;
+    handle = NoFile;
+    return false;
+  }
+  FileServices& files;
+  FileHandle handle = NoFile;
+};
+
+// Converts every CD that the old index names, replacing each offset by the new one.
+// Returns the failure message, or an empty text.
+std::string_view ConvertRecords(OldDataReader& reader, NewCatalogue& target,
+                                std::vector<uint32_t>& offsets) {
+  auto cd = std::make_unique<CdRecord>();
+  for (uint32_t& offset : offsets) {
+    ReadOldCdRecord(reader, offset, *cd);
+    if (reader.Failed()) return UpgradeMessage::CannotReadOld;
+    if (!target.AppendRecord(*cd, &offset)) return UpgradeMessage::CannotWriteData;
+  }
+  if (!target.FinishDataFile()) return UpgradeMessage::CannotWriteData;
+  return {};
+}
+
+std::string_view CommitMessage(NewCatalogue::CommitResult result) {
+  switch (result) {
+    case NewCatalogue::CommitResult::Done: return {};
+    case NewCatalogue::CommitResult::DataNotReplaced: return UpgradeMessage::CannotWriteData;
+    case NewCatalogue::CommitResult::IndexNotReplaced: return UpgradeMessage::CannotWriteIndex;
+  }
+  return UpgradeMessage::CannotWriteIndex;
+}
+
+}  // namespace
+
+int UpgradeCatalogue(FileServices& files, Console& console) {
+  WriteConsoleLine(console, UpgradeMessage::Banner);
+
+  OldIndex index;
+  if (!ReadOldIndex(files, &index)) return Fail(console, UpgradeMessage::BadIndex);
+
+  OldDataFile old_data(files);
+  if (!old_data.Open()) return Fail(console, UpgradeMessage::CannotOpenOld);
+
+  NewCatalogue target(files);
+  if (!target.CreateDataFile()) return Fail(console, UpgradeMessage::CannotCreate);
+
+  WriteConsoleLine(console, UpgradeMessage::Upgrading);
+  OldDataReader reader(files, old_data.handle);
+  std::string_view problem = ConvertRecords(reader, target, index.Offsets);
+  if (problem.empty() && !target.WriteIndexFile(index.Offsets, index.SortedByArtist)) {
+    problem = UpgradeMessage::CannotWriteIndex;
+  }
+  if (problem.empty()) problem = CommitMessage(target.Commit());
+  if (!problem.empty()) return Fail(console, problem);
+
+  WriteConsoleLine(console, UpgradeMessage::Complete);
+  return Success;
+}
+
+}  // namespace discorb
