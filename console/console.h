@@ -62,7 +62,9 @@ void ReadKey(Console& console, KeyCode* key, uint8_t* character);
 bool KeyAvailable(Console& console);
 void ReadShiftState(Console& console, ShiftState* state);
 
-// Mouse. Without a mouse, show and hide do nothing and the polls give 0.
+// Mouse. Without a mouse, show and hide do nothing and the polls give 0. MousePresent stays
+// false until InitMouse has asked the backend. WaitMouseRelease waits for the release of the
+// buttons the program has already seen held.
 void InitMouse(Console& console);
 void ShowMouseCursor(Console& console);
 void HideMouseCursor(Console& console);
@@ -71,7 +73,8 @@ int MouseRow(Console& console);
 uint8_t MouseButtons(Console& console);
 void WaitMouseRelease(Console& console);
 
-// Blocks until a keystroke waits or a mouse button state changes (never spins).
+// Blocks until a keystroke waits or the buttons differ from those the program saw last
+// (never spins).
 void WaitForInput(Console& console);
 
 }  // namespace discorb

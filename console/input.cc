@@ -38,8 +38,9 @@ bool KeyAvailable(Console& console) {
 
 void ReadShiftState(Console& console, ShiftState* state) { *state = console.shift; }
 
+// Waits for a change of what the program has seen: a keystroke, or buttons other than those
+// of its last look.
 void WaitForInput(Console& console) {
-  if (console.pending.empty()) PollWithoutWaiting(console);
   const uint8_t buttons = console.mouse.buttons;
   // Without a mouse only a keystroke ends the wait: mouse events change nothing the program
   // can see.

@@ -5,6 +5,7 @@
 #include "dosfiles/file_services.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "dosfiles/dos_names.h"
@@ -191,28 +192,32 @@ FileStatus FlushDirectoryOf(FileServices& files, std::string_view name) {
   return StatusFromErrno(files.fs.SyncDirectory(DirectoryOf(path)));
 }
 
+void StoreText60(Text60& text, uint8_t length, const char* chars, size_t delivered) {
+  if (length == 0) {
+    text.Length = 0;
+    text.Chars.fill('\0');
+    return;
+  }
+  // A length above 60 only occurs in a damaged file: the first 60 characters are kept.
+  size_t kept = length < Text60Capacity ? length : Text60Capacity;
+  if (delivered > 0) std::memcpy(text.Chars.data(), chars, delivered < kept ? delivered : kept);
+  text.Length = static_cast<int16_t>(kept);  // as stored, whatever the file delivered
+}
+
 void ReadText60(FileServices& files, FileHandle handle, Text60& text) {
   uint8_t length = 0;
   size_t done = 0;
   files.FileResult = ReadFile(files, handle, &length, 1, &done);
   files.BytesRead = static_cast<uint32_t>(done);
   if (done != 1 || length == 0) {
-    text.Length = 0;
-    text.Chars.fill('\0');
+    StoreText60(text, 0, nullptr, 0);
     return;
   }
-  // A length above 60 only occurs in a damaged file: the first 60 characters are kept and
-  // the rest is read past, so the fields after it are read from where they stand.
-  size_t kept = length < Text60Capacity ? length : Text60Capacity;
-  files.FileResult = ReadFile(files, handle, text.Chars.data(), kept, &done);
+  char chars[255];
+  files.FileResult = ReadFile(files, handle, chars, length, &done);
   files.BytesRead = static_cast<uint32_t>(done);
-  if (length > kept) {
-    char excess[256];
-    size_t skipped = 0;
-    files.FileResult = ReadFile(files, handle, excess, length - kept, &skipped);
-    files.BytesRead += static_cast<uint32_t>(skipped);
-  }
-  text.Length = static_cast<int16_t>(kept);
+  // Characters beyond the 60 kept have been read past, so the next field starts after them.
+  StoreText60(text, length, chars, done);
 }
 
 void WriteText60(FileServices& files, FileHandle handle, const Text60& text) {

@@ -108,6 +108,10 @@ FileStatus FlushDirectoryOf(FileServices& files, std::string_view name);
 // Counted texts: one length byte, then that many characters. A length above 60 keeps the
 // first 60 characters and skips the rest, so the record stays readable.
 void ReadText60(FileServices& files, FileHandle handle, Text60& text);
+// The rule behind ReadText60, for readers that parse counted texts from memory: `length` is
+// the stored length byte (0 also when it could not be read), `chars` the `delivered`
+// characters that followed it. Only the delivered characters (at most 60) change.
+void StoreText60(Text60& text, uint8_t length, const char* chars, size_t delivered);
 void WriteText60(FileServices& files, FileHandle handle, const Text60& text);
 void WriteLineEnd(FileServices& files, FileHandle handle);
 

@@ -161,11 +161,17 @@ void MemoryFileSystem::DropUnsyncedData() {
 
 // --- FileSystem ---
 
+int MemoryFileSystem::FileNamed(const std::string& op, const std::string& path,
+                                std::string* normalized) {
+  *normalized = Normalize(path);
+  if (int error = TakeFault(op, *normalized)) return error;
+  if (IsDirectory(*normalized)) return EISDIR;
+  return CheckParent(*normalized);
+}
+
 int MemoryFileSystem::Create(const std::string& path, HostHandle* handle) {
-  std::string normalized = Normalize(path);
-  if (int error = TakeFault("create", normalized)) return error;
-  if (IsDirectory(normalized)) return EISDIR;
-  if (int error = CheckParent(normalized)) return error;
+  std::string normalized;
+  if (int error = FileNamed("create", path, &normalized)) return error;
   auto node = FindFile(normalized);
   if (node) {
     if (node->read_only) return EACCES;
@@ -183,10 +189,8 @@ int MemoryFileSystem::Create(const std::string& path, HostHandle* handle) {
 }
 
 int MemoryFileSystem::Open(const std::string& path, bool writable, HostHandle* handle) {
-  std::string normalized = Normalize(path);
-  if (int error = TakeFault("open", normalized)) return error;
-  if (IsDirectory(normalized)) return EISDIR;
-  if (int error = CheckParent(normalized)) return error;
+  std::string normalized;
+  if (int error = FileNamed("open", path, &normalized)) return error;
   auto node = FindFile(normalized);
   if (!node) return ENOENT;
   if (writable && node->read_only) return EACCES;
@@ -290,10 +294,8 @@ int MemoryFileSystem::Lock(HostHandle handle) {
 }
 
 int MemoryFileSystem::Remove(const std::string& path) {
-  std::string normalized = Normalize(path);
-  if (int error = TakeFault("remove", normalized)) return error;
-  if (IsDirectory(normalized)) return EISDIR;
-  if (int error = CheckParent(normalized)) return error;
+  std::string normalized;
+  if (int error = FileNamed("remove", path, &normalized)) return error;
   auto node = FindFile(normalized);
   if (!node) return ENOENT;
   if (node->read_only || DirectoryReadOnly(normalized)) return EACCES;

@@ -125,6 +125,9 @@ class MemoryFileSystem : public FileSystem {
   // The injected error for this call, or 0.
   int TakeFault(const std::string& op, const std::string& path = "",
                 const std::string& other_path = "");
+  // For operations on a file by name: the normalized path, after the injected fault, a
+  // directory (EISDIR) and a missing or non-directory parent are ruled out.
+  int FileNamed(const std::string& op, const std::string& path, std::string* normalized);
   void Record(std::string entry) { log_.push_back(std::move(entry)); }
 
   Files files_;

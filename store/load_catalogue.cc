@@ -6,6 +6,7 @@
 // except that a missing data file is created empty.
 #include <cstring>
 
+#include "store/record_reader.h"
 #include "store/store.h"
 
 namespace discorb {
@@ -88,21 +89,20 @@ bool LockedByAnother(Store& store) {
 
 // Fills entry k from the head of its record: artist, title, code. The reads are not
 // checked: an offset at or past the end of the file gives an empty artist and title and
-// the blank code.
+// the blank code. One read of the head's usual size serves all three fields.
 void LoadIndexEntry(Store& store, int k) {
-  FileServices& files = store.files;
-  FileHandle handle = store.DataFileHandle;
-  SeekFile(files, handle, store.Index.Position(k), 0, nullptr);
-  Text60 text;
-  ReadText60(files, handle, text);
-  IndexEntry& entry = store.Index.Entry(k);
-  entry.Artist = text.Length > 0 && text.At(1) == '#' ? std::string(VariousArtistsText)
-                                                       : text.Text();
-  ReadText60(files, handle, text);
-  entry.Title = text.Text();
+  RecordReader reader(store.files, store.DataFileHandle, store.Index.Position(k), 128);
+  // A fresh text for each field, so that a field cut short by the end of the file cannot
+  // show characters of the one before it.
+  Text60 artist, title;
+  reader.ReadText(artist);
+  reader.ReadText(title);
   store.Index.Code(k) = BlankCode;
-  size_t done = 0;
-  ReadFile(files, handle, store.Index.Code(k).data(), store.Index.Code(k).size(), &done);
+  reader.ReadBytes(store.Index.Code(k).data(), store.Index.Code(k).size());
+  IndexEntry& entry = store.Index.Entry(k);
+  entry.Artist = artist.Length > 0 && artist.At(1) == '#' ? std::string(VariousArtistsText)
+                                                           : artist.Text();
+  entry.Title = title.Text();
 }
 
 }  // namespace

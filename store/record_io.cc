@@ -2,8 +2,8 @@
 // beyond the end of the file reads as empty, so a cut record reads as far as it goes), and
 // written by encoding it whole and appending it in one write that is flushed to the disk
 // before the caller lets any index entry point at it. The layout is in store/FORMAT.md.
-#include <cstring>
 
+#include "store/record_reader.h"
 #include "store/store.h"
 
 namespace discorb {
@@ -16,14 +16,6 @@ void AppendText(std::string& out, const Text60& text) {
   out.append(text.Chars.data(), static_cast<size_t>(length));
 }
 
-// Raw fields (code, track time, lyrics flag) are read straight into place: whatever the
-// file does not deliver keeps the value the cleared record gave it.
-void ReadBytes(FileServices& files, FileHandle handle, void* into, size_t count) {
-  size_t done = 0;
-  files.FileResult = ReadFile(files, handle, into, count, &done);
-  files.BytesRead = static_cast<uint32_t>(done);
-}
-
 }  // namespace
 
 void ClearCdRecord(Store& store) {
@@ -32,33 +24,38 @@ void ClearCdRecord(Store& store) {
 }
 
 void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset) {
-  FileServices& files = store.files;
   CdRecord& cd = store.Cd;
   ClearCdRecord(store);
-  SeekFile(files, handle, offset, 0, nullptr);
-  ReadText60(files, handle, cd.Artist);
-  if (cd.Artist.Length == 0) return;  // no CD here, or the end of the file
+  // Raw fields (code, track time, lyrics flag) are read straight into place: whatever the
+  // file does not deliver keeps the value the cleared record gave it.
+  RecordReader reader(store.files, handle, offset, 4096);
+  reader.ReadText(cd.Artist);
+  if (cd.Artist.Length == 0) {  // no CD here, or the end of the file
+    reader.Finish();
+    return;
+  }
   cd.VariousArtists = cd.Artist.At(1) == '#';
-  ReadText60(files, handle, cd.Title);
-  ReadBytes(files, handle, cd.Code.data(), cd.Code.size());
+  reader.ReadText(cd.Title);
+  reader.ReadBytes(cd.Code.data(), cd.Code.size());
   for (int i = 1; i <= MaxTracks; ++i) {
     TrackRecord& track = cd.Track(i);
     uint8_t time[2] = {0, 0};
-    ReadBytes(files, handle, time, 2);
+    reader.ReadBytes(time, 2);
     track.Length = static_cast<int16_t>(time[0] | (time[1] << 8));
-    ReadText60(files, handle, track.Title);
+    reader.ReadText(track.Title);
     if (track.Title.Length == 0) break;  // the terminator
-    if (cd.VariousArtists) ReadText60(files, handle, track.Artist);
+    if (cd.VariousArtists) reader.ReadText(track.Artist);
     uint8_t lyrics = 0;
-    ReadBytes(files, handle, &lyrics, 1);
+    reader.ReadBytes(&lyrics, 1);
     track.HasLyrics = lyrics != 0;
     ++store.TrackCount;
   }
   store.CommentLineCount = 0;
   for (Text60& line : cd.Comment) {
-    ReadText60(files, handle, line);
+    reader.ReadText(line);
     if (line.Length > 0) ++store.CommentLineCount;
   }
+  reader.Finish();
 }
 
 std::string EncodeCdRecord(const CdRecord& cd, bool lyrics_flags) {

@@ -20,7 +20,7 @@ void WriteCentred(Toolkit& tk, int row, std::string_view text);
 // (80 - length) div 2, never left of column 0.
 int CentredColumn(size_t length);
 
-// The name of the user manual, and the folder of its installed copy.
+// The user manual, shown with F1 from every menu.
 inline constexpr std::string_view ManualFileName = "orbb.doc";
 
 }  // namespace discorb

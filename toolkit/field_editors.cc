@@ -30,6 +30,8 @@ struct Field {
   int width;
   int p = 1;
   bool first_key = true;
+
+  Text60& Current() { return text; }
 };
 
 // The characters p..Length of the text, no further than `last` (the field's width).
@@ -44,6 +46,48 @@ bool TypesNothing(uint8_t character) { return character < 0x20; }
 
 bool ShiftHeld(const ShiftState& shift) { return shift.LeftShiftDown || shift.RightShiftDown; }
 
+// Keys that neither editor acts on (lone modifiers, lock keys, paging, Ins).
+bool IgnoredByBothEditors(KeyCode key) {
+  switch (key) {
+    case Key::Ctrl:
+    case Key::Alt:
+    case Key::NumLock:
+    case Key::ScrollLock:
+    case Key::PgUp:
+    case Key::PgDn:
+    case Key::Ins:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Takes the character at p out of the text, closing up the cells after it up to `width`;
+// false when p is past the text and nothing changed.
+bool RemoveAt(Text60& text, int p, int width) {
+  if (p > text.Length) return false;
+  for (int i = p; i < width; ++i) text.At(i) = text.At(i + 1);
+  --text.Length;
+  text.At(width) = ' ';
+  return true;
+}
+
+// Backspace: the character before the cursor goes; never past the start.
+template <typename Editor>
+void DeleteBefore(Editor& e) {
+  if (e.p > 1) {
+    --e.p;
+    DeleteAt(e);
+  }
+}
+
+// Ctrl+W: the word from the cursor on goes, and the blank after it.
+template <typename Editor>
+void DeleteWord(Editor& e) {
+  while (e.Current().At(e.p) != ' ' && e.p < e.Current().Length) DeleteAt(e);
+  DeleteAt(e);
+}
+
 // --- the one-line field ---------------------------------------------------------------
 
 void RedrawFrom(Field& f) {
@@ -55,17 +99,7 @@ void RedrawFrom(Field& f) {
 }
 
 void DeleteAt(Field& f) {
-  if (f.p > f.text.Length) return;
-  for (int i = f.p; i < f.width; ++i) f.text.At(i) = f.text.At(i + 1);
-  --f.text.Length;
-  f.text.At(f.width) = ' ';
-  RedrawFrom(f);
-}
-
-// The word from the cursor on goes, and the blank after it.
-void DeleteWord(Field& f) {
-  while (f.text.At(f.p) != ' ' && f.p < f.text.Length) DeleteAt(f);
-  DeleteAt(f);
+  if (RemoveAt(f.text, f.p, f.width)) RedrawFrom(f);
 }
 
 void TypeCharacter(Field& f, char c, bool upper_case, bool insert_on) {
@@ -99,10 +133,7 @@ bool ActOnFieldKey(Field& f, KeyCode key, const ShiftState& shift, bool upper_ca
       accepted = t.Length != 0;
       return true;
     case Key::Backspace:
-      if (f.p > 1) {
-        --f.p;
-        DeleteAt(f);
-      }
+      DeleteBefore(f);
       return false;
     case Key::Del:
       DeleteAt(f);
@@ -119,17 +150,11 @@ bool ActOnFieldKey(Field& f, KeyCode key, const ShiftState& shift, bool upper_ca
     case Key::Right:
       if (f.p < t.Length + 1 && f.p < f.width) ++f.p;
       return false;
-    case Key::Ctrl:
-    case Key::Alt:
-    case Key::NumLock:
-    case Key::ScrollLock:
     case Key::Up:
-    case Key::PgUp:
     case Key::Down:
-    case Key::PgDn:
-    case Key::Ins:
       return false;
     default:
+      if (IgnoredByBothEditors(key)) return false;
       break;
   }
   if (key == Key::W && shift.CtrlDown) {
@@ -162,18 +187,7 @@ void RedrawLineFrom(Block& b) {
 }
 
 void DeleteAt(Block& b) {
-  Text60& t = b.Current();
-  if (b.p > t.Length) return;
-  for (int i = b.p; i < BlockWidth; ++i) t.At(i) = t.At(i + 1);
-  --t.Length;
-  t.At(BlockWidth) = ' ';
-  RedrawLineFrom(b);
-}
-
-void DeleteWord(Block& b) {
-  Text60& t = b.Current();
-  while (t.At(b.p) != ' ' && b.p < t.Length) DeleteAt(b);
-  DeleteAt(b);
+  if (RemoveAt(b.Current(), b.p, BlockWidth)) RedrawLineFrom(b);
 }
 
 void TypeCharacter(Block& b, char c, bool insert_on) {
@@ -227,10 +241,7 @@ bool ActOnBlockKey(Block& b, KeyCode key, const ShiftState& shift, bool& accepte
       b.p = 1;
       return false;
     case Key::Backspace:
-      if (b.p > 1) {
-        --b.p;
-        DeleteAt(b);
-      }
+      DeleteBefore(b);
       return false;
     case Key::Del:
       DeleteAt(b);
@@ -270,15 +281,8 @@ bool ActOnBlockKey(Block& b, KeyCode key, const ShiftState& shift, bool& accepte
     case Key::Down:
       if (b.line < CommentLines) ++b.line;
       return false;
-    case Key::Ctrl:
-    case Key::Alt:
-    case Key::NumLock:
-    case Key::ScrollLock:
-    case Key::PgUp:
-    case Key::PgDn:
-    case Key::Ins:
-      return false;
     default:
+      if (IgnoredByBothEditors(key)) return false;
       break;
   }
   if (key == Key::W && shift.CtrlDown) {

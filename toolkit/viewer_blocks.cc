@@ -7,6 +7,7 @@
 #include "toolkit/viewer_blocks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace discorb {
@@ -18,6 +19,39 @@ constexpr uint8_t FormFeed = 12;
 static_assert(MaxViewerBlocks * ViewerBlockSize <= UINT32_MAX,
               "block offsets of a fully used table must fit in 32 bits");
 static_assert(ViewerBlockSize + 1 <= UINT16_MAX, "page starts are 16-bit positions");
+
+// The bytes of `word` equal to `value`, as the top bit of each such byte: XOR turns them
+// into zero bytes, and a zero byte is the only one whose low seven bits plus 7Fh, or-ed
+// with the byte itself, leave the top bit clear.
+uint64_t MatchingBytes(uint64_t word, uint8_t value) {
+  constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t v = word ^ (0x0101010101010101ULL * value);
+  return ~(((v & Low7) + Low7) | v | Low7);
+}
+
+// Steps over runs of `Words` x 8 bytes, from position i (from 1) of the n bytes, as long
+// as a run holds no form feed and cannot complete the page; returns where it stopped. The
+// line feeds of each run are added up bytewise and then summed in the top byte by one
+// multiplication.
+template <int Words>
+size_t SkipQuietBytes(const uint8_t* bytes, size_t i, size_t n, int& lines) {
+  constexpr size_t RunBytes = Words * sizeof(uint64_t);
+  while (i + RunBytes - 1 <= n) {
+    uint64_t words[Words];
+    std::memcpy(words, bytes + i - 1, RunBytes);
+    uint64_t line_feeds = 0;
+    uint64_t form_feeds = 0;
+    for (uint64_t word : words) {
+      line_feeds += MatchingBytes(word, LineFeed) >> 7;
+      form_feeds |= MatchingBytes(word, FormFeed);
+    }
+    const int count = static_cast<int>((line_feeds * 0x0101010101010101ULL) >> 56);
+    if (form_feeds != 0 || lines + count >= ViewerPageLines) break;
+    lines += count;
+    i += RunBytes;
+  }
+  return i;
+}
 
 uint8_t* Buffer(ViewerState& v) { return v.tk.ViewerBuffer.data(); }
 const uint8_t* Buffer(const ViewerState& v) { return v.tk.ViewerBuffer.data(); }
@@ -54,6 +88,9 @@ void BuildPageStarts(ViewerState& v) {
   bool ends_on_page_end = false;
   starts[1] = 1;
   for (size_t i = 1; i <= n; ++i) {
+    i = SkipQuietBytes<4>(bytes, i, n, lines);
+    i = SkipQuietBytes<1>(bytes, i, n, lines);
+    if (i > n) break;
     uint8_t& c = bytes[i - 1];
     if (c == LineFeed) {
       ++lines;

@@ -11,10 +11,6 @@
 namespace discorb {
 namespace {
 
-// Large enough for a few typical records, small enough that the jumps of an index in artist
-// order through a large file do not re-read much.
-constexpr size_t BlockSize = 16 * 1024;
-
 void ReadOldText(OldDataReader& reader, Text60& text) {
   uint8_t length = 0;
   reader.Read(&length, 1);
@@ -40,14 +36,21 @@ void ReadOldTime(OldDataReader& reader, int16_t& time) {
 
 }  // namespace
 
-OldDataReader::OldDataReader(FileServices& files, FileHandle handle)
-    : files_(files), handle_(handle), block_(BlockSize) {}
+OldDataReader::OldDataReader(FileServices& files, FileHandle handle, uint64_t whole_file_limit,
+                             size_t block_size)
+    : files_(files), handle_(handle) {
+  int64_t size = 0;
+  if (SeekFile(files_, handle_, 0, 2, &size) != Status::Ok) failed_ = true;
+  const auto file_size = static_cast<uint64_t>(size);
+  const bool whole = file_size > block_size && file_size <= whole_file_limit;
+  block_.resize(whole ? static_cast<size_t>(file_size) : block_size);
+}
 
 void OldDataReader::Fill() {
-  block_start_ = position_;
+  block_start_ = position_ - position_ % block_.size();
   block_length_ = 0;
   int64_t reached = 0;
-  if (SeekFile(files_, handle_, static_cast<int64_t>(position_), 0, &reached) != Status::Ok) {
+  if (SeekFile(files_, handle_, static_cast<int64_t>(block_start_), 0, &reached) != Status::Ok) {
     failed_ = true;
     return;
   }
@@ -63,9 +66,9 @@ size_t OldDataReader::Read(void* buffer, size_t count) {
   auto* out = static_cast<uint8_t*>(buffer);
   size_t delivered = 0;
   while (delivered < count) {
-    if (position_ < block_start_ || position_ >= block_start_ + block_length_) {
+    if (!Holds(position_)) {
       Fill();
-      if (block_length_ == 0) break;  // the end of the file (or a failed read)
+      if (!Holds(position_)) break;  // the end of the file (or a failed read)
     }
     const size_t at = static_cast<size_t>(position_ - block_start_);
     const size_t n = std::min(count - delivered, block_length_ - at);
@@ -76,22 +79,39 @@ size_t OldDataReader::Read(void* buffer, size_t count) {
   return delivered;
 }
 
-void ReadOldCdRecord(OldDataReader& reader, uint32_t offset, CdRecord& cd) {
-  cd = CdRecord{};
-  reader.Seek(offset);
-  ReadOldText(reader, cd.Artist);
-  if (cd.Artist.Length == 0) return;
+OldRecordReader::OldRecordReader(OldDataReader& data)
+    : data_(data), cd_(std::make_unique<CdRecord>()) {}
+
+void OldRecordReader::ClearCurrentCd() {
+  CdRecord& cd = *cd_;
+  cd.VariousArtists = false;
+  cd.Artist = Text60{};
+  cd.Title = Text60{};
+  cd.Code = BlankCode;
+  for (int i = 1; i <= used_slots_; ++i) cd.Track(i) = TrackRecord{};
+  for (Text60& line : cd.Comment) line = Text60{};
+  used_slots_ = 0;
+}
+
+const CdRecord& OldRecordReader::ReadOldCdRecord(uint32_t offset) {
+  ClearCurrentCd();
+  CdRecord& cd = *cd_;
+  data_.Seek(offset);
+  ReadOldText(data_, cd.Artist);
+  if (cd.Artist.Length == 0) return cd;
   cd.VariousArtists = cd.Artist.At(1) == '#';
-  ReadOldText(reader, cd.Title);
-  reader.Read(cd.Code.data(), cd.Code.size());
+  ReadOldText(data_, cd.Title);
+  data_.Read(cd.Code.data(), cd.Code.size());
   for (int i = 1; i <= MaxTracks; ++i) {
     TrackRecord& track = cd.Track(i);
-    ReadOldTime(reader, track.Length);
-    ReadOldText(reader, track.Title);
+    used_slots_ = i;
+    ReadOldTime(data_, track.Length);
+    ReadOldText(data_, track.Title);
     if (track.Title.Length == 0) break;
-    if (cd.VariousArtists) ReadOldText(reader, track.Artist);
+    if (cd.VariousArtists) ReadOldText(data_, track.Artist);
   }
-  for (int j = 1; j <= CommentLines; ++j) ReadOldText(reader, cd.CommentLine(j));
+  for (int j = 1; j <= CommentLines; ++j) ReadOldText(data_, cd.CommentLine(j));
+  return cd;
 }
 
 }  // namespace discorb

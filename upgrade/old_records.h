@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "dosfiles/file_services.h"
@@ -18,7 +19,13 @@ namespace discorb {
 
 class OldDataReader {
  public:
-  OldDataReader(FileServices& files, FileHandle handle);
+  // A file up to `whole_file_limit` bytes is read whole, in one go: the index visits the
+  // records in artist order, which jumps all over the file. A larger file (only a damaged
+  // catalogue is that large) is read in aligned blocks of `block_size` as it is visited.
+  static constexpr uint64_t WholeFileLimit = 64 * 1024 * 1024;
+  static constexpr size_t BlockSize = 16 * 1024;
+  OldDataReader(FileServices& files, FileHandle handle, uint64_t whole_file_limit = WholeFileLimit,
+                size_t block_size = BlockSize);
 
   void Seek(uint32_t offset) { position_ = offset; }
   // Copies up to `count` bytes from the current position and moves past them; fewer at the
@@ -28,8 +35,9 @@ class OldDataReader {
   bool Failed() const { return failed_; }
 
  private:
-  // Makes the block hold the bytes at position_, if the file has any there.
+  // Makes the block hold the aligned block around position_, if the file has bytes there.
   void Fill();
+  bool Holds(uint64_t at) const { return at >= block_start_ && at < block_start_ + block_length_; }
 
   FileServices& files_;
   FileHandle handle_;
@@ -40,8 +48,25 @@ class OldDataReader {
   bool failed_ = false;
 };
 
-// Reads the old record at `offset` into `cd`, which is cleared first. An empty artist (or the
-// end of the file) stops the reading: no CD is there. Every lyrics flag stays false.
-void ReadOldCdRecord(OldDataReader& reader, uint32_t offset, CdRecord& cd);
+// The upgrade's current CD, read from old records. Clearing it before each record touches
+// only the track slots the previous record used (the slots after them are still clear),
+// which keeps a catalogue of thousands of CDs quick; the result is always exactly a cleared
+// record filled with what was read.
+class OldRecordReader {
+ public:
+  explicit OldRecordReader(OldDataReader& data);
+
+  // Reads the old record at `offset` into the current CD, which is cleared first. An empty
+  // artist (or the end of the file) stops the reading: no CD is there. Every lyrics flag
+  // stays false.
+  const CdRecord& ReadOldCdRecord(uint32_t offset);
+
+ private:
+  void ClearCurrentCd();
+
+  OldDataReader& data_;
+  std::unique_ptr<CdRecord> cd_;
+  int used_slots_ = 0;  // track slots changed by the last read, the terminator's included
+};
 
 }  // namespace discorb

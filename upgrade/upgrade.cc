@@ -6,8 +6,6 @@
 // never replaced when there is nothing to convert.
 #include "upgrade/upgrade.h"
 
-#include <memory>
-
 #include "upgrade/new_catalogue.h"
 #include "upgrade/old_index.h"
 #include "upgrade/old_records.h"
@@ -43,11 +41,11 @@ struct OldDataFile {
 // Returns the failure message, or an empty text.
 std::string_view ConvertRecords(OldDataReader& reader, NewCatalogue& target,
                                 std::vector<uint32_t>& offsets) {
-  auto cd = std::make_unique<CdRecord>();
+  OldRecordReader records(reader);
   for (uint32_t& offset : offsets) {
-    ReadOldCdRecord(reader, offset, *cd);
+    const CdRecord& cd = records.ReadOldCdRecord(offset);
     if (reader.Failed()) return UpgradeMessage::CannotReadOld;
-    if (!target.AppendRecord(*cd, &offset)) return UpgradeMessage::CannotWriteData;
+    if (!target.AppendRecord(cd, &offset)) return UpgradeMessage::CannotWriteData;
   }
   if (!target.FinishDataFile()) return UpgradeMessage::CannotWriteData;
   return {};

@@ -5,7 +5,8 @@
 // Only the CDs that the old index names are converted, in the old index's order, so the new
 // data file holds no dead space. The old files are only read. The new files are built under
 // temporary names and take their real names only once both are complete and on the disk, so
-// a failure at any point leaves an existing catalogue exactly as it was.
+// a failure at any point leaves an existing catalogue exactly as it was. Once a data file
+// has been replaced, "deleted.dat" (offsets into the file replaced) is removed.
 #pragma once
 
 #include <string_view>

@@ -79,6 +79,20 @@ TEST_F(OrdinaryCdTest, HeadingCodeAndTracksShowAsTheyAreEntered) {
                                  std::string(29, ' '));
 }
 
+TEST_F(OrdinaryCdTest, EachFieldHasItsPrompt) {
+  const std::vector<std::string> typed = {"the band", "first light", "ab-12", "345"};
+  const std::string prompts[] = {"Enter Title of cd", "Enter a unique code for this cd.",
+                                 "Enter time for track 01", "Enter name of track 01"};
+  for (size_t n = 1; n <= typed.size(); ++n) {
+    for (size_t i = 0; i < n; ++i) Enter(typed[i]);
+    RunUntilWaiting(EnterNewCd);
+    const std::string& prompt = prompts[n - 1];
+    const int column = static_cast<int>(80 - prompt.size()) / 2;
+    EXPECT_EQ(Text(24, column, column + static_cast<int>(prompt.size()) - 1), prompt);
+  }
+  EXPECT_EQ(f.terminal.BellCount(), 0);
+}
+
 TEST_F(OrdinaryCdTest, StoresTheRecordAndRewritesTheSortedIndex) {
   const std::string old_data = f.fs.Contents("orb5.dat");
   TypeHeading();
@@ -322,6 +336,20 @@ TEST_F(CdEntryTest, NinetyNineTracksThenTheComment) {
   EXPECT_EQ(f.fs.Contents("orb5.dat"), RecordBytes(expected));
 }
 
+// A refusal shows its message after a beep, takes one key and changes nothing.
+void ExpectNewCdRefused(CdEntryTest& t, const std::string& message) {
+  const std::string old_data = t.f.fs.Contents("orb5.dat");
+  const std::string old_index = t.f.fs.Contents("orb5ndx.dat");
+  const int old_count = t.store().Index.IndexCount;
+  t.Enter();
+  EnterNewCd(t.ed());
+  EXPECT_EQ(t.Text(24, 19, 59), message);
+  EXPECT_EQ(t.f.terminal.BellCount(), 1);
+  EXPECT_EQ(t.f.fs.Contents("orb5.dat"), old_data);
+  EXPECT_EQ(t.f.fs.Contents("orb5ndx.dat"), old_index);
+  EXPECT_EQ(t.store().Index.IndexCount, old_count);
+}
+
 TEST_F(CdEntryTest, AFullIndexRefusesANewCd) {
   std::vector<CdBytes> cds;
   for (int i = 1; i <= IndexCapacity; ++i) {
@@ -330,27 +358,13 @@ TEST_F(CdEntryTest, AFullIndexRefusesANewCd) {
   WriteCatalogue(cds);
   Start();
   ASSERT_EQ(store().Index.IndexCount, 75);
-  const std::string old_data = f.fs.Contents("orb5.dat");
-  Enter();
-  EnterNewCd(ed());
-  EXPECT_EQ(Text(24, 19, 59), "Index is full, press any key to continue.");
-  EXPECT_EQ(f.terminal.BellCount(), 1);
-  EXPECT_EQ(f.fs.Contents("orb5.dat"), old_data);
-  EXPECT_EQ(store().Index.IndexCount, 75);
+  ExpectNewCdRefused(*this, "Index is full, press any key to continue.");
 }
 
 TEST_F(CdEntryTest, ReadOnlyModeRefusesANewCd) {
   WriteCatalogue({Zed});
   Start({"-l"});
-  const std::string old_data = f.fs.Contents("orb5.dat");
-  const std::string old_index = f.fs.Contents("orb5ndx.dat");
-  Enter();
-  EnterNewCd(ed());
-  EXPECT_EQ(Text(24, 19, 59), "Access denied. Press any key to continue.");
-  EXPECT_EQ(f.terminal.BellCount(), 1);
-  EXPECT_EQ(f.fs.Contents("orb5.dat"), old_data);
-  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), old_index);
-  EXPECT_EQ(store().Index.IndexCount, 1);
+  ExpectNewCdRefused(*this, "Access denied. Press any key to continue.");
 }
 
 }  // namespace

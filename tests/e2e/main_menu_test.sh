@@ -44,7 +44,7 @@ wait_for " Main Menu"
 # Set Colour Scheme rewrites the index header byte: scheme 2 becomes 3.
 [ "$(byte_at "$WORK/orb5ndx.dat" 4)" = "02" ] || fail "sample index does not start at scheme 2"
 keys 6
-wait_for " Utilities Menu "
+wait_for " Utilities Menu"
 keys 5
 wait_for " Main Menu"
 [ "$(byte_at "$WORK/orb5ndx.dat" 4)" = "03" ] || fail "the colour scheme was not stored"

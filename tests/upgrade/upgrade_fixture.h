@@ -69,18 +69,63 @@ inline std::string Lines(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
-struct UpgradeTest : ::testing::Test {
+// One directory holding an old catalogue, and the upgrade to run in it.
+struct UpgradeRun {
   MemoryFileSystem fs;
   FileServices files{fs};
   TestBackend terminal;
   Console console{terminal};
 
-  int Run() { return UpgradeCatalogue(files, console); }
+  UpgradeRun() = default;
+  UpgradeRun(const std::string& index, const std::string& data) { AddOld(index, data); }
+  int Upgrade() { return UpgradeCatalogue(files, console); }
   std::string Output() const { return terminal.StandardOutput(); }
   void AddOld(const std::string& index, const std::string& data) {
     fs.AddFile(std::string(OldIndexFileName), index);
     fs.AddFile(std::string(OldDataFileName), data);
   }
 };
+
+struct UpgradeTest : ::testing::Test, UpgradeRun {};
+
+}  // namespace discorb::upgrade_test
+
+#include "store/store.h"
+
+namespace discorb::upgrade_test {
+
+// The offsets of a new index file, read straight from its bytes (all of them, not only the
+// 75 that discorb loads).
+inline std::vector<uint32_t> NewIndexOffsets(const std::string& index) {
+  std::vector<uint32_t> offsets;
+  for (size_t at = 7; at + 4 <= index.size(); at += 4) {
+    offsets.push_back(static_cast<uint32_t>(static_cast<uint8_t>(index[at])) |
+                      static_cast<uint32_t>(static_cast<uint8_t>(index[at + 1])) << 8 |
+                      static_cast<uint32_t>(static_cast<uint8_t>(index[at + 2])) << 16 |
+                      static_cast<uint32_t>(static_cast<uint8_t>(index[at + 3])) << 24);
+  }
+  return offsets;
+}
+
+// The new catalogue opens in discorb, its records follow each other without a gap, and each
+// reads back (ReadCdRecord) as exactly the bytes that stand there.
+inline void ExpectNewCatalogueReadsBack(MemoryFileSystem& dir) {
+  FileServices dir_files(dir);
+  Store store(dir_files);
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  const std::string data = dir.Contents("orb5.dat");
+  const std::vector<uint32_t> offsets = NewIndexOffsets(dir.Contents("orb5ndx.dat"));
+  EXPECT_EQ(store.Index.IndexCount, static_cast<int16_t>(offsets.size() < 75 ? offsets.size() : 75));
+  uint32_t expected_at = 0;
+  for (uint32_t offset : offsets) {
+    ASSERT_EQ(offset, expected_at);
+    ReadCdRecord(store, store.DataFileHandle, offset);
+    const std::string record = EncodeCdRecord(store.Cd);
+    ASSERT_EQ(data.substr(offset, record.size()), record) << "record at " << offset;
+    expected_at = static_cast<uint32_t>(offset + record.size());
+  }
+  EXPECT_EQ(expected_at, data.size());
+  CloseFile(dir_files, store.DataFileHandle);
+}
 
 }  // namespace discorb::upgrade_test

@@ -1,0 +1,155 @@
+// discorb-upgrade of a 4000-CD version-4 catalogue, each figure against copying the same
+// bytes, measured in the same run: the built program against /bin/cp (both as whole
+// processes), and UpgradeCatalogue against a copy through the same file services. The
+// "ratio" counter is upgrade time / copy time. The catalogue is generated once into a
+// temporary directory.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/test_backend.h"
+#include "dosfiles/file_services.h"
+#include "dosfiles/posix_file_system.h"
+#include "tools/sample_catalogue.h"
+#include "upgrade/upgrade.h"
+
+namespace discorb {
+namespace {
+
+// Runs a function with the current directory set to `dir`, and back.
+template <typename F>
+auto InDirectory(const std::string& dir, F f) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  struct Back {
+    std::filesystem::path path;
+    ~Back() { std::filesystem::current_path(path); }
+  } back{before};
+  return f();
+}
+
+struct OldCatalogue {
+  std::string dir;
+  OldCatalogue() {
+    char name[] = "/tmp/discorb-bench-upgrade-XXXXXX";
+    dir = mkdtemp(name);
+    std::filesystem::create_directory(dir + "/copy");
+    InDirectory(dir, [] {
+      PosixFileSystem fs;
+      FileServices files(fs);
+      SampleOptions options;
+      options.cds = MaxOldLayoutCds;
+      WriteOldCatalogue(files, options);
+      return 0;
+    });
+  }
+  ~OldCatalogue() { std::filesystem::remove_all(dir); }
+  uint64_t Bytes() const {
+    return std::filesystem::file_size(dir + "/discorb.dat") + std::filesystem::file_size(dir + "/cd-index.dat");
+  }
+};
+
+const OldCatalogue& Catalogue() {
+  static const OldCatalogue catalogue;
+  return catalogue;
+}
+
+// Runs a program in `dir` with its standard output thrown away; its exit status.
+int RunProcess(const std::string& dir, const std::vector<std::string>& argv) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, 1) < 0 || chdir(dir.c_str()) != 0) _exit(127);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+template <typename F>
+double Seconds(F f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration times the upgrade (the reported time) and the copy it is measured against.
+template <typename Upgrade, typename Copy>
+void Paired(benchmark::State& state, Upgrade upgrade, Copy copy) {
+  double upgrade_total = 0, copy_total = 0;
+  for (auto _ : state) {
+    const double upgrade_seconds = Seconds(upgrade);
+    copy_total += Seconds(copy);
+    upgrade_total += upgrade_seconds;
+    state.SetIterationTime(upgrade_seconds);
+  }
+  state.counters["copy_ms"] = benchmark::Counter(copy_total * 1000 / static_cast<double>(state.iterations()));
+  state.counters["ratio"] = benchmark::Counter(upgrade_total / copy_total);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Catalogue().Bytes()));
+}
+
+void BM_UpgradeProcessVsCp(benchmark::State& state) {
+  const std::string dir = Catalogue().dir;
+  Paired(
+      state,
+      [&] {
+        if (RunProcess(dir, {DISCORB_UPGRADE_EXE}) != 0) state.SkipWithError("discorb-upgrade failed");
+      },
+      [&] {
+        if (RunProcess(dir, {"/bin/cp", "discorb.dat", "cd-index.dat", "copy/"}) != 0) {
+          state.SkipWithError("cp failed");
+        }
+      });
+}
+BENCHMARK(BM_UpgradeProcessVsCp)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The baseline of the in-process upgrade: both old files copied through the file services.
+void CopyThroughFileServices(FileServices& files, std::string_view from, std::string_view to) {
+  FileHandle in = NoFile, out = NoFile;
+  OpenFile(files, from, ReadOnlyAccess, &in);
+  CreateFile(files, to, FileAttributes{}, &out);
+  std::vector<char> block(64 * 1024);
+  size_t done = 0;
+  while (ReadFile(files, in, block.data(), block.size(), &done) == Status::Ok && done > 0) {
+    WriteFile(files, out, block.data(), done, nullptr);
+  }
+  CloseFile(files, in);
+  CloseFile(files, out);
+}
+
+void BM_UpgradeInProcessVsCopy(benchmark::State& state) {
+  InDirectory(Catalogue().dir, [&] {
+    PosixFileSystem fs;
+    FileServices files(fs);
+    Paired(
+        state,
+        [&] {
+          TestBackend terminal;
+          Console console(terminal);
+          if (UpgradeCatalogue(files, console) != 0) state.SkipWithError("upgrade failed");
+        },
+        [&] {
+          CopyThroughFileServices(files, OldDataFileName, "copy/discorb.dat");
+          CopyThroughFileServices(files, OldIndexFileName, "copy/cd-index.dat");
+        });
+    return 0;
+  });
+}
+BENCHMARK(BM_UpgradeInProcessVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace discorb

@@ -1,0 +1,190 @@
+// The ncurses terminal on a pseudo-terminal: what it draws, how it reads keys and the mouse
+// through curses, the notice on a small window, and standard output around the full screen.
+#include "console/ncurses_backend.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+
+namespace discorb {
+namespace {
+
+class PseudoTerminal {
+ public:
+  PseudoTerminal(int rows, int columns) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    slave_fd_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    if (slave_fd_ < 0) return;
+    Resize(rows, columns);
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+    in_ = fdopen(dup(slave_fd_), "r");
+    out_ = fdopen(dup(slave_fd_), "w");
+  }
+  ~PseudoTerminal() {
+    if (in_ != nullptr) fclose(in_);
+    if (out_ != nullptr) fclose(out_);
+    if (slave_fd_ >= 0) close(slave_fd_);
+    if (master_ >= 0) close(master_);
+  }
+  bool ok() const { return in_ != nullptr && out_ != nullptr; }
+  void Resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(slave_fd_, TIOCSWINSZ, &size);
+  }
+  void Send(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  // Everything the program has written to the terminal so far.
+  std::string Output() {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output_.append(buffer, static_cast<size_t>(n));
+    }
+    return output_;
+  }
+  NcursesBackend::Options Options() const {
+    NcursesBackend::Options options;
+    options.in = in_;
+    options.out = out_;
+    options.term = "xterm-256color";
+    options.handle_signals = false;
+    return options;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_fd_ = -1;
+  FILE* in_ = nullptr;
+  FILE* out_ = nullptr;
+  std::string output_;
+};
+
+class NcursesBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal";
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+  }
+  KeyStroke NextKey(Console& console) {
+    KeyCode key;
+    uint8_t character;
+    ReadKey(console, &key, &character);
+    ShiftState shift;
+    ReadShiftState(console, &shift);
+    return KeyStroke{key, character, shift.AltDown, shift.CtrlDown, shift.LeftShiftDown};
+  }
+  PseudoTerminal pty{25, 80};
+};
+
+TEST_F(NcursesBackendTest, DrawsCellsAsUnicodeWithColours) {
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  DrawBox(console, 1, 1, 3, 10, 1, TextColour{14, 1, false});
+  WriteText(console, 2, 3, "Caf\x82", TextColour{15, 4, false});
+  backend.Present(console.screen);
+  const std::string output = pty.Output();
+  EXPECT_NE(output.find("╔════════╗"), std::string::npos);
+  EXPECT_NE(output.find("Café"), std::string::npos);
+  EXPECT_NE(output.find("\033[97m"), std::string::npos);  // bright white
+  EXPECT_NE(output.find("\033[41m"), std::string::npos);  // red background
+  // Nothing changed: nothing is sent.
+  const size_t before = pty.Output().size();
+  backend.Present(console.screen);
+  EXPECT_EQ(pty.Output().size(), before);
+}
+
+TEST_F(NcursesBackendTest, ReadsKeysThroughCurses) {
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  backend.Present(console.screen);
+  pty.Send("x\033d\033[A\033[2~\033[Z\004\303\251");
+  const KeyStroke expected[] = {
+      {Key::X, 'x', false, false, false}, {Key::D, 0, true, false, false},
+      {Key::Up, 0, false, false, false},  {Key::Ins, 0, false, false, false},
+      {Key::Tab, 0, false, false, true},  {Key::D, 0x04, false, true, false},
+      {0, 0x82, false, false, false},
+  };
+  for (const KeyStroke& stroke : expected) EXPECT_EQ(NextKey(console), stroke);
+  pty.Send("\033");
+  EXPECT_EQ(NextKey(console), (KeyStroke{Key::Esc, 0x1B}));
+}
+
+TEST_F(NcursesBackendTest, MouseClickHoldsTheButtonAtItsCell) {
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  InitMouse(console);
+  ASSERT_TRUE(console.MousePresent);
+  backend.Present(console.screen);
+  pty.Send("\033[<0;31;10M\033[<0;31;10m");
+  WaitForInput(console);
+  EXPECT_EQ(MouseButtons(console), 1);
+  EXPECT_EQ(MouseRow(console), 9);
+  EXPECT_EQ(MouseColumn(console), 30);
+  WaitMouseRelease(console);
+  EXPECT_EQ(MouseButtons(console), 0);
+}
+
+TEST_F(NcursesBackendTest, SmallWindowShowsANoticeAndDropsBlindKeys) {
+  pty.Resize(20, 70);
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  WriteText(console, 0, 0, "MENU", TextColour{});
+  backend.Present(console.screen);
+  EXPECT_NE(pty.Output().find("Please enlarge the window to at least 80 x 25."),
+            std::string::npos);
+  EXPECT_EQ(pty.Output().find("MENU"), std::string::npos);
+  pty.Send("q");
+  KeyAvailable(console);
+  EXPECT_FALSE(KeyAvailable(console));
+}
+
+TEST_F(NcursesBackendTest, StandardOutputBeforeAndDuringTheFullScreen) {
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  testing::internal::CaptureStdout();
+  WriteConsoleLine(console, "Please wait");
+  backend.Present(console.screen);
+  WriteConsoleLine(console, "kept");
+  const std::string during = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(during, "Please wait\n\r");
+  testing::internal::CaptureStdout();
+  backend.Restore();
+  backend.Restore();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "kept\n\r");
+}
+
+TEST(EscapeDelayTest, FromTheEnvironment) {
+  const struct {
+    const char* value;
+    int delay;
+  } cases[] = {{nullptr, 50}, {"", 50}, {"25", 25}, {"0", 0}, {"abc", 50}, {"-5", 50}};
+  for (const auto& c : cases) {
+    if (c.value == nullptr) {
+      unsetenv("ESCDELAY");
+    } else {
+      setenv("ESCDELAY", c.value, 1);
+    }
+    EXPECT_EQ(EscapeDelayFromEnvironment(), c.delay) << (c.value ? c.value : "unset");
+  }
+  unsetenv("ESCDELAY");
+}
+
+TEST(CheckTerminalTest, RefusesRedirectedStreams) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) GTEST_SKIP() << "run on a terminal";
+  std::string message;
+  EXPECT_FALSE(NcursesBackend::CheckTerminal(&message));
+  EXPECT_NE(message.find("terminal"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace discorb

@@ -1,0 +1,289 @@
+// Damaged and cut catalogue files: loading never crashes, never invents a CD, and gives
+// exactly the expected catalogue for each kind of damage.
+#include <functional>
+#include <map>
+
+#include "tests/store/store_fixture.h"
+
+namespace discorb {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A CD entered the way the program enters one: appended, indexed, ordered, index written.
+void Enter(Catalogue& c, const CdRecord& cd) {
+  c.store.Cd = cd;
+  uint32_t offset = 0;
+  ASSERT_EQ(AppendCdRecord(c.store, &offset), Status::Ok);
+  AddToIndex(c.store, offset);
+  SortIndex(c.store, c.store.Index.SortedByArtist);
+  ASSERT_EQ(WriteIndexFile(c.store), Status::Ok);
+}
+
+// `loaded` could have come from `written` cut short: the same characters where the file
+// still held them, blanks or NULs where it did not, never longer.
+bool CutCopy(const std::string& loaded, const std::string& written) {
+  if (loaded.size() > written.size()) return false;
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    if (loaded[i] != written[i] && loaded[i] != ' ' && loaded[i] != '\0') return false;
+  }
+  return true;
+}
+
+struct Written {
+  std::string data, index;
+  std::map<uint32_t, CdRecord> at;  // every record written, by offset (also the dead copy)
+};
+
+Written WriteCatalogue() {
+  Written w;
+  Catalogue c;
+  EXPECT_EQ(LoadCatalogue(c.store), CatalogueState::CatalogueOpen);
+  std::vector<Track> tracks;
+  for (int i = 0; i < 12; ++i) tracks.push_back({"TRACK " + std::to_string(i), 200, "BY " + std::to_string(i)});
+  const CdRecord cds[] = {
+      MakeCd("ZAPPA", "HOT RATS", "ZA01", {{"PEACHES", 280}, {"WILLIE", 560, "", true}},
+             {"FIRST LINE", "", "THIRD"}),
+      MakeCd("#VARIOUS", "SAMPLER", "VA01", tracks),
+      MakeCd("BEATLES", "ABBEY ROAD", "BE01"),
+  };
+  for (const CdRecord& cd : cds) Enter(c, cd);
+  // The first CD changed: its new copy is appended, its old one stays as dead space.
+  c.store.Cd = cds[0];
+  c.store.Cd.Title = Text60::From("HOT RATS (REMASTERED)");
+  uint32_t offset = 0;
+  EXPECT_EQ(AppendCdRecord(c.store, &offset), Status::Ok);
+  int k = FindCode(c.store, cds[0].Code);
+  c.store.Index.Position(k) = offset;
+  c.store.Index.Entry(k).Title = c.store.Cd.Title.Text();
+  EXPECT_EQ(WriteIndexFile(c.store), Status::Ok);
+
+  w.data = c.fs.Contents("orb5.dat");
+  w.index = c.fs.Contents("orb5ndx.dat");
+  for (uint32_t at = 0; at < w.data.size();) {
+    Catalogue r;
+    r.fs.AddFile("orb5.dat", w.data);
+    LoadCatalogue(r.store);
+    ReadCdRecord(r.store, r.store.DataFileHandle, at);
+    w.at[at] = r.store.Cd;
+    at += static_cast<uint32_t>(EncodeCdRecord(r.store.Cd).size());
+  }
+  EXPECT_EQ(w.at.size(), 4u);
+  return w;
+}
+
+std::string IndexArtist(const CdRecord& cd) {
+  return cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
+}
+
+// Every entry names a record that was written, and holds no more than it.
+void ExpectNothingInvented(Catalogue& c, const Written& w, size_t length) {
+  ASSERT_LE(c.store.Index.IndexCount, static_cast<int>(w.at.size()));
+  for (int k = 1; k <= c.store.Index.IndexCount; ++k) {
+    auto it = w.at.find(c.store.Index.Position(k));
+    ASSERT_NE(it, w.at.end()) << "entry " << k << " at " << length;
+    const CdRecord& cd = it->second;
+    const IndexEntry& e = c.store.Index.Entry(k);
+    bool whole = it->first + EncodeCdRecord(cd).size() <= length;
+    if (whole) {
+      EXPECT_EQ(e.Artist, IndexArtist(cd)) << length;
+      EXPECT_EQ(e.Title, cd.Title.Text()) << length;
+      EXPECT_EQ(c.store.Index.Code(k), cd.Code) << length;
+    } else {
+      EXPECT_TRUE(CutCopy(e.Artist, IndexArtist(cd)) || e.Artist.empty()) << length;
+      EXPECT_TRUE(CutCopy(e.Title, cd.Title.Text())) << length;
+    }
+    ReadCdRecord(c.store, c.store.DataFileHandle, it->first);
+    EXPECT_LE(c.store.TrackCount, MaxTracks);
+    if (whole) {
+      EXPECT_EQ(EncodeCdRecord(c.store.Cd), EncodeCdRecord(cd)) << length;
+    } else {
+      EXPECT_LE(EncodeCdRecord(c.store.Cd).size(), EncodeCdRecord(cd).size()) << length;
+    }
+  }
+}
+
+TEST(CutFiles, DataFileCutAtEveryLength) {
+  const Written w = WriteCatalogue();
+  for (size_t length = w.data.size() + 1; length-- > 0;) {
+    Catalogue c;
+    c.fs.AddFile("orb5.dat", w.data.substr(0, length));
+    c.fs.AddFile("orb5ndx.dat", w.index);
+    ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::CatalogueOpen) << length;
+    EXPECT_EQ(c.store.Index.IndexCount, 3) << length;
+    ExpectNothingInvented(c, w, length);
+  }
+}
+
+TEST(CutFiles, DataFileCutAtEveryLengthWithoutIndexIsRebuilt) {
+  const Written w = WriteCatalogue();
+  for (size_t length = w.data.size() + 1; length-- > 0;) {
+    Catalogue c;
+    c.fs.AddFile("orb5.dat", w.data.substr(0, length));
+    ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::IndexMissing) << length;
+    RebuildIndex(c.store);
+    size_t starts_before_cut = 0;
+    for (const auto& [at, cd] : w.at) starts_before_cut += at < length;
+    EXPECT_LE(static_cast<size_t>(c.store.Index.IndexCount), starts_before_cut) << length;
+    ExpectNothingInvented(c, w, length);
+  }
+}
+
+TEST(CutFiles, IndexFileCutAtEveryLengthIsRebuiltFromTheData) {
+  const Written w = WriteCatalogue();
+  for (size_t length = w.index.size() + 1; length-- > 0;) {
+    Catalogue c;
+    c.fs.AddFile("orb5.dat", w.data);
+    c.fs.AddFile("orb5ndx.dat", w.index.substr(0, length));
+    CatalogueState state = LoadCatalogue(c.store);
+    if (length == w.index.size()) {
+      EXPECT_EQ(state, CatalogueState::CatalogueOpen);
+      EXPECT_EQ(c.store.Index.IndexCount, 3);
+    } else {
+      ASSERT_EQ(state, CatalogueState::IndexMissing) << length;
+      RebuildIndex(c.store);
+      EXPECT_EQ(c.store.Index.IndexCount, 4) << length;  // the dead copy is indexed again
+    }
+    ExpectNothingInvented(c, w, w.data.size());
+  }
+}
+
+struct Damage {
+  const char* what;
+  std::function<void(std::string& data, std::string& index)> mutate;
+  CatalogueState state;
+  Strings artists;  // after loading, or after the rebuild when the index was missing
+  Strings titles;
+};
+
+TEST(DamagedFiles, EachDamageHasItsExactOutcome) {
+  // BETA/ONE at 0, ALPHA/TWO after it, #MIX/THREE last; the index is ordered by artist.
+  const CdRecord beta = MakeCd("BETA", "ONE", "B1", {{"X", 10}});
+  const CdRecord alpha = MakeCd("ALPHA", "TWO", "A1");
+  const CdRecord mix = MakeCd("#MIX", "THREE", "M1", {{"Y", 5, "Z"}});
+  const uint32_t a = static_cast<uint32_t>(EncodeCdRecord(beta).size());
+  const uint32_t m = a + static_cast<uint32_t>(EncodeCdRecord(alpha).size());
+  const std::string data = EncodeCdRecord(beta) + EncodeCdRecord(alpha) + EncodeCdRecord(mix);
+  const std::string index = IndexBytes(3, {a, 0, m});
+  const Strings in_order = {"ALPHA", "BETA", "VARIOUS ARTISTS"};
+  const Strings titles = {"TWO", "ONE", "THREE"};
+  const Damage cases[] = {
+      {"index magic flipped", [](std::string&, std::string& i) { i[3] ^= 1; },
+       CatalogueState::IndexMissing, in_order, titles},
+      {"index count grown to 259", [](std::string&, std::string& i) { i[6] = 1; },
+       CatalogueState::IndexMissing, in_order, titles},
+      {"index tail cut", [](std::string&, std::string& i) { i.pop_back(); },
+       CatalogueState::IndexMissing, in_order, titles},
+      {"index with count -3 keeps its order", [](std::string&, std::string& i) {
+         i[5] = '\xFD';
+         i[6] = '\xFF';
+       },
+       CatalogueState::CatalogueOpen, in_order, titles},
+      {"artist byte flipped", [](std::string& d, std::string&) { d[1] = 'C'; },
+       CatalogueState::CatalogueOpen, {"ALPHA", "CETA", "VARIOUS ARTISTS"}, titles},
+      {"artist length grown to 80: 60 characters kept, the rest read past",
+       [](std::string& d, std::string&) { d[0] = 80; }, CatalogueState::CatalogueOpen,
+       {"ALPHA", "", "VARIOUS ARTISTS"}, titles},  // artist filled in below
+      {"data tail cut: the heads still load",
+       [](std::string& d, std::string&) { d.resize(d.size() - 6); },
+       CatalogueState::CatalogueOpen, in_order, titles},
+      {"no index and the first artist emptied: the scan ends there",
+       [](std::string& d, std::string& i) {
+         d[0] = 0;
+         i.clear();
+       },
+       CatalogueState::IndexMissing, {}, {}},
+      {"no index and a track title grown past the record",
+       [](std::string& d, std::string& i) {
+         d[1 + 4 + 1 + 3 + 6 + 2] = 70;  // BETA's track title "X" claims 70 characters
+         i.clear();
+       },
+       CatalogueState::IndexMissing, {"BETA"}, {"ONE"}},
+  };
+  for (const Damage& c : cases) {
+    std::string d = data, i = index;
+    c.mutate(d, i);
+    Catalogue t;
+    t.fs.AddFile("orb5.dat", d);
+    if (!i.empty()) t.fs.AddFile("orb5ndx.dat", i);
+    CatalogueState state = LoadCatalogue(t.store);
+    EXPECT_EQ(state, c.state) << c.what;
+    if (state == CatalogueState::IndexMissing) RebuildIndex(t.store);
+    Strings artists = c.artists;
+    if (d[0] == 80) artists[1] = d.substr(1, 60);
+    EXPECT_EQ(t.Artists(), artists) << c.what;
+    if (d[0] != 80) {
+      EXPECT_EQ(t.Titles(), c.titles) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace discorb
+
+namespace discorb {
+namespace {
+
+// The record as read one field at a time straight from the file, with the file position
+// after it: what the buffered ReadCdRecord must give in every case.
+std::pair<std::string, int64_t> ReadFieldByField(FileServices& files, FileHandle h,
+                                                 uint32_t offset, int* tracks) {
+  CdRecord cd;
+  *tracks = 0;
+  SeekFile(files, h, offset, 0, nullptr);
+  size_t done;
+  ReadText60(files, h, cd.Artist);
+  if (cd.Artist.Length > 0) {
+    bool various = cd.Artist.At(1) == '#';
+    ReadText60(files, h, cd.Title);
+    ReadFile(files, h, cd.Code.data(), 6, &done);
+    for (TrackRecord& t : cd.Tracks) {
+      uint8_t time[2] = {0, 0};
+      ReadFile(files, h, time, 2, &done);
+      t.Length = static_cast<int16_t>(time[0] | time[1] << 8);
+      ReadText60(files, h, t.Title);
+      if (t.Title.Length == 0) break;
+      if (various) ReadText60(files, h, t.Artist);
+      uint8_t flag = 0;
+      ReadFile(files, h, &flag, 1, &done);
+      t.HasLyrics = flag != 0;
+      ++*tracks;
+    }
+    for (Text60& line : cd.Comment) ReadText60(files, h, line);
+  }
+  int64_t position = 0;
+  SeekFile(files, h, 0, 1, &position);
+  return {EncodeCdRecord(cd) + std::string(cd.Artist.Chars.data(), 60), position};
+}
+
+TEST(DamagedFiles, BufferedReadingGivesWhatFieldByFieldReadingGives) {
+  const Written w = WriteCatalogue();
+  std::vector<std::string> inputs;
+  for (size_t length = 0; length <= w.data.size(); ++length) inputs.push_back(w.data.substr(0, length));
+  for (size_t i = 0; i < w.data.size(); ++i) {
+    for (char value : {'\0', '\x3c', '\x3d', '\xFF'}) {
+      inputs.push_back(w.data);
+      inputs.back()[i] = value;
+    }
+  }
+  for (const std::string& input : inputs) {
+    Catalogue c;
+    c.fs.AddFile("orb5.dat", input);
+    FileHandle h;
+    ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
+    for (const auto& [offset, cd] : w.at) {
+      int tracks = 0;
+      auto [expected, position] = ReadFieldByField(c.files, h, offset, &tracks);
+      ReadCdRecord(c.store, h, offset);
+      int64_t after = 0;
+      SeekFile(c.files, h, 0, 1, &after);
+      ASSERT_EQ(EncodeCdRecord(c.store.Cd) + std::string(c.store.Cd.Artist.Chars.data(), 60),
+                expected);
+      ASSERT_EQ(after, position);
+      ASSERT_EQ(c.store.TrackCount, tracks);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace discorb

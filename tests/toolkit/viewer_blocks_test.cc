@@ -1,0 +1,138 @@
+// Files larger than one block: paging across block ends, the ends of the file, blocks in
+// which no page ends, blocks with thousands of pages, and files of hundreds of blocks.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/toolkit/viewer_fixture.h"
+
+namespace discorb {
+namespace {
+
+using ViewerBlocksTest = ViewerTest;
+
+std::string Wide(int n) {
+  std::string line = "line " + std::to_string(n) + " ";
+  line.resize(71, '.');
+  return line;
+}
+
+TEST_F(ViewerBlocksTest, PagingCrossesFromOneBlockToTheNextAndBack) {
+  p.fs.AddFile("wide.txt", WideLines(1, 500));  // 36000 bytes; blocks start at lines 208, 415
+  ViewUntilIdle("wide.txt", "{PgDn*8}");
+  EXPECT_EQ(Shown(1), Wide(185));  // the last whole page of block 0
+  EXPECT_EQ(Shown(23), Wide(207));
+  EXPECT_EQ(Percentage(), "41% ");  // 14905 of 36000
+
+  ViewUntilIdle("wide.txt", "{PgDn*9}");
+  EXPECT_EQ(Shown(1), Wide(208));  // the page that did not fit in block 0
+  EXPECT_EQ(Shown(23), Wide(230));
+
+  ViewUntilIdle("wide.txt", "{PgDn*9}{PgUp}");
+  EXPECT_EQ(Shown(1), Wide(185));
+
+  ViewUntilIdle("wide.txt", "{PgDn*9}{Up}");
+  EXPECT_EQ(Shown(1), Wide(185));
+  EXPECT_EQ(CursorRow(), 23);
+}
+
+TEST_F(ViewerBlocksTest, EndAndHomeReachTheEndsOfTheFileAcrossBlocks) {
+  p.fs.AddFile("wide.txt", WideLines(1, 500));
+  ViewUntilIdle("wide.txt", "{End}");
+  EXPECT_EQ(Shown(1), Wide(484));
+  EXPECT_EQ(Shown(17), Wide(500));
+  EXPECT_EQ(Shown(18), "");
+  EXPECT_EQ(Percentage(), "100%");
+
+  ViewUntilIdle("wide.txt", "{End}{PgUp*4}");
+  EXPECT_EQ(Shown(1), Wide(392));  // back into block 1, at its last page
+
+  ViewUntilIdle("wide.txt", "{End}{Home}");
+  EXPECT_EQ(Shown(1), Wide(1));
+  EXPECT_EQ(Percentage(), "4%  ");
+}
+
+TEST_F(ViewerBlocksTest, ABlockInWhichNoPageEndsIsOnePage) {
+  p.fs.AddFile("long.txt", std::string(16384, 'x') + "\nend\n");
+  ViewUntilIdle("long.txt");
+  EXPECT_EQ(Shown(1), std::string(78, 'x'));  // the cut line still shows
+  EXPECT_EQ(Percentage(), "99% ");
+  ViewUntilIdle("long.txt", "{PgDn}");
+  EXPECT_EQ(Shown(1), "");  // the next block begins right after: with the line end
+  EXPECT_EQ(Shown(2), "end");
+  EXPECT_EQ(Percentage(), "100%");
+}
+
+TEST_F(ViewerBlocksTest, AFileWithoutLineEndsStillPagesToItsEnd) {
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) {
+    const char c = static_cast<char>(i % 251);
+    bytes += (c == '\n' || c == '\f' || c == '\r') ? 'y' : c;
+  }
+  p.fs.AddFile("binary.dat", bytes);
+  ViewUntilIdle("binary.dat", "{PgDn}");
+  EXPECT_EQ(Percentage(), "81% ");  // two blocks of one page each so far
+  ViewUntilIdle("binary.dat", "{PgDn*2}");
+  EXPECT_EQ(Percentage(), "100%");
+  EXPECT_EQ(Shown(1), "");  // its tail has no line end
+}
+
+TEST_F(ViewerBlocksTest, AFileEndingAtABlockEndHasNoEmptyPageAfterIt) {
+  p.fs.AddFile("exact.txt", std::string(16383, 'x') + "\f");  // 16384 bytes, ends a page
+  ViewUntilIdle("exact.txt", "{End}");
+  EXPECT_EQ(Shown(1), std::string(78, 'x'));
+  EXPECT_EQ(Percentage(), "100%");
+}
+
+TEST_F(ViewerBlocksTest, AFormFeedAmidLongLinesEndsThePageWhereItStands) {
+  p.fs.AddFile("mixed.txt", NumberedLines(1, 20) + std::string(70, 'a') + "\f" +
+                                std::string(70, 'b') + "\n" + NumberedLines(21, 45));
+  ViewUntilIdle("mixed.txt");
+  EXPECT_EQ(Shown(21), std::string(70, 'a'));
+  EXPECT_EQ(Shown(22), "");
+  ViewUntilIdle("mixed.txt", "{PgDn}");
+  EXPECT_EQ(Shown(1), std::string(70, 'b'));
+  EXPECT_EQ(Shown(23), "line 42");  // the next page end counts from the form feed
+  ViewUntilIdle("mixed.txt", "{PgDn*2}");
+  EXPECT_EQ(Shown(1), "line 43");
+}
+
+TEST_F(ViewerBlocksTest, ABlockMayHoldThousandsOfPages) {
+  // 712 pages of empty lines in block 0, 16384 pages of one form feed each in the next.
+  p.fs.AddFile("lf.txt", std::string(16384, '\n') + "end\n");
+  ViewUntilIdle("lf.txt", "{End}");
+  EXPECT_EQ(Shown(9), "end");
+  ViewUntilIdle("lf.txt", "{PgDn*712}");
+  EXPECT_EQ(Shown(9), "end");
+
+  p.fs.AddFile("ff.txt", std::string(20000, '\f') + "last\n");
+  ViewUntilIdle("ff.txt", "{End}");
+  EXPECT_EQ(Shown(1), "last");
+  EXPECT_EQ(Percentage(), "100%");
+  ViewUntilIdle("ff.txt", "{End}{PgUp}");
+  EXPECT_EQ(Shown(1), "");
+  EXPECT_EQ(Percentage(), "99% ");
+}
+
+TEST_F(ViewerBlocksTest, AFileOfHundredsOfBlocksIsShownWhole) {
+  std::string text;
+  const int lines = 655360;  // 8 bytes each: 5 MB, 321 blocks
+  text.reserve(static_cast<size_t>(lines) * 8);
+  char line[16];
+  for (int n = 1; n <= lines; ++n) {
+    std::snprintf(line, sizeof line, "%07d\n", n);
+    text += line;
+  }
+  p.fs.AddFile("big.txt", std::move(text));
+  ViewUntilIdle("big.txt", "{End}");
+  EXPECT_EQ(Shown(1), "0655340");
+  EXPECT_EQ(Shown(21), "0655360");
+  EXPECT_EQ(Shown(22), "");
+  EXPECT_EQ(Percentage(), "100%");
+  ViewUntilIdle("big.txt", "{End}{PgUp}");
+  EXPECT_EQ(Shown(1), "0655317");
+  EXPECT_EQ(Percentage(), "99% ");
+}
+
+}  // namespace
+}  // namespace discorb

@@ -1,0 +1,69 @@
+// A sample catalogue in the old layout, upgraded and opened by discorb, holds exactly the CDs
+// of the old index, in its order.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/upgrade/upgrade_fixture.h"
+#include "tools/sample_catalogue.h"
+
+namespace discorb::upgrade_test {
+namespace {
+
+// The CD the generator made, as the upgrade must write it: the old layout kept no lyrics
+// flags.
+std::string ExpectedRecord(const SampleOptions& options, int number) {
+  auto cd = std::make_unique<CdRecord>();
+  MakeSampleCd(options, number, *cd);
+  for (TrackRecord& track : cd->Tracks) track.HasLyrics = false;
+  return EncodeCdRecord(*cd);
+}
+
+TEST_F(UpgradeTest, SampleCatalogueRoundTrip) {
+  SampleOptions options;
+  options.cds = 60;
+  options.seed = 7;
+  const SampleSummary old = WriteOldCatalogue(files, options);
+  ASSERT_FALSE(old.dead_offsets.empty());
+
+  ASSERT_EQ(Upgrade(), 0);
+  ExpectNewCatalogueReadsBack(fs);
+
+  Store store(files);
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  ASSERT_EQ(store.Index.IndexCount, 60);
+  EXPECT_TRUE(store.Index.SortedByArtist);
+  size_t expected_size = 0;
+  for (int k = 1; k <= store.Index.IndexCount; ++k) {
+    SCOPED_TRACE("CD " + std::to_string(k));
+    ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
+    const std::string expected = ExpectedRecord(options, old.index_numbers[static_cast<size_t>(k - 1)]);
+    EXPECT_EQ(EncodeCdRecord(store.Cd), expected);
+    expected_size += expected.size();
+  }
+  CloseFile(files, store.DataFileHandle);
+  // Older copies and deleted CDs stayed behind.
+  EXPECT_EQ(fs.Contents("orb5.dat").size(), expected_size);
+}
+
+TEST_F(UpgradeTest, HundredCdsGiveHundredOfWhichDiscorbLoads75) {
+  SampleOptions options;
+  options.cds = 100;
+  const SampleSummary old = WriteOldCatalogue(files, options);
+
+  ASSERT_EQ(Upgrade(), 0);
+  const std::string index = fs.Contents("orb5ndx.dat");
+  EXPECT_EQ(index.substr(0, 7), std::string("orb5\x02\x64\x00", 7));
+  ASSERT_EQ(NewIndexOffsets(index).size(), 100u);
+  ExpectNewCatalogueReadsBack(fs);  // loads the first 75
+
+  // The hundredth CD is there too.
+  Store store(files);
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  ReadCdRecord(store, store.DataFileHandle, NewIndexOffsets(index)[99]);
+  EXPECT_EQ(EncodeCdRecord(store.Cd), ExpectedRecord(options, old.index_numbers[99]));
+  CloseFile(files, store.DataFileHandle);
+}
+
+}  // namespace
+}  // namespace discorb::upgrade_test

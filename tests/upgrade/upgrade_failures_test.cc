@@ -1,0 +1,195 @@
+// What the upgrade does when it cannot do its job: the right line, exit status 1, an
+// existing catalogue untouched and nothing of its own left behind; and damaged old files.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "tests/upgrade/upgrade_fixture.h"
+#include "tools/sample_catalogue.h"
+
+namespace discorb::upgrade_test {
+namespace {
+
+namespace M = UpgradeMessage;
+
+struct UpgradeFailureTest : UpgradeTest {
+  std::string old_index, old_data;
+  size_t new_data_size = 0;
+
+  void SetUp() override {
+    SampleOptions options;
+    options.cds = 30;
+    WriteOldCatalogue(files, options);
+    old_index = fs.Contents("cd-index.dat");
+    old_data = fs.Contents("discorb.dat");
+    // A first upgrade elsewhere tells how large the new data file becomes.
+    UpgradeRun scratch(old_index, old_data);
+    ASSERT_EQ(scratch.Upgrade(), 0);
+    new_data_size = scratch.fs.Contents("orb5.dat").size();
+    ASSERT_GT(new_data_size, 1000u);
+    AddCatalogue(fs);
+  }
+
+  // The catalogue that an upgrade may replace only by a complete new one.
+  static void AddCatalogue(MemoryFileSystem& dir) {
+    dir.AddFile("orb5.dat", "OLD DATA");
+    dir.AddFile("orb5ndx.dat", "OLD INDEX");
+    dir.AddFile("deleted.dat", "DEAD");
+  }
+
+  void ExpectNothingChanged(const MemoryFileSystem& dir) {
+    EXPECT_EQ(dir.Contents("orb5.dat"), "OLD DATA");
+    EXPECT_EQ(dir.Contents("orb5ndx.dat"), "OLD INDEX");
+    EXPECT_EQ(dir.Contents("deleted.dat"), "DEAD");
+    // The old files are only read (or were not there).
+    EXPECT_EQ(dir.Contents("cd-index.dat"), dir.Exists("cd-index.dat") ? old_index : "");
+    EXPECT_EQ(dir.Contents("discorb.dat"), dir.Exists("discorb.dat") ? old_data : "");
+    EXPECT_FALSE(dir.Exists("orb5.upg"));
+    EXPECT_FALSE(dir.Exists("orb5ndx.upg"));
+    EXPECT_EQ(dir.OpenHandleCount(), 0);
+  }
+};
+
+TEST_F(UpgradeFailureTest, EachFailureSaysWhatAndTouchesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(MemoryFileSystem&, size_t new_data_size)> provoke;
+    std::string output;
+  };
+  const std::string before = Lines({M::Banner, M::Upgrading});
+  const Case cases[] = {
+      {"old index missing", [](auto& dir, size_t) { dir.Remove("cd-index.dat"); }, Lines({M::Banner, M::BadIndex})},
+      {"old index unreadable", [](auto& dir, size_t) { dir.FailNext("read", EIO, "cd-index.dat"); },
+       Lines({M::Banner, M::BadIndex})},
+      {"old data missing", [](auto& dir, size_t) { dir.Remove("discorb.dat"); }, Lines({M::Banner, M::CannotOpenOld})},
+      {"new data file not created", [](auto& dir, size_t) { dir.FailNext("create", EACCES, "orb5.upg"); },
+       Lines({M::Banner, M::CannotCreate})},
+      {"orb5.dat read-only", [](auto& dir, size_t) { dir.SetReadOnly("orb5.dat", true); },
+       Lines({M::Banner, M::CannotCreate})},
+      {"orb5ndx.dat read-only", [](auto& dir, size_t) { dir.SetReadOnly("orb5ndx.dat", true); },
+       Lines({M::Banner, M::CannotCreate})},
+      {"discorb has the catalogue open", [](auto& dir, size_t) { dir.HoldForeignLock("orb5.dat"); },
+       Lines({M::Banner, M::CannotCreate})},
+      {"old data read error", [](auto& dir, size_t) { dir.FailNext("read", EIO, "discorb.dat"); },
+       before + Lines({M::CannotReadOld})},
+      {"disk full at once", [](auto& dir, size_t) { dir.FailWritesAfter(0); }, before + Lines({M::CannotWriteData})},
+      {"disk full at the last byte of the data", [](auto& dir, size_t size) { dir.FailWritesAfter(size - 1); },
+       before + Lines({M::CannotWriteData})},
+      {"disk full in the index", [](auto& dir, size_t size) { dir.FailWritesAfter(size + 3); },
+       before + Lines({M::CannotWriteIndex})},
+      {"data not flushed", [](auto& dir, size_t) { dir.FailNext("sync", EIO, "orb5.upg"); },
+       before + Lines({M::CannotWriteData})},
+      {"index not created", [](auto& dir, size_t) { dir.FailNext("create", EACCES, "orb5ndx.upg"); },
+       before + Lines({M::CannotWriteIndex})},
+      {"index not flushed", [](auto& dir, size_t) { dir.FailNext("sync", EIO, "orb5ndx.upg"); },
+       before + Lines({M::CannotWriteIndex})},
+      {"data file not renamed", [](auto& dir, size_t) { dir.FailNext("rename", EIO, "orb5.upg"); },
+       before + Lines({M::CannotWriteData})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpgradeRun dir(old_index, old_data);
+    AddCatalogue(dir.fs);
+    c.provoke(dir.fs, new_data_size);
+    EXPECT_EQ(dir.Upgrade(), 1);
+    EXPECT_EQ(dir.Output(), c.output);
+    ExpectNothingChanged(dir.fs);
+  }
+}
+
+TEST_F(UpgradeFailureTest, FullDiskLeavesNoCatalogueWhereThereWasNone) {
+  fs.Remove("orb5.dat");
+  fs.Remove("orb5ndx.dat");
+  fs.FailWritesAfter(new_data_size / 2);
+  EXPECT_EQ(Upgrade(), 1);
+  EXPECT_EQ(fs.Paths(), (std::vector<std::string>{"cd-index.dat", "deleted.dat", "discorb.dat"}));
+}
+
+// Should the index not take its name once the data file has, the old index must not stay
+// beside the new data file: without it discorb rebuilds the index from the new records.
+TEST_F(UpgradeFailureTest, IndexNotRenamedLeavesNoStaleIndex) {
+  fs.FailNext("rename", EIO, "orb5ndx.upg");
+  EXPECT_EQ(Upgrade(), 1);
+  EXPECT_EQ(Output(), Lines({M::Banner, M::Upgrading, M::CannotWriteIndex}));
+  EXPECT_EQ(fs.Contents("orb5.dat").size(), new_data_size);
+  EXPECT_FALSE(fs.Exists("orb5ndx.dat"));
+  EXPECT_FALSE(fs.Exists("orb5ndx.upg"));
+  EXPECT_FALSE(fs.Exists("deleted.dat"));
+  FileServices check(fs);
+  Store store(check);
+  EXPECT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
+  CloseFile(check, store.DataFileHandle);
+}
+
+// Damaged old index files, each with the outcome it must have.
+TEST_F(UpgradeTest, CorruptOldIndexTable) {
+  const std::string data = RecordBytes("ABBA", "GOLD", "AB12  ", {{185, "WATERLOO", ""}}, {}, false);
+  struct Case {
+    const char* name;
+    std::string index;
+    bool converts;
+  };
+  const Case cases[] = {
+      {"fifth byte 3", OldIndexBytes(1, {0}, std::string_view("orb4\x03", 5)), false},
+      {"fifth byte 0", OldIndexBytes(1, {0}, std::string_view("orb4\x00", 5)), false},
+      {"upper-case name", OldIndexBytes(1, {0}, std::string_view("ORB4\x02", 5)), false},
+      {"a current index", OldIndexBytes(1, {0}, std::string_view("orb5\x02", 5)), false},
+      {"count -32768", OldIndexBytes(INT16_MIN, {0, 0}), false},
+      {"fewer offsets than counted", OldIndexBytes(3, {0, 0}), false},
+      {"last offset cut", OldIndexBytes(2, {0, 0}).substr(0, 14), false},
+      {"no count", std::string("orb4\x02", 5), false},
+      {"count cut", std::string("orb4\x02\x01", 6), false},
+      {"empty file", "", false},
+      {"more offsets than counted", OldIndexBytes(1, {0, 77}), true},
+      {"count -1", OldIndexBytes(-1, {0}), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpgradeRun dir(c.index, data);
+    if (c.converts) {
+      EXPECT_EQ(dir.Upgrade(), 0);
+      ExpectNewCatalogueReadsBack(dir.fs);
+    } else {
+      EXPECT_EQ(dir.Upgrade(), 1);
+      EXPECT_EQ(dir.Output(), Lines({M::Banner, M::BadIndex}));
+      EXPECT_EQ(dir.fs.Paths(), (std::vector<std::string>{"cd-index.dat", "discorb.dat"}));
+    }
+  }
+}
+
+// An old index cut anywhere short of its end is refused; an old data file cut anywhere, or
+// with any one byte changed, still gives a catalogue that reads back exactly as written.
+TEST_F(UpgradeTest, CutAndFlippedOldFiles) {
+  const std::string first =
+      RecordBytes("#MIX", "TAPE", "MX1   ", {{61, "ONE", "ANNA"}, {62, "TWO", ""}}, {"C1", "C2"}, false);
+  const std::string second = RecordBytes("NILS HOLM", "SOLO", "HO2   ", {{100, "ALONE", ""}}, {}, false);
+  const std::string third = RecordBytes("VERA DALE", "LAST", "      ", {}, {"", "", "", "", "FIVE"}, false);
+  const std::string data = first + second + third;
+  const auto at_second = static_cast<uint32_t>(first.size());
+  const auto at_third = static_cast<uint32_t>(first.size() + second.size());
+  const std::string index = OldIndexBytes(3, {at_second, 0, at_third});
+
+  auto upgrade = [&](const std::string& old_index, const std::string& old_data) {
+    UpgradeRun dir(old_index, old_data);
+    const int status = dir.Upgrade();
+    if (status == 0) ExpectNewCatalogueReadsBack(dir.fs);
+    return status;
+  };
+  for (size_t cut = 0; cut < index.size(); ++cut) {
+    ASSERT_EQ(upgrade(index.substr(0, cut), data), 1) << "index cut to " << cut;
+  }
+  for (size_t cut = 0; cut <= data.size(); ++cut) {
+    SCOPED_TRACE("data cut to " + std::to_string(cut));
+    ASSERT_EQ(upgrade(index, data.substr(0, cut)), 0);
+  }
+  for (size_t at = 0; at < data.size(); ++at) {
+    SCOPED_TRACE("data byte flipped at " + std::to_string(at));
+    std::string flipped = data;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
+    ASSERT_EQ(upgrade(index, flipped), 0);
+  }
+}
+
+}  // namespace
+}  // namespace discorb::upgrade_test
