@@ -62,11 +62,18 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 // starts is handed back. On a failed or short write the data file is cut back to its old
 // length and the status is returned (FileResult holds it too); nothing points at the record.
 FileStatus AppendCdRecord(Store& store, uint32_t* offset);
-// Replaces "orb5ndx.dat" atomically with the in-memory index. Returns the status.
+// Replaces "orb5ndx.dat" atomically with the in-memory index. Returns the status (also in
+// FileResult); on failure the old index file is as it was. In ReadOnlyMode nothing is
+// written and the status is 5 (access denied).
 FileStatus WriteIndexFile(Store& store);
 
-// Opening and loading (load_catalogue.cc).
+// Opening and loading (load_catalogue.cc). Loading writes nothing except a missing data
+// file, created empty. The data file is opened for reading and writing and locked (a
+// lock held elsewhere: CatalogueLocked, nothing open); in ReadOnlyMode both files are
+// opened for reading only and no lock is taken.
 CatalogueState LoadCatalogue(Store& store);
+// Scans the data file from its start into the index (at most 75 records), orders it by
+// artist and writes the index file; in ReadOnlyMode the index is kept in memory only.
 void RebuildIndex(Store& store);
 
 // Ordering and lookup (index_order.cc); memory only.

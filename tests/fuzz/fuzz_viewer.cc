@@ -1,0 +1,50 @@
+// Fuzz target for the text viewer's reading of a file: the first bytes choose a key script
+// (paging, cursor keys, searches), the rest is the file. The viewer must never crash, read
+// outside its block or write outside the screen, whatever the file holds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "console/test_backend.h"
+#include "dosfiles/memory_file_system.h"
+#include "shell/program.h"
+#include "toolkit/colours.h"
+#include "toolkit/text_viewer.h"
+
+namespace {
+
+constexpr discorb::KeyCode Keys[] = {
+    discorb::Key::PgDn, discorb::Key::PgUp, discorb::Key::Home, discorb::Key::End,
+    discorb::Key::Up,   discorb::Key::Down, discorb::Key::Left, discorb::Key::Right,
+    discorb::Key::Space, discorb::Key::F2,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace discorb;
+  size_t script_length = size > 0 ? data[0] % 16 : 0;
+  if (size < 1 + script_length) return 0;
+  MemoryFileSystem fs;
+  fs.AddFile("text.txt", std::string(reinterpret_cast<const char*>(data) + 1 + script_length,
+                                     size - 1 - script_length));
+  TestBackend terminal;
+  Program program(fs, terminal);
+  InitDialogueToolkit(program.tk, {});
+  for (size_t i = 0; i < script_length; ++i) {
+    uint8_t choice = data[1 + i];
+    KeyCode key = Keys[choice % (sizeof Keys / sizeof Keys[0])];
+    terminal.Press(key, key == Key::Space ? ' ' : 0);
+    if (key == Key::F2) {  // a search for one or two bytes of the file's own alphabet
+      terminal.Type(choice & 0x80 ? "e" : "in");
+      terminal.Press(Key::Enter, '\r');
+    }
+  }
+  terminal.Press(Key::Esc, 0x1B);
+  try {
+    ViewTextFile(program.tk, "text.txt");
+  } catch (const TestScriptRanDry&) {
+    // a "not found" message waits for one more key: the script ends there
+  }
+  return 0;
+}
