@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "cdedit/cdedit.h"
 #include "store/store.h"
 #include "upgrade/upgrade.h"
 
@@ -108,7 +109,7 @@ std::string LyricText(const CdRecord& cd, int track) {
 void WriteLyricFiles(FileServices& files, const CdRecord& cd, SampleSummary& summary) {
   for (int i = 1; i <= CountTracks(cd); ++i) {
     if (!cd.Track(i).HasLyrics) continue;
-    const std::string name = SampleLyricFileName(cd, i);
+    const std::string name = LyricFileName(i, cd.Code, "lyr");
     WriteWholeFile(files, name, LyricText(cd, i));
     summary.lyric_files.push_back(name);
   }

@@ -173,15 +173,4 @@ int CountTracks(const CdRecord& cd) {
   return n;
 }
 
-std::string SampleLyricFileName(const CdRecord& cd, int track) {
-  std::string name = "lyrics\\";
-  for (char c : cd.Code) {
-    if (c == ' ') break;
-    name += c;
-  }
-  name += static_cast<char>('0' + track / 10);
-  name += static_cast<char>('0' + track % 10);
-  return name + ".lyr";
-}
-
 }  // namespace discorb

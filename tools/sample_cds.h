@@ -44,8 +44,5 @@ int SampleDeletedCount(int cds);
 
 // The tracks in use (1..TrackCount, without gaps).
 int CountTracks(const CdRecord& cd);
-// The lyric file name of a track: "lyrics\" + the code up to its first blank + the track
-// number in two digits + ".lyr".
-std::string SampleLyricFileName(const CdRecord& cd, int track);
 
 }  // namespace discorb
