@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   std::string problem;
   if (!discorb::NcursesBackend::CheckTerminal(&problem)) {
-    std::cerr << "discorb: " << problem << "\n";
+    std::cerr << problem << "\n";
     return discorb::ExitUsage;
   }
 
