@@ -2,6 +2,7 @@
 // are flushed to the disk, and the temporary file is then renamed over "orb5ndx.dat" and the
 // directory flushed. A crash or a failure at any step leaves the previous index file as it
 // was (and the temporary file removed); both indexes point only at flushed records.
+#include "store/byte_order.h"
 #include "store/store.h"
 
 namespace discorb {
@@ -14,20 +15,21 @@ std::string EncodeIndexFile(Store& store) {
   store.IndexHeader = {'o', 'r', 'b', '5', static_cast<uint8_t>(store.ColourSchemeNumber & 0xFF)};
   int count = store.Index.IndexCount < 0 ? 0 : store.Index.IndexCount;
   if (count > IndexCapacity) count = IndexCapacity;
-  auto stored = static_cast<uint16_t>(store.Index.SortedByArtist ? count : -count);
-  std::string out(store.IndexHeader.begin(), store.IndexHeader.end());
-  out.push_back(static_cast<char>(stored & 0xFF));
-  out.push_back(static_cast<char>(stored >> 8));
-  for (int k = 1; k <= count; ++k) {
-    uint32_t position = store.Index.Position(k);
-    for (int shift = 0; shift < 32; shift += 8) {
-      out.push_back(static_cast<char>((position >> shift) & 0xFF));
-    }
-  }
-  return out;
+  return EncodeIndexBytes("orb5", store.IndexHeader[4], store.Index.SortedByArtist,
+                          store.Index.Positions.data(), static_cast<size_t>(count));
 }
 
 }  // namespace
+
+std::string EncodeIndexBytes(std::string_view identifier, uint8_t fifth_byte,
+                             bool sorted_by_artist, const uint32_t* offsets, size_t count) {
+  std::string out(identifier);
+  out.push_back(static_cast<char>(fifth_byte));
+  const auto n = static_cast<int16_t>(count);
+  PutLittleEndian(out, static_cast<uint16_t>(sorted_by_artist ? n : -n), 2);
+  for (size_t k = 0; k < count; ++k) PutLittleEndian(out, offsets[k], 4);
+  return out;
+}
 
 FileStatus WriteIndexFile(Store& store) {
   FileServices& files = store.files;

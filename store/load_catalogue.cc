@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "store/record_reader.h"
+#include "store/byte_order.h"
 #include "store/store.h"
 
 namespace discorb {
@@ -31,7 +32,7 @@ bool ReadIndexFile(Store& store) {
     store.ColourSchemeNumber = store.IndexHeader[4];
     uint8_t count_bytes[2] = {0, 0};
     ReadFile(files, store.IndexFileHandle, count_bytes, 2, &done);
-    auto count = static_cast<int16_t>(count_bytes[0] | (count_bytes[1] << 8));
+    auto count = static_cast<int16_t>(GetLittleEndian16(count_bytes));
     // -32768 has no magnitude in 16 bits: such an index is as damaged as any other.
     if (done == 2 && count != INT16_MIN) {
       if (count < 0) index.SortedByArtist = false;
@@ -42,10 +43,7 @@ bool ReadIndexFile(Store& store) {
       ReadFile(files, store.IndexFileHandle, offsets, wanted, &done);
       readable = done == wanted;
       for (int k = 1; readable && k <= index.IndexCount; ++k) {
-        const uint8_t* p = offsets + 4 * (k - 1);
-        index.Position(k) = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                            (static_cast<uint32_t>(p[2]) << 16) |
-                            (static_cast<uint32_t>(p[3]) << 24);
+        index.Position(k) = GetLittleEndian32(offsets + 4 * (k - 1));
       }
     }
   }

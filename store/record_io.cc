@@ -3,6 +3,7 @@
 // written by encoding it whole and appending it in one write that is flushed to the disk
 // before the caller lets any index entry point at it. The layout is in store/FORMAT.md.
 
+#include "store/byte_order.h"
 #include "store/record_reader.h"
 #include "store/store.h"
 
@@ -41,7 +42,7 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset) {
     TrackRecord& track = cd.Track(i);
     uint8_t time[2] = {0, 0};
     reader.ReadBytes(time, 2);
-    track.Length = static_cast<int16_t>(time[0] | (time[1] << 8));
+    track.Length = static_cast<int16_t>(GetLittleEndian16(time));
     reader.ReadText(track.Title);
     if (track.Title.Length == 0) break;  // the terminator
     if (cd.VariousArtists) reader.ReadText(track.Artist);
@@ -68,9 +69,7 @@ std::string EncodeCdRecord(const CdRecord& cd, bool lyrics_flags) {
   // artist begins with "#". A record is thus always read back as it was written.
   bool various = cd.Artist.Length > 0 && cd.Artist.At(1) == '#';
   for (const TrackRecord& track : cd.Tracks) {
-    auto time = static_cast<uint16_t>(track.Length);
-    out.push_back(static_cast<char>(time & 0xFF));
-    out.push_back(static_cast<char>(time >> 8));
+    PutLittleEndian(out, static_cast<uint16_t>(track.Length), 2);
     AppendText(out, track.Title);
     if (track.Title.Length <= 0) break;  // time and empty title form the terminator
     if (various) AppendText(out, track.Artist);

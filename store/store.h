@@ -90,5 +90,9 @@ int FindCodeInMatches(const Store& store, const CdCode& code);
 // The record layout as bytes, shared by AppendCdRecord, the upgrade and the tools.
 // lyrics_flags false writes the old (version 4) track entries without the flag byte.
 std::string EncodeCdRecord(const CdRecord& cd, bool lyrics_flags = true);
+// The bytes of an index file: the 4-character identifier ("orb5", or "orb4" for the old
+// layout), the fifth byte, the count (negated when ordered by title) and the offsets.
+std::string EncodeIndexBytes(std::string_view identifier, uint8_t fifth_byte,
+                             bool sorted_by_artist, const uint32_t* offsets, size_t count);
 
 }  // namespace discorb

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cdedit/cdedit.h"
+#include "store/byte_order.h"
 #include "store/store.h"
 #include "upgrade/upgrade.h"
 
@@ -61,10 +62,6 @@ void MakePlannedCd(const SampleOptions& options, const PlannedRecord& record, Cd
   if (record.kind == RecordKind::Deleted) {
     for (TrackRecord& track : cd.Tracks) track.HasLyrics = false;  // deleted CDs keep no files
   }
-}
-
-void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 FileHandle CreateOrThrow(FileServices& files, std::string_view name) {
@@ -229,11 +226,9 @@ SampleSummary WriteOldCatalogue(FileServices& files, const SampleOptions& option
   summary.index_offsets = sorted;
   NumberIndex(number_at, summary);
 
-  std::string index = "orb4";
-  index.push_back(2);
-  PutLittleEndian(index, static_cast<uint32_t>(options.cds), 2);
-  for (uint32_t offset : summary.index_offsets) PutLittleEndian(index, offset, 4);
-  WriteWholeFile(files, OldIndexFileName, index);
+  WriteWholeFile(files, OldIndexFileName,
+                 EncodeIndexBytes("orb4", 2, true, summary.index_offsets.data(),
+                                  summary.index_offsets.size()));
   return summary;
 }
 

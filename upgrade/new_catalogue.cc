@@ -10,10 +10,6 @@ namespace {
 // Appended records are written in blocks of about this size.
 constexpr size_t WriteBlock = 64 * 1024;
 
-void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 bool WriteAll(FileServices& files, FileHandle handle, const std::string& bytes) {
   size_t done = 0;
   files.FileResult = WriteFile(files, handle, bytes.data(), bytes.size(), &done);
@@ -84,11 +80,8 @@ bool NewCatalogue::FinishDataFile() {
 }
 
 bool NewCatalogue::WriteIndexFile(const std::vector<uint32_t>& offsets, bool sorted_by_artist) {
-  const auto count = static_cast<int16_t>(offsets.size());
-  std::string bytes = "orb5";
-  bytes.push_back(2);
-  PutLittleEndian(bytes, static_cast<uint16_t>(sorted_by_artist ? count : -count), 2);
-  for (uint32_t offset : offsets) PutLittleEndian(bytes, offset, 4);
+  const std::string bytes =
+      EncodeIndexBytes("orb5", 2, sorted_by_artist, offsets.data(), offsets.size());
 
   FileHandle handle = NoFile;
   if (CreateFile(files_, UpgradeIndexTempName, FileAttributes{}, &handle) != Status::Ok) {

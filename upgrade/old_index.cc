@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "store/byte_order.h"
 #include "upgrade/upgrade.h"
 
 namespace discorb {
@@ -27,7 +28,7 @@ bool ReadOldIndexBody(FileServices& files, FileHandle handle, OldIndex* index) {
   }
   uint8_t count_bytes[2] = {0, 0};
   if (!ReadExactly(files, handle, count_bytes, 2)) return false;
-  const auto count = static_cast<int16_t>(count_bytes[0] | (count_bytes[1] << 8));
+  const auto count = static_cast<int16_t>(GetLittleEndian16(count_bytes));
   if (count == INT16_MIN) return false;
   index->SortedByArtist = count >= 0;
   const int magnitude = std::min<int>(count < 0 ? -count : count, UpgradeCapacity);
@@ -36,9 +37,7 @@ bool ReadOldIndexBody(FileServices& files, FileHandle handle, OldIndex* index) {
   if (!raw.empty() && !ReadExactly(files, handle, raw.data(), raw.size())) return false;
   index->Offsets.resize(static_cast<size_t>(magnitude));
   for (size_t k = 0; k < index->Offsets.size(); ++k) {
-    const uint8_t* p = &raw[k * 4];
-    index->Offsets[k] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    index->Offsets[k] = GetLittleEndian32(&raw[k * 4]);
   }
   return true;
 }

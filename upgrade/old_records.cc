@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "store/byte_order.h"
+
 namespace discorb {
 namespace {
 
@@ -31,7 +33,7 @@ void ReadOldText(OldDataReader& reader, Text60& text) {
 void ReadOldTime(OldDataReader& reader, int16_t& time) {
   uint8_t bytes[2] = {0, 0};
   reader.Read(bytes, 2);
-  time = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+  time = static_cast<int16_t>(GetLittleEndian16(bytes));
 }
 
 }  // namespace
