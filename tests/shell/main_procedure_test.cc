@@ -2,6 +2,8 @@
 // colour scheme, and the ways a run ends with their exit statuses.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "shell/menus.h"
 #include "tests/support/fixture.h"
 
@@ -120,7 +122,8 @@ TEST_F(MainProcedureTest, EnterNewCdInReadOnlyModeIsRefused) {
   terminal.Press(Key::Enter);  // the key that dismisses "Access denied."
   ExitViaMenu();
   Run({"-l"});
-  EXPECT_EQ(Row(24).find("Access denied"), std::string::npos);  // the menu came back
+  EXPECT_EQ(terminal.BellCount(), 1);                          // the refusal beeped
+  EXPECT_EQ(Row(24).find("Access denied"), std::string::npos);  // and the menu came back
   EXPECT_EQ(fs.Contents("orb5.dat"), "");
 }
 
@@ -140,6 +143,35 @@ TEST_F(MainProcedureTest, MissingIndexIsRebuiltFromTheDataFile) {
   std::string index = fs.Contents("orb5ndx.dat");
   ASSERT_EQ(index.size(), 15u);
   EXPECT_EQ(index.substr(0, 7), std::string("orb5\x02\x02\x00", 7));
+}
+
+}  // namespace
+}  // namespace discorb
+
+namespace discorb {
+namespace {
+
+// A terminal whose input wait fails, standing for any unexpected failure inside a feature.
+class FailingTerminal : public TestBackend {
+ public:
+  void PollInput(const Screen& screen, bool wait, std::deque<KeyStroke>& keys,
+                 MouseState& mouse) override {
+    if (wait && Remaining() == 0) throw std::runtime_error("unexpected failure");
+    TestBackend::PollInput(screen, wait, keys, mouse);
+  }
+};
+
+TEST(MainProcedureFailure, AnUnexpectedFailureEndsWithTheErrorMessage) {
+  MemoryFileSystem fs;
+  FailingTerminal terminal;
+  Program program(fs, terminal);
+  terminal.Type("4");  // into "Enter a New Cd", which then fails while waiting for the artist
+  EXPECT_EQ(RunDiscorb(program, {}), ExitTerminated);
+  EXPECT_EQ(program.console.screen.RowText(0).substr(0, 32), "Program terminated due to error.");
+  EXPECT_EQ(program.console.screen.RowText(0).substr(32), std::string(48, ' '));
+  EXPECT_EQ(program.console.screen.At(0, 0).attribute, 0x07);
+  EXPECT_EQ(program.termination_message, "Program terminated due to error.");
+  EXPECT_EQ(fs.Contents("orb5.dat"), "");  // nothing half-stored
 }
 
 }  // namespace
