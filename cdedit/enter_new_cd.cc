@@ -116,19 +116,14 @@ void EnterComment(CdEdit& ed) {
 void StoreNewCd(CdEdit& ed) {
   Store& store = ed.store;
   ShowMessage(ed.tk, "Please wait: Updating index and data file.");
-  const FileStatus appended = AppendCdRecord(store, &store.ScanPosition);
-  if (appended != Status::Ok) {
-    store.files.FileResult = appended;
+  // Both writes leave their status in FileResult, which ReportFileError reads.
+  if (AppendCdRecord(store, &store.ScanPosition) != Status::Ok) {
     ReportFileError(ed.tk, DataFileName);
     return;
   }
   AddToIndex(store, store.ScanPosition);
   SortIndex(store, store.Index.SortedByArtist);
-  const FileStatus written = WriteIndexFile(store);
-  if (written != Status::Ok) {
-    store.files.FileResult = written;
-    ReportFileError(ed.tk, IndexFileName);
-  }
+  if (WriteIndexFile(store) != Status::Ok) ReportFileError(ed.tk, IndexFileName);
 }
 
 }  // namespace

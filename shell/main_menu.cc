@@ -21,8 +21,9 @@ void SetColourScheme(Program& p) {
   SelectColourScheme(p.tk, p.store.ColourSchemeNumber);
   p.store.IndexHeader[4] = static_cast<uint8_t>(p.store.ColourSchemeNumber);
   if (p.store.ReadOnlyMode) return;
-  // The scheme is kept in the index header; a failed rewrite leaves the old index file.
-  p.files.FileResult = WriteIndexFile(p.store);
+  // The scheme is kept in the index header; a failed rewrite leaves the old index file and
+  // is reported from FileResult, which WriteIndexFile sets.
+  WriteIndexFile(p.store);
   ReportFileError(p.tk, IndexFileName);
 }
 
