@@ -3,6 +3,7 @@
 // are typed before they are copied into the current CD.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,39 @@
 
 namespace discorb {
 
+// What the last search matched; the browser shows only the matches and the CD editor steps
+// between matching tracks while it is not AllCds.
+enum class MatchKind : int16_t {
+  AllCds = 0,
+  TrackTitleMatch = 1,
+  TrackLengthMatch = 2,
+  ArtistMatch = 3,
+  CdMatch = 4,
+};
+
+// Tags of the tracks of the CD in the editor; element t - 1 is track t.
+using TrackTags = std::array<bool, MaxTracks>;
+
 struct CdEdit {
   CdEdit(Toolkit& t, Store& s) : tk(t), store(s) {}
   Toolkit& tk;
   Store& store;
   Text60 EditBuffer;
+
+  // The last search's criteria; the search sets them, the browser and the editor read them.
+  discorb::MatchKind MatchKind = discorb::MatchKind::AllCds;
+  Text60 SearchText;
+  char TimeOperator = 0;
+  int16_t TimeLow = 0;
+  int16_t TimeHigh = 0;
+
+  // Hand-over between the browser and the editor.
+  int16_t TaggedTime = 0;  // runs on across CDs until cleared with Del
+  bool CdWasDeleted = false;
+  bool IndexNeedsSort = false;
+
+  // The text file last viewed, printed or pasted into; "TRACKS.TXT" is offered while empty.
+  Text60 TextFileName;
 };
 
 // Where things stand on the CD screen (rows and columns from 0).
@@ -49,6 +78,13 @@ void ShowCommentBox(CdEdit& ed, int row, int column);
 // Entering a new CD (enter_new_cd.cc).
 void EnterNewCd(CdEdit& ed);
 void EnterTracks(CdEdit& ed);
+
+// The CD editor (edit_cd.cc): opens CD k of the index; on return `move_request` is +1 when
+// the user asked for the next CD, -1 for the previous one, 0 after Esc.
+void EditCd(CdEdit& ed, int k, int16_t& move_request);
+
+// Pasting the tagged tracks of the current CD to a text file or the printer (paste_tracks.cc).
+void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags);
 
 // Lyric files (lyric_files.cc): "lyrics\" + code up to its first blank + two digits + "." + ext.
 std::string LyricFileName(int track, const CdCode& code, std::string_view extension);

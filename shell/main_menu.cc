@@ -3,6 +3,7 @@
 #include "shell/menus.h"
 #include "shell/program.h"
 
+#include "catalogue/catalogue.h"
 #include "cdedit/cdedit.h"
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
@@ -10,11 +11,6 @@
 namespace discorb {
 
 namespace {
-
-void NotAvailable(Program& p) {
-  ShowMessage(p.tk, NotAvailableMessage);
-  WaitForKey(p.tk, p.tk.LastKey);
-}
 
 void SetColourScheme(Program& p) {
   ++p.store.ColourSchemeNumber;
@@ -34,11 +30,22 @@ void UtilitiesMenu(Program& p) {
   switch (p.shell.UtilitiesSelection) {
     case 1:
       return;
+    case 2:
+      OptimizeDataFile(p.catalogue);
+      return;
+    case 3:
+      UndeleteCds(p.catalogue);
+      return;
+    case 4:
+      MergeCatalogues(p.catalogue);
+      return;
     case 5:
       SetColourScheme(p);
       return;
-    default:  // optimize, undelete, merge and statistics come with later versions
-      NotAvailable(p);
+    case 6:
+      ShowStatistics(p.catalogue);
+      return;
+    default:
       return;
   }
 }
@@ -50,16 +57,27 @@ void RunMainMenu(Program& p) {
       case 1:
         if (AskYesNo(p.tk, "Exit Discorb")) return;
         break;
+      case 2:
+        // The matches are browsed only when the search found some and was not left with
+        // Esc; afterwards the browser shows the whole index again.
+        SearchMenu(p.catalogue);
+        if (p.store.Matches.MatchCount > 0 && p.tk.LastKey != Key::Esc) {
+          BrowseIndex(p.catalogue);
+          p.cdedit.MatchKind = MatchKind::AllCds;
+        }
+        break;
+      case 3:
+        p.cdedit.MatchKind = MatchKind::AllCds;
+        BrowseIndex(p.catalogue);
+        break;
       case 4:
         EnterNewCd(p.cdedit);
         break;
+      case 5:
+        PrintMenu(p.catalogue);
+        break;
       case 6:
         UtilitiesMenu(p);
-        break;
-      case 2:
-      case 3:
-      case 5:
-        NotAvailable(p);
         break;
       default:
         break;

@@ -10,8 +10,4 @@ extern const MenuItems UtilitiesMenuItems;
 inline constexpr std::string_view MainMenuTitle = " Main Menu";
 inline constexpr std::string_view UtilitiesMenuTitle = " Utilities Menu ";
 
-// Shown for a menu item whose function this version does not have yet.
-inline constexpr std::string_view NotAvailableMessage =
-    "This function is not available yet, press any key to continue.";
-
 }  // namespace discorb

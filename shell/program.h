@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "cdedit/cdedit.h"
 #include "console/console.h"
 #include "dosfiles/file_services.h"
@@ -24,12 +25,13 @@ struct ShellState {
 
 struct Program {
   Program(FileSystem& fs, TerminalBackend& terminal)
-      : files(fs), console(terminal), store(files), tk(console, files, store), cdedit(tk, store) {}
+      : files(fs), console(terminal), store(files), tk(console, files, store), cdedit(tk, store), catalogue(cdedit) {}
   FileServices files;
   Console console;
   Store store;
   Toolkit tk;
   CdEdit cdedit;
+  Catalogue catalogue;
   ShellState shell;
   // Why the run ended, for standard error once the terminal is restored; empty after a
   // normal exit.

@@ -1,0 +1,39 @@
+// Browsing, search, reports and maintenance: the features the main and utilities menus start,
+// each working on the current CD, the index and the match list of the store.
+#pragma once
+
+#include <string_view>
+
+#include "cdedit/cdedit.h"
+#include "store/store.h"
+#include "toolkit/toolkit.h"
+
+namespace discorb {
+
+struct Catalogue {
+  explicit Catalogue(CdEdit& e) : ed(e), tk(e.tk), store(e.store) {}
+  CdEdit& ed;
+  Toolkit& tk;
+  Store& store;
+};
+
+// The index browser (browse_index.cc): the whole index while MatchKind is AllCds, otherwise
+// the matches of the last search.
+void BrowseIndex(Catalogue& c);
+// The search menu and the scan of the catalogue (search_menu.cc).
+void SearchMenu(Catalogue& c);
+// The print menu with its reports (print_menu.cc).
+void PrintMenu(Catalogue& c);
+// Utilities (undelete.cc, optimize.cc, merge.cc, statistics.cc).
+void UndeleteCds(Catalogue& c);
+void OptimizeDataFile(Catalogue& c);
+void MergeCatalogues(Catalogue& c);
+void ShowStatistics(Catalogue& c);
+
+// Shown for a menu item whose function this version does not have yet.
+inline constexpr std::string_view NotAvailableMessage =
+    "This function is not available yet, press any key to continue.";
+// Tells the user that a feature is still to come and waits for a key.
+void NotAvailable(Catalogue& c);
+
+}  // namespace discorb
