@@ -102,7 +102,7 @@ TEST_F(OrdinaryCdTest, StoresTheRecordAndRewritesTheSortedIndex) {
 
   EXPECT_EQ(f.fs.Contents("orb5.dat"), old_data + RecordBytes(expected));
   const auto offset = static_cast<uint32_t>(old_data.size());
-  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes({offset, 0}));
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, {offset, 0}));
   ASSERT_EQ(store().Index.IndexCount, 2);
   EXPECT_EQ(store().Index.Entry(1).Artist, "THE BAND");
   EXPECT_EQ(store().Index.Entry(1).Title, "FIRST LIGHT");
@@ -204,7 +204,7 @@ TEST_F(CdEntryTest, VariousArtistsCdIsStoredWithTrackArtists) {
                          {},
                          0};
   EXPECT_EQ(f.fs.Contents("orb5.dat"), RecordBytes(expected));
-  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes({0}));
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, {0}));
   EXPECT_EQ(store().Index.Entry(1).Artist, "VARIOUS ARTISTS");
   EXPECT_TRUE(store().Cd.VariousArtists);
   EXPECT_EQ(Text(3, 10, 69), std::string(23, ' ') + "NONE SPECIFIED" + std::string(23, ' '));

@@ -29,7 +29,7 @@ class CdEntryTest : public ::testing::Test {
   void WriteCatalogue(const std::vector<CdBytes>& cds) {
     const DataFileBytes data = DataFile(cds);
     f.fs.AddFile("orb5.dat", data.bytes);
-    f.fs.AddFile("orb5ndx.dat", IndexBytes(data.offsets));
+    f.fs.AddFile("orb5ndx.dat", IndexBytes(2, data.offsets));
   }
 
   void Start(const std::vector<std::string>& arguments = {}) {

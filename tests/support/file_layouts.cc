@@ -39,7 +39,7 @@ DataFileBytes DataFile(const std::vector<CdBytes>& cds, Layout layout) {
   return file;
 }
 
-std::string IndexBytes(const std::vector<uint32_t>& offsets, int scheme, bool by_artist) {
+std::string IndexBytes(int scheme, const std::vector<uint32_t>& offsets, bool by_artist) {
   const int count = static_cast<int>(offsets.size());
   return RawIndexBytes("orb5" + std::string(1, static_cast<char>(scheme)),
                        by_artist ? count : -count, offsets);

@@ -52,7 +52,7 @@ DataFileBytes DataFile(const std::vector<CdBytes>& cds, Layout layout = Layout::
 
 // An index file: "orb5", the scheme byte, the count (negated when ordered by title), the
 // offsets.
-std::string IndexBytes(const std::vector<uint32_t>& offsets, int scheme = 2,
+std::string IndexBytes(int scheme, const std::vector<uint32_t>& offsets,
                        bool by_artist = true);
 // Any 5-byte header ("orb4" and the scheme byte for the version-4 layout) and any stored
 // count, whatever the number of offsets: for old and damaged index files.
