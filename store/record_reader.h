@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "dosfiles/file_services.h"
+#include "store/counted_text.h"
 
 namespace discorb {
 

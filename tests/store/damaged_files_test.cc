@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "store/counted_text.h"
 #include "store/record_reader.h"
 #include "tests/store/store_fixture.h"
 
