@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "dosfiles/file_services.h"
 #include "store/store.h"
+#include "toolkit/printer.h"
 
 namespace discorb {
 
@@ -46,6 +47,9 @@ struct Toolkit {
 
   // The store's way to the message line (ConnectStoreMessages); store.ui points at it.
   std::unique_ptr<StoreUi> store_ui;
+
+  // Where "PRN" output goes; the program wires it (printer.h).
+  Printer* printer = nullptr;
 };
 
 }  // namespace discorb
