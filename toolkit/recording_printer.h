@@ -17,6 +17,12 @@ class RecordingPrinter : public Printer {
     failing_queries_ = queries;
     failure_ = status;
   }
+  // From the `query`-th status query of the printer's life on (counted from 1), every
+  // query answers `status`.
+  void FailFrom(int query, PrinterStatus status) {
+    fail_from_ = query;
+    failure_from_ = status;
+  }
   // Every query answers `status` until this is called again.
   void SetStatus(PrinterStatus status) { steady_ = status; }
 
@@ -32,6 +38,7 @@ class RecordingPrinter : public Printer {
       --failing_queries_;
       return failure_;
     }
+    if (fail_from_ > 0 && queries_ >= fail_from_) return failure_from_;
     return steady_;
   }
   bool Write(std::string_view bytes) override {
@@ -51,6 +58,8 @@ class RecordingPrinter : public Printer {
   PrinterStatus steady_ = PrinterStatus::Ready;
   PrinterStatus failure_ = PrinterStatus::TimeOut;
   int failing_queries_ = 0;
+  int fail_from_ = 0;
+  PrinterStatus failure_from_ = PrinterStatus::Ready;
   int queries_ = 0;
   bool job_open_ = false;
   std::string open_job_;
