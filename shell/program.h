@@ -32,7 +32,7 @@ struct Program {
   Program(FileSystem& fs, TerminalBackend& terminal)
       : Program(fs, terminal, std::make_unique<RecordingPrinter>()) {}
   Program(FileSystem& fs, TerminalBackend& terminal, std::unique_ptr<Printer> the_printer)
-      : files(fs), console(terminal), store(files), tk(console, files, store), cdedit(tk, store),
+      : files(fs), console(terminal), store(files), tk(console, files, store.ReadOnlyMode, store.ui), cdedit(tk, store),
         catalogue(cdedit), printer(std::move(the_printer)) {
     tk.printer = printer.get();
   }

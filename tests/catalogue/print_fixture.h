@@ -7,15 +7,22 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "tests/cdedit/entry_fixture.h"
+#include "tests/catalogue/catalogue_fixture.h"
 #include "toolkit/recording_printer.h"
 
 namespace discorb {
 
-class PrintTest : public CdEntryTest {
+class PrintTest : public CatalogueTest {
  protected:
-  RecordingPrinter& printer() { return static_cast<RecordingPrinter&>(*f.program.printer); }
+  RecordingPrinter& printer() { return f.program.printer; }
   Catalogue& catalogue() { return f.program.catalogue; }
+  void Esc() { f.terminal.Press(Key::Esc, 0x1B); }
+  // Runs the dialogue until it waits for a key the script does not hold, so that the
+  // screen can be looked at in the middle of it.
+  template <typename Dialogue>
+  void RunUntilWaiting(Dialogue dialogue) {
+    EXPECT_THROW(dialogue(f.program.cdedit), TestScriptRanDry);
+  }
   std::string Row(int row) { return f.Row(row); }
   bool MessageShows(std::string_view text) { return Row(24).find(text) != std::string::npos; }
 

@@ -16,7 +16,7 @@ std::string Pad(std::string text, size_t width) {
   return text;
 }
 
-std::vector<CdBytes> NumberedCds(int count) {
+std::vector<CdBytes> ListedCds(int count) {
   std::vector<CdBytes> cds;
   for (int i = 1; i <= count; ++i) {
     cds.push_back({"ARTIST " + Two(i), "TITLE " + Two(i), "C" + Two(i) + "   ", {{61, "ONE", "", false}}, {}, 0});
@@ -48,7 +48,7 @@ std::string FiftySevenLines() {
 }
 
 TEST_F(ListReportTest, FiftySevenCdsFillAPageAndTheNextHeaderFollows) {
-  Write(NumberedCds(57));
+  Write(ListedCds(57));
   ListToFile();
   EXPECT_EQ(f.fs.Contents("OUT.TXT"), Header(1) + FiftySevenLines() + "\f" + Header(2));
   EXPECT_EQ(Header(2).substr(2, 78).substr(76), " 2");  // the last digit in column 78
@@ -56,7 +56,7 @@ TEST_F(ListReportTest, FiftySevenCdsFillAPageAndTheNextHeaderFollows) {
 }
 
 TEST_F(ListReportTest, TheFiftyEighthCdStartsPageTwo) {
-  Write(NumberedCds(58));
+  Write(ListedCds(58));
   ListToFile();
   EXPECT_EQ(f.fs.Contents("OUT.TXT"), Header(1) + FiftySevenLines() + "\f" + Header(2) +
                                           ListLine("ARTIST 58", "TITLE 58"));
@@ -77,7 +77,7 @@ TEST_F(ListReportTest, TitleOrderPutsTheTitleFirstAndCompilationsReadVariousArti
 }
 
 TEST_F(ListReportTest, ThePrinterGetsOneJobAfterThePaperMessage) {
-  Write(NumberedCds(2));
+  Write(ListedCds(2));
   f.terminal.Type("2");
   Enter("prn");
   f.terminal.Type("x");  // at "Please align paper ..."
@@ -90,7 +90,7 @@ TEST_F(ListReportTest, ThePrinterGetsOneJobAfterThePaperMessage) {
 }
 
 TEST_F(ListReportTest, EscAtThePaperMessagePrintsNothing) {
-  Write(NumberedCds(2));
+  Write(ListedCds(2));
   f.terminal.Type("2");
   Enter("prn");
   Esc();
@@ -101,7 +101,7 @@ TEST_F(ListReportTest, EscAtThePaperMessagePrintsNothing) {
 }
 
 TEST_F(ListReportTest, APrinterNotReadyWaitsAndEscEndsTheReport) {
-  Write(NumberedCds(3));
+  Write(ListedCds(3));
   f.terminal.Type("2");
   Enter("prn");
   f.terminal.Type("x");
@@ -115,7 +115,7 @@ TEST_F(ListReportTest, APrinterNotReadyWaitsAndEscEndsTheReport) {
 }
 
 TEST_F(ListReportTest, GivingUpBeforeACdEndsTheReportThere) {
-  Write(NumberedCds(3));
+  Write(ListedCds(3));
   f.terminal.Type("2");
   Enter("prn");
   f.terminal.Type("x");
@@ -128,7 +128,7 @@ TEST_F(ListReportTest, GivingUpBeforeACdEndsTheReportThere) {
 }
 
 TEST_F(ListReportTest, AnOutputFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
-  Write(NumberedCds(2));
+  Write(ListedCds(2));
   f.terminal.Type("2");
   Enter("nodir\\out.txt");
   RunUntilWaiting([&](CdEdit&) { PrintMenu(catalogue()); });

@@ -26,7 +26,7 @@ class PasteTest : public CurrentCdTest {
     for (int t : tracks) tags[static_cast<size_t>(t - 1)] = true;
     return tags;
   }
-  RecordingPrinter& printer() { return static_cast<RecordingPrinter&>(*f.program.printer); }
+  RecordingPrinter& printer() { return f.program.printer; }
   void Paste(std::initializer_list<int> tracks) { PasteTaggedTracks(ed(), Tagged(tracks)); }
   std::string Row(int row) { return f.Row(row); }
 };

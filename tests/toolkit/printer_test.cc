@@ -19,7 +19,7 @@ namespace {
 
 class WaitForPrinterTest : public ToolkitTest {
  protected:
-  RecordingPrinter& printer() { return static_cast<RecordingPrinter&>(*p.program.printer); }
+  RecordingPrinter& printer() { return p.program.printer; }
   std::string MessageLine() { return Text(24, 0, 79); }
 };
 
