@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "store/file_names.h"
 #include "store/store.h"
 
 namespace discorb {
-
-inline constexpr std::string_view MergeIndexFileName = "orb5ndx.mrg";
-inline constexpr std::string_view MergeDataFileName = "orb5.mrg";
 
 // Opens "deleted.dat" into DeletedFileHandle; the status is also left in FileResult.
 [[nodiscard]] FileStatus OpenDeletedFile(Store& store);

@@ -11,15 +11,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "store/file_names.h"
 #include "store/store.h"
 
 namespace discorb {
-
-inline constexpr std::string_view DataBackupName = "orb5.bak";
-inline constexpr std::string_view IndexBackupName = "orb5ndx.bak";
-inline constexpr std::string_view NewDataFileName = "orb5.new";
-inline constexpr std::string_view NewIndexFileName = "orb5ndx.new";
-inline constexpr std::string_view OptimizeMarkerName = "orb5.opt";
 
 enum class OptimizeResult {
   Done,          // the new files are in place; the old ones are the backups
