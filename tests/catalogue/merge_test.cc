@@ -17,13 +17,13 @@ class MergeTest : public MaintTest {
     merge.Add(SimpleCd("DEAD", "RECORD"));
     for (int i = 1; i <= merged; ++i) {
       merge_offsets.insert(merge_offsets.begin(),
-                           merge.Add(SimpleCd("MERGED " + TwoDigitText(i), "T", {Tr(30, "X")})));
+                           merge.Add(SimpleCd("MERGED " + TwoDigit(i), "T", {Tr(30, "X")})));
     }
     f.fs.AddFile("orb5.mrg", merge.bytes);
   }
   void AddMergeIndex(std::string bytes) { f.fs.AddFile("orb5ndx.mrg", std::move(bytes)); }
 
-  DataFile data, merge;
+  DataBuilder data, merge;
   std::vector<uint32_t> own_offsets, merge_offsets;
 };
 
@@ -39,7 +39,7 @@ TEST_F(MergeTest, SeventyAndTenMakeSeventyFiveWithTheFirstFiveListed) {
   std::vector<uint32_t> offsets = own_offsets;
   for (int i = 10; i >= 6; --i) {
     offsets.push_back(static_cast<uint32_t>(expected_data.size()));
-    expected_data += RecordBytes(SimpleCd("MERGED " + TwoDigitText(i), "T", {Tr(30, "X")}));
+    expected_data += RecordBytes(SimpleCd("MERGED " + TwoDigit(i), "T", {Tr(30, "X")}));
   }
   EXPECT_EQ(f.fs.Contents("orb5.dat"), expected_data);
   // Sorted by artist: the merged CDs come after ARTIST ..., MERGED 06 first.
@@ -72,7 +72,7 @@ TEST_F(MergeTest, TheCountsSignDoesNotMatterAndACutIndexGivesItsWholeOffsets) {
     MergeCatalogues(catalogue());
     EXPECT_EQ(store().Index.IndexCount, 2 + c.merged);
     // The merged CDs follow ARTIST 01 and 02, the first listed (MERGED 04) last.
-    EXPECT_EQ(IndexArtists()[2], "MERGED " + TwoDigitText(5 - c.merged));
+    EXPECT_EQ(IndexArtists()[2], "MERGED " + TwoDigit(5 - c.merged));
     EXPECT_EQ(IndexArtists().back(), "MERGED 04");
     (void)CloseFile(f.program.files, store().DataFileHandle);
   }

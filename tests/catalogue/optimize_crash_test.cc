@@ -49,7 +49,7 @@ struct Start {
     state = LoadCatalogue(program.store);
   }
   TestBackend terminal;
-  Program program;
+  CatalogueParts program;
   CatalogueState state;
 };
 
@@ -131,7 +131,7 @@ class OptimizeCrashTest : public ::testing::Test {
     }
   }
 
-  DataFile data;
+  DataBuilder data;
   std::vector<CdBytes> cds;
   std::vector<uint32_t> offsets, deleted;
   std::string old_index, new_data, new_index;

@@ -61,7 +61,7 @@ class OptimizeTest : public MaintTest {
     EXPECT_FALSE(DataFileUnlocked());
   }
 
-  DataFile data;
+  DataBuilder data;
   CdBytes alpha, bravo;
   uint32_t a = 0, b = 0, c = 0;
   std::string old_index;

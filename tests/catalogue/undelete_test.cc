@@ -19,19 +19,19 @@ class UndeleteTest : public MaintTest {
     WriteFiles(data, {a, c}, &deleted);
     Start();
   }
-  DataFile data;
+  DataBuilder data;
   uint32_t a = 0, b = 0, c = 0, d = 0;
 };
 
 TEST_F(UndeleteTest, OffersTheDeletedCdsInTheOrderOfDeletion) {
   SetUpDeleted();
-  RunUntilWaiting([&](CdEdit&) { UndeleteCds(catalogue()); });
+  RunUntilWaiting([&] { UndeleteCds(catalogue()); });
   EXPECT_TRUE(f.Row(3).find("DELTA") != std::string::npos);
   EXPECT_TRUE(f.Row(4).find("FOURTH") != std::string::npos);
   EXPECT_TRUE(MessageIs("Undelete? (y/n):"));
 
   No();
-  RunUntilWaiting([&](CdEdit&) { UndeleteCds(catalogue()); });
+  RunUntilWaiting([&] { UndeleteCds(catalogue()); });
   EXPECT_TRUE(f.Row(3).find("BRAVO") != std::string::npos);
   // Its first tracks are shown on the track page.
   EXPECT_EQ(Text(6, 5, 20), "01 01:01 B ONE  ");
