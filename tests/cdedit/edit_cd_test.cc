@@ -275,7 +275,7 @@ TEST_F(EditCdTest, AnAcceptedEditAppendsACopyAndMovesThePosition) {
   EXPECT_EQ(Appended(), RecordBytes(expected));
   EXPECT_EQ(store().Index.Position(1), original_data.size());
   EXPECT_TRUE(store().Index.IndexChanged);
-  EXPECT_EQ(Text(24, 28, 51), "Writing changes to disk.");
+  EXPECT_EQ(Message(), "Writing changes to disk.");
 }
 
 TEST_F(EditCdTest, AFailedAppendKeepsTheOldPositionAndTellsTheUser) {
@@ -309,7 +309,7 @@ TEST_F(EditCdTest, DeletingEveryTrackDropsTheCd) {
   EXPECT_TRUE(store().Index.IndexChanged);
   EXPECT_EQ(ed().TaggedTime, 0);
   EXPECT_TRUE(f.fs.Log().empty());
-  EXPECT_EQ(Text(24, 31, 48), "Deleting empty cd.");
+  EXPECT_EQ(Message(), "Deleting empty cd.");
 }
 
 TEST_F(EditCdTest, WithNoTrackLeftTracksCanStillBeAdded) {
@@ -340,7 +340,7 @@ TEST_F(EditCdTest, ReadOnlyRefusesEditingButNotTagging) {
   EXPECT_EQ(Text(21, 6, 10), "01:00");
   Alt(Key::E);
   EditUntilWaiting(1);
-  EXPECT_EQ(Text(24, 19, 59), "Access denied. Press any key to continue.");
+  EXPECT_EQ(Message(), "Access denied. Press any key to continue.");
 }
 
 TEST_F(EditCdTest, EnterShowsTheLyricsThenTheCdAgain) {

@@ -75,7 +75,12 @@ class EditorTest : public CdEntryTest {
   // What the data file gained since the catalogue was written.
   std::string Appended() { return f.fs.Contents("orb5.dat").substr(original_data.size()); }
 
-  std::string Time(int row) { return Text(row, 8, 12); }
+  // The message line without the blanks around it.
+  std::string Message() {
+    const std::string row = f.Row(24);
+    const size_t first = row.find_first_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1);
+  }
   char Cell(int row, int column) { return Text(row, column, column)[0]; }
   IndexEntry& Entry(int k) { return store().Index.Entry(k); }
 
