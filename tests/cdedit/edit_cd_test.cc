@@ -12,16 +12,6 @@ const CdBytes Other = CdWithTracks("OTHER", "SECOND", "ZZ1", {100, 200});
 class EditCdTest : public EditorTest {
  protected:
   bool Highlighted(int row) { return Attribute(row, 8) == Colours().HighlightColour.Attribute(); }
-  // Leaving with tagged tracks offers to paste them, and the user declines with Esc; while
-  // no paste is built that Esc is left over and taken here.
-  void DeclinePaste() { f.terminal.Press(Key::Esc, 0x1B); }
-  void DropLeftOverKeys() {
-    while (f.terminal.Remaining() > 0 || !f.program.console.pending.empty()) {
-      KeyCode key = 0;
-      uint8_t character = 0;
-      ReadKey(f.program.console, &key, &character);
-    }
-  }
 };
 
 TEST_F(EditCdTest, ScreenShowsCountHeadingTotalAndHelp) {
@@ -207,7 +197,6 @@ TEST_F(EditCdTest, TotalOutlivesTheTagsUntilDel) {
   Press(Key::Esc);
   DeclinePaste();
   EXPECT_EQ(Edit(1), 0);
-  DropLeftOverKeys();
   EXPECT_EQ(ed().TaggedTime, 270);
   EXPECT_TRUE(f.fs.Contents("orb5.dat") == original_data);  // tagging changes nothing
   EditUntilWaiting(2);
@@ -218,6 +207,27 @@ TEST_F(EditCdTest, TotalOutlivesTheTagsUntilDel) {
   EditUntilWaiting(2);
   EXPECT_EQ(Text(21, 6, 10), "_____");
   EXPECT_EQ(ed().TaggedTime, 0);
+}
+
+TEST_F(EditCdTest, LeavingWithTagsPastesTheTaggedTracksOnce) {
+  Open({CdWithTracks("THE BAND", "FIRST", "", {10, 20, 30, 40, 50})});
+  Press(Key::Down, 4);
+  Press(Key::Space);
+  Press(Key::Up, 3);
+  Press(Key::Space);
+  Press(Key::F2);  // leaving by F2 pastes too
+  EditUntilWaiting(1);
+  EXPECT_EQ(Message().substr(0, 21), "Enter Text File name:");
+  Press(Key::Down, 4);
+  Press(Key::Space);
+  Press(Key::Up, 3);
+  Press(Key::Space);
+  Press(Key::F2);
+  Enter();  // "TRACKS.TXT", as offered
+  EXPECT_EQ(Edit(1), 1);
+  EXPECT_EQ(f.fs.Contents("TRACKS.TXT"),
+            "THE BAND\r\nFIRST\r\n02 00:20 TRACK 2\r\n05 00:50 TRACK 5\r\n\r\n");
+  EXPECT_EQ(Appended(), "");
 }
 
 TEST_F(EditCdTest, AltSpaceInvertsEveryTag) {

@@ -283,6 +283,7 @@ TEST_F(EditCommandTest, NewLengthOfATaggedTrackReplacesItsTime) {
   Command('l');
   Enter("100");
   Press(Key::Esc);
+  DeclinePaste();
   EXPECT_EQ(Edit(1), 0);
   EXPECT_EQ(ed().TaggedTime, 60);
   EXPECT_EQ(Appended(), RecordBytes(CdWithTracks("A", "B", "", {60, 70})));

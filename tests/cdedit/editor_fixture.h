@@ -57,6 +57,9 @@ class EditorTest : public CdEntryTest {
     f.terminal.Type(std::string(1, letter));
   }
 
+  // Leaving with tagged tracks offers to paste them; the user declines with Esc.
+  void DeclinePaste() { f.terminal.Press(Key::Esc, 0x1B); }
+
   // Lyric files in "lyrics", each holding its own name so that a test can tell where the
   // lyrics of each track ended up.
   void AddLyrics(const std::vector<std::string>& names) {
