@@ -15,6 +15,8 @@ struct Catalogue {
   CdEdit& ed;
   Toolkit& tk;
   Store& store;
+  // The search menu opens on the item chosen last time.
+  int16_t SearchSelection = 2;
 };
 
 // The index browser (browse_index.cc): the whole index while MatchKind is AllCds, otherwise
