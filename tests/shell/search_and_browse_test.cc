@@ -1,11 +1,14 @@
 // The main menu's search item: the matches are browsed only when the search found some and
 // was not cancelled, and afterwards the browser shows the whole index again.
 #include "tests/catalogue/catalogue_fixture.h"
+#include "tests/shell/program_fixture.h"
 
 namespace discorb {
 namespace {
 
-class SearchAndBrowseTest : public CatalogueTest {
+using ProgramSession = BasicCatalogueSession<ProgramFixture>;
+
+class SearchAndBrowseTest : public ::testing::Test, public ProgramSession {
  protected:
   void SetUp() override { WriteCatalogue(NumberedCds(4)); }
   void Run() { EXPECT_THROW(RunDiscorb(f.program, {}), TestScriptRanDry); }
@@ -20,7 +23,7 @@ TEST_F(SearchAndBrowseTest, MatchesAreBrowsedThenTheWholeIndex) {
   EXPECT_EQ(Left(3), "ARTIST 03");
   EXPECT_EQ(Left(4), "");
 
-  CatalogueSession t;
+  ProgramSession t;
   t.WriteCatalogue(NumberedCds(4));
   t.f.terminal.Type("24");
   t.Enter("song 03");
@@ -38,7 +41,7 @@ TEST_F(SearchAndBrowseTest, NoMatchOrACancelledScanGoesBackToTheMenu) {
   Run();
   EXPECT_TRUE(OnMainMenu());
 
-  CatalogueSession t;
+  ProgramSession t;
   t.WriteCatalogue(NumberedCds(4));
   t.f.terminal.Type("24");
   t.Enter("song");
