@@ -11,14 +11,19 @@ group_build=(
   cmake
   g++
   libbenchmark-dev
+  libcups2-dev
   libgmock-dev
   libgtest-dev
   libncurses-dev
   ninja-build
   pkg-config
 )
-# Running the tests (make test): the end-to-end tests drive the programs in tmux.
+# Running the tests (make test): the end-to-end tests drive the programs in tmux, and the
+# printing test runs a private CUPS server with its queue tools.
 group_test=(
+  cups
+  cups-bsd
+  cups-client
   ncurses-term
   tmux
 )
