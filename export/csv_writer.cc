@@ -11,10 +11,11 @@ namespace discorb {
 
 namespace {
 
+// Appends a field and the comma that ends it; the row's last comma becomes its line end.
 void Field(std::string& row, const std::string& value) {
-  if (!row.empty()) row += ',';
   if (value.find_first_of(",\"\r\n") == std::string::npos) {
     row += value;
+    row += ',';
     return;
   }
   row += '"';
@@ -22,7 +23,7 @@ void Field(std::string& row, const std::string& value) {
     if (c == '"') row += '"';
     row += c;
   }
-  row += '"';
+  row += "\",";
 }
 
 std::string Comment(const CdRecord& cd) {
@@ -67,7 +68,8 @@ void WriteCsv(Store& store, std::ostream& out) {
         Field(row, track.HasLyrics ? "yes" : "no");
       }
       Field(row, comment);
-      row += "\r\n";
+      row.back() = '\r';
+      row += '\n';
       out << row;
     }
   });

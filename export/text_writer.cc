@@ -1,7 +1,8 @@
 // Plain text laid out as the entries of the full catalogue report: the artist with the code
 // ending in column 78, the title, a line per track (number, time, title) with a "By:" line
 // for each track of a compilation, the comment after an empty line, two empty lines after
-// each CD. It is meant for a terminal or a file, so it has no page headers or form feeds,
+// each CD. Unlike the report, an empty comment line between two used ones is kept with
+// the lines after it. It is meant for a terminal or a file, so it has no page headers or form feeds,
 // ends its lines with LF and is in UTF-8; each line is built in the catalogue's characters
 // first, so that columns line up however many bytes a character takes in UTF-8.
 #include <cstdio>
@@ -47,9 +48,12 @@ void WriteText(Store& store, std::ostream& out) {
                                                               : std::string("NONE SPECIFIED")));
       }
     }
-    if (store.CommentLineCount > 0) {
+    // Every line up to the last one used, also an empty line between two used ones.
+    int last = CommentLines;
+    while (last > 0 && cd.CommentLine(last).Length == 0) --last;
+    if (last > 0) {
       out << '\n';
-      for (int j = 1; j <= store.CommentLineCount; ++j) Line(out, cd.CommentLine(j).View());
+      for (int j = 1; j <= last; ++j) Line(out, cd.CommentLine(j).View());
     }
     out << "\n\n";
   });

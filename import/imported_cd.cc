@@ -24,14 +24,21 @@ std::string TwoDigitNumber(int n) {
 
 bool IsCodeCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
 
-// Up to `count` code characters from the start of a text.
+// Up to `count` code characters of a text: the initials of its words, or, for a text of
+// fewer words, its first code characters ("NINA HOLM" gives NH, "PAPER" gives PA).
 std::string CodeLetters(std::string_view text, size_t count) {
-  std::string out;
+  std::string initials, leading;
+  bool word_start = true;
   for (char c : text) {
-    if (out.size() == count) break;
-    if (IsCodeCharacter(c)) out += c;
+    if (!IsCodeCharacter(c)) {
+      word_start = true;
+      continue;
+    }
+    if (word_start && initials.size() < count) initials += c;
+    if (leading.size() < count) leading += c;
+    word_start = false;
   }
-  return out;
+  return initials.size() == count ? initials : leading;
 }
 
 bool Taken(const Store& store, const CdCode& code, const std::vector<CdCode>& also_taken) {
