@@ -22,7 +22,8 @@ CdRecord FullCd(int n) {
   CdRecord cd;
   cd.Artist = Text60::From("ARTIST NUMBER " + std::to_string(n) + " WITH A LONGER NAME");
   cd.Title = Text60::From("TITLE OF THE ALBUM NUMBER " + std::to_string(n));
-  std::string code = "C" + std::to_string(n);
+  std::string code = "C";
+  code += std::to_string(n);  // g++ 12 -O3 warns falsely (-Wrestrict) on "C" + to_string
   for (size_t i = 0; i < code.size(); ++i) cd.Code[i] = code[i];
   for (int t = 1; t <= MaxTracks; ++t) {
     cd.Track(t).Title = Text60::From("TRACK TITLE " + std::to_string(t) + " OF A FULL COMPACT DISC");

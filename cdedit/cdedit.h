@@ -86,8 +86,7 @@ void EditCd(CdEdit& ed, int k, int16_t& move_request);
 // Pasting the tagged tracks of the current CD to a text file or the printer (paste_tracks.cc).
 void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags);
 
-// Lyric files (lyric_files.cc): "lyrics\" + code up to its first blank + two digits + "." + ext.
-std::string LyricFileName(int track, const CdCode& code, std::string_view extension);
+// Lyric files (lyric_files.cc), named by LyricFileName (store/file_names.h).
 void RefreshLyricFlags(CdEdit& ed);
 
 }  // namespace discorb

@@ -1,5 +1,6 @@
 // The file services: every file operation of discorb and discorb-upgrade, each handing back a
-// DOS-style status instead of failing, plus the counted-text transfers of the catalogue files.
+// DOS-style status instead of failing. (The counted texts of the catalogue files are part of
+// the catalogue's format: store/counted_text.h.)
 //
 // Names are DOS names relative to the current directory; "\" separates directories and an
 // existing file is found whatever the letter case of its name (dos_names.h). Statuses come
@@ -15,7 +16,6 @@
 #include <string_view>
 
 #include "dosfiles/file_system.h"
-#include "store/text60.h"
 
 namespace discorb {
 
@@ -105,14 +105,7 @@ FileStatus ReplaceFile(FileServices& files, std::string_view from, std::string_v
 // Makes a rename in the directory holding `name` durable.
 FileStatus FlushDirectoryOf(FileServices& files, std::string_view name);
 
-// Counted texts: one length byte, then that many characters. A length above 60 keeps the
-// first 60 characters and skips the rest, so the record stays readable.
-void ReadText60(FileServices& files, FileHandle handle, Text60& text);
-// The rule behind ReadText60, for readers that parse counted texts from memory: `length` is
-// the stored length byte (0 also when it could not be read), `chars` the `delivered`
-// characters that followed it. Only the delivered characters (at most 60) change.
-void StoreText60(Text60& text, uint8_t length, const char* chars, size_t delivered);
-void WriteText60(FileServices& files, FileHandle handle, const Text60& text);
+// Writes CR LF, recording the result in FileResult and BytesWritten.
 void WriteLineEnd(FileServices& files, FileHandle handle);
 
 }  // namespace discorb

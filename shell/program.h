@@ -25,7 +25,7 @@ struct ShellState {
 
 struct Program {
   Program(FileSystem& fs, TerminalBackend& terminal)
-      : files(fs), console(terminal), store(files), tk(console, files, store), cdedit(tk, store), catalogue(cdedit) {}
+      : files(fs), console(terminal), store(files), tk(console, files, store.ReadOnlyMode, store.ui), cdedit(tk, store), catalogue(cdedit) {}
   FileServices files;
   Console console;
   Store store;

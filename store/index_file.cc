@@ -9,8 +9,6 @@ namespace discorb {
 
 namespace {
 
-constexpr std::string_view TemporaryIndexName = "orb5ndx.tmp";
-
 std::string EncodeIndexFile(Store& store) {
   store.IndexHeader = {'o', 'r', 'b', '5', static_cast<uint8_t>(store.ColourSchemeNumber & 0xFF)};
   int count = store.Index.IndexCount < 0 ? 0 : store.Index.IndexCount;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dosfiles/file_services.h"
+#include "store/counted_text.h"
 
 namespace discorb {
 

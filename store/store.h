@@ -11,21 +11,11 @@
 #include <string_view>
 
 #include "dosfiles/file_services.h"
+#include "store/file_names.h"
 #include "store/records.h"
+#include "store/store_ui.h"
 
 namespace discorb {
-
-inline constexpr std::string_view DataFileName = "orb5.dat";
-inline constexpr std::string_view IndexFileName = "orb5ndx.dat";
-inline constexpr std::string_view DeletedFileName = "deleted.dat";
-
-// How the store tells the user something and waits for a key (beep, message line, key).
-// The dialogue toolkit fills it in; without it the store only decides.
-class StoreUi {
- public:
-  virtual ~StoreUi() = default;
-  virtual void Tell(std::string_view message) = 0;
-};
 
 enum class CatalogueState {
   CatalogueOpen,

@@ -55,7 +55,7 @@ std::string FindInstalledManual(FileSystem& fs) {
 }  // namespace
 
 void InitDialogueToolkit(Toolkit& tk, const std::vector<std::string>& arguments) {
-  if (!arguments.empty() && arguments.front() == "-l") tk.store.ReadOnlyMode = true;
+  if (!arguments.empty() && arguments.front() == "-l") tk.ReadOnlyMode = true;
   tk.SchemeTable = BuiltInSchemes;
   if (tk.ViewerBuffer.size() != ViewerBlockSize) tk.ViewerBuffer.assign(ViewerBlockSize, 0);
   tk.InstalledManual = FindInstalledManual(tk.files.fs);

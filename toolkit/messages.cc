@@ -87,7 +87,7 @@ bool ReportFileError(Toolkit& tk, std::string_view file_name) {
 }
 
 bool AccessDenied(Toolkit& tk) {
-  if (!tk.store.ReadOnlyMode) return false;
+  if (!tk.ReadOnlyMode) return false;
   Beep(tk);
   ShowMessage(tk, "Access denied. Press any key to continue.");
   WaitForKey(tk, tk.LastKey);
@@ -114,7 +114,7 @@ bool CancelRequested(Toolkit& tk) {
 
 void ConnectStoreMessages(Toolkit& tk) {
   tk.store_ui = std::make_unique<MessageLineStoreUi>(tk);
-  tk.store.ui = tk.store_ui.get();
+  tk.store_hook = tk.store_ui.get();
 }
 
 }  // namespace discorb

@@ -1,6 +1,8 @@
 // The dialogue toolkit's state: the colour roles and the scheme table, the last key read,
 // how the last field edit ended, and the text viewer's one block buffer (allocated once at
-// start-up). Every screen of the program works through one Toolkit.
+// start-up). Every screen of the program works through one Toolkit. Of the store it knows
+// only the two things it serves: the read-only switch ("-l") and the seam through which the
+// store's messages reach the message line.
 #pragma once
 
 #include <array>
@@ -11,7 +13,7 @@
 
 #include "console/console.h"
 #include "dosfiles/file_services.h"
-#include "store/store.h"
+#include "store/store_ui.h"
 
 namespace discorb {
 
@@ -27,10 +29,13 @@ struct ColourScheme {
 constexpr size_t ViewerBlockSize = 16384;
 
 struct Toolkit {
-  Toolkit(Console& c, FileServices& f, Store& s) : console(c), files(f), store(s) {}
+  // `read_only` is the store's ReadOnlyMode, `store_hook` the store's pointer to its StoreUi.
+  Toolkit(Console& c, FileServices& f, bool& read_only, StoreUi*& hook)
+      : console(c), files(f), ReadOnlyMode(read_only), store_hook(hook) {}
   Console& console;
   FileServices& files;
-  Store& store;
+  bool& ReadOnlyMode;
+  StoreUi*& store_hook;
 
   ColourScheme colours;
   std::array<std::array<uint8_t, 8>, 4> SchemeTable{};
@@ -44,7 +49,7 @@ struct Toolkit {
   // Where F1 finds the installed manual when "orbb.doc" is not in the current directory.
   std::string InstalledManual;
 
-  // The store's way to the message line (ConnectStoreMessages); store.ui points at it.
+  // The store's way to the message line (ConnectStoreMessages); store_hook points at it.
   std::unique_ptr<StoreUi> store_ui;
 };
 

@@ -1,20 +1,84 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing discorb need, when any is missing.
-# As root it runs apt-get itself; otherwise it prints the command to run.
+# Installs the Debian packages that a part of discorb's work needs, when any is missing:
+#   tools/install-deps.sh [GROUP...]      (default: build)
+# As root it runs apt-get itself; otherwise it names the missing packages and the command
+# that root runs, then fails. Every group brings the build group with it. This is the one
+# list of the project's packages: a new dependency goes into the group that needs it.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libncurses-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term)
+
+# Building the programs, the tests and the benchmarks (make build, make run).
+group_build=(
+  cmake
+  g++
+  libbenchmark-dev
+  libcdio-dev
+  libcue-dev
+  libgmock-dev
+  libgtest-dev
+  libncurses-dev
+  ninja-build
+  nlohmann-json3-dev
+  pkg-config
+)
+# Running the tests (make test): the end-to-end tests drive the programs in tmux; the
+# export's test reads its CSV and JSON back with Python's own parsers.
+group_test=(
+  ncurses-term
+  python3
+  tmux
+)
+# The libFuzzer targets (make fuzz): clang and its sanitizer runtime, about 280 MiB.
+group_fuzz=(
+  clang
+  libclang-rt-14-dev
+)
+
+usage() {
+  echo "usage: $0 [GROUP...]   groups: $(compgen -A arrayvar group_ | sed 's/^group_//' | xargs)" >&2
+  exit 2
+}
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(build)
+wanted=()
+for g in build "${groups[@]}"; do
+  declare -p "group_$g" >/dev/null 2>&1 || { echo "$0: no package group '$g'" >&2; usage; }
+  declare -n list="group_$g"
+  wanted+=("${list[@]}")
+  unset -n list
+done
+# DISCORB_DEPS replaces the groups' lists with its own (to try this script itself).
+[ -z "${DISCORB_DEPS:-}" ] || read -ra wanted <<<"$DISCORB_DEPS"
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | sort -u)
+
+if ! command -v dpkg-query >/dev/null; then
+  echo "$0: not a Debian system; make sure these (or their equivalents) are installed:" >&2
+  echo "  ${wanted[*]}" >&2
+  exit 0
+fi
+
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null |
+            awk '$2 == "installed" { print $1 }' || true)
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+for p in "${wanted[@]}"; do
+  grep -qxF -- "$p" <<<"$installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
+  echo "Installing ${missing[*]}"
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  cat >&2 <<EOF
+discorb needs these Debian packages for "${groups[*]}", and they are not installed:
+    ${missing[*]}
+Installing them takes root. As root, run:
+    apt-get install ${missing[*]}
+or from this account (it asks for root's password):
+    su -c "apt-get install ${missing[*]}"
+(or with sudo where it is set up), then run this again.
+EOF
   exit 1
 fi

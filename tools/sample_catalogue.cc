@@ -9,7 +9,6 @@
 #include <memory>
 #include <utility>
 
-#include "cdedit/cdedit.h"
 #include "store/byte_order.h"
 #include "store/store.h"
 #include "upgrade/upgrade.h"

@@ -313,8 +313,8 @@ TEST_F(CdEntryTest, NinetyNineTracksThenTheComment) {
   CdBytes expected{"MANY", "TRACKS", "      ", {}, {"LAST"}, 0};
   for (int t = 1; t <= 99; ++t) {
     Enter("1");
-    Enter("t" + std::to_string(t));
-    expected.tracks.push_back({1, "T" + std::to_string(t), "", false});
+    Enter(Numbered("t", t));
+    expected.tracks.push_back({1, Numbered("T", t), "", false});
   }
   RunUntilWaiting(EnterNewCd);
   EXPECT_EQ(store().TrackCount, 99);
@@ -328,7 +328,7 @@ TEST_F(CdEntryTest, NinetyNineTracksThenTheComment) {
   Enter();
   for (int t = 1; t <= 99; ++t) {
     Enter("1");
-    Enter("t" + std::to_string(t));
+    Enter(Numbered("t", t));
   }
   f.terminal.Type("last");
   Esc();

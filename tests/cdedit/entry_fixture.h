@@ -15,6 +15,7 @@
 #include "console/test_backend.h"
 #include "store/store.h"
 #include "tests/support/fixture.h"
+#include "tests/support/numbered.h"
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
 
@@ -114,7 +115,7 @@ class CdEntryTest : public ::testing::Test {
   // The current CD holds tracks 1..n, titled T1.. with lengths of 1.. seconds.
   void HoldTracks(int n) {
     for (int t = 1; t <= n; ++t) {
-      store().Cd.Track(t).Title = Text60::From("T" + std::to_string(t));
+      store().Cd.Track(t).Title = Text60::From(Numbered("T", t));
       store().Cd.Track(t).Length = static_cast<int16_t>(t);
     }
     store().TrackCount = static_cast<int16_t>(n);

@@ -1,4 +1,4 @@
-// Lyric file names and the HasLyrics flags, with the lyrics directory in the in-memory
+// The HasLyrics flags, with the lyrics directory in the in-memory
 // file system, also as copied from a DOS disk in capitals.
 #include "tests/cdedit/entry_fixture.h"
 
@@ -9,20 +9,6 @@ CdCode Code(std::string_view text) {
   CdCode code = BlankCode;
   for (size_t i = 0; i < text.size() && i < code.size(); ++i) code[i] = text[i];
   return code;
-}
-
-TEST(LyricFileNameTest, CodeUpToItsFirstBlankThenTwoDigits) {
-  const struct {
-    std::string code;
-    int track;
-    std::string extension;
-    std::string name;
-  } cases[] = {
-      {"AB12", 7, "lyr", "lyrics\\AB1207.lyr"},  {"ROCK01", 12, "lyr", "lyrics\\ROCK0112.lyr"},
-      {"", 3, "lyr", "lyrics\\03.lyr"},          {"AB-12", 99, "old", "lyrics\\AB-1299.old"},
-      {"X", 1, "old", "lyrics\\X01.old"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(LyricFileName(c.track, Code(c.code), c.extension), c.name);
 }
 
 class LyricFlagsTest : public CdEntryTest {

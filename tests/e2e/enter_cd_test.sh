@@ -18,7 +18,7 @@ keys "75" Enter
 wait_for "Invalid time, please reenter: (MMSS)"
 keys "345" Enter
 wait_for "Enter name of track 01"
-row 6 | grep -qF "01 03:45" || fail "track 1 time not shown: $(row 6)"
+wait_for_row 6 "01 03:45"
 keys "opening" Enter
 wait_for "Enter time for track 02"
 keys Enter
@@ -35,8 +35,9 @@ grep -qa "TEST ARTIST" "$WORK/orb5.dat" || fail "the CD was not stored"
 keys F1
 wait_for "Use: pgup, pgdn, home, end, f2-search, esc-exit."
 wait_for "DISCORB V5.01 Budget Edition"
+first_page=$(screen_text)
 keys PageDown
-sleep 0.3
+wait_for_change "$first_page"
 keys Escape
 wait_for " Main Menu"
 keys 1

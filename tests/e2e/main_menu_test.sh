@@ -10,44 +10,43 @@ wait_for "Discorb Version 5.01 Budget Edition"
 wait_for "Use up and down arrow keys followed by Enter or press 1-6 to select an option."
 for item in "1 Exit Discorb" "2 Search Menu" "3 Browse Cd Index" "4 Enter a New Cd" \
             "5 Print Menu" "6 Utilities Menu"; do
-  screen_text | grep -qF "$item" || fail "menu item missing: $item"
+  wait_for "$item"
 done
 
 # Colour scheme 2 highlights in black on red: the highlighted item's cells carry red (41).
-highlighted() { row_escapes "$1" | grep -q '41m'; }
-highlighted 11 || fail "Browse Cd Index is not highlighted at start"
+highlighted() { [[ $(row_escapes "$1") == *41m* ]]; }
+# Row $1 is highlighted and row $2 no longer is.
+moved() { highlighted "$1" && ! highlighted "$2"; }
+wait_until "Browse Cd Index is highlighted at start" highlighted 11
 keys Down
-sleep 0.3
-highlighted 12 || fail "Down did not move the highlight to Enter a New Cd"
-highlighted 11 && fail "the old item is still highlighted"
+wait_until "Down moves the highlight to Enter a New Cd" moved 12 11
 keys Up Up Up
-sleep 0.3
-highlighted 9 || fail "Up did not reach Exit Discorb"
+wait_until "Up reaches Exit Discorb" moved 9 12
 keys Up
-sleep 0.3
-highlighted 14 || fail "Up on the first item did not wrap to the last"
+wait_until "Up on the first item wraps to the last" moved 14 9
 
-# A field: type, Home, Ctrl+W deletes the first word; Alt+E types nothing.
+# A field: type, Home, Ctrl+W deletes the first word; Alt+E types nothing, so the x typed
+# after it overwrites the W (the field starts in overtype).
 keys 4
 wait_for "Enter Artist name, # for Various Artists."
 keys "hello world"
 wait_for_row 3 "HELLO WORLD"
 keys Home C-w
-wait_for_row 3 "WORLD"
-row 3 | grep -q "HELLO" && fail "Ctrl+W did not delete the first word"
-keys M-e
-sleep 0.3
-row 3 | grep -qE '^ *WORLD_+ *$' || fail "Alt+E changed the field: $(row 3)"
+wait_until "Ctrl+W deletes the first word" row_matches 3 '^ *WORLD_+ *$'
+keys M-e x
+wait_for_row 3 "XORLD"
+row_matches 3 '^ *XORLD_+ *$' || fail "Alt+E changed the field: $(row 3)"
 keys Escape
 wait_for " Main Menu"
 
 # Set Colour Scheme rewrites the index header byte: scheme 2 becomes 3.
 [ "$(byte_at "$WORK/orb5ndx.dat" 4)" = "02" ] || fail "sample index does not start at scheme 2"
+scheme_is() { [ "$(byte_at "$WORK/orb5ndx.dat" 4)" = "$1" ]; }
 keys 6
 wait_for " Utilities Menu"
 keys 5
+wait_until "the colour scheme is stored" scheme_is 03
 wait_for " Main Menu"
-[ "$(byte_at "$WORK/orb5ndx.dat" 4)" = "03" ] || fail "the colour scheme was not stored"
 
 # Leaving: "Exit Discorb? (y/n):", y, exit status 0, terminal given back.
 keys 1
@@ -55,5 +54,5 @@ wait_for "Exit Discorb? (y/n):"
 keys y
 status=$(wait_for_exit)
 [ "$status" = "0" ] || fail "exit status $status"
-screen_text | grep -qF "Main Menu" && fail "the screen was not restored"
+wait_for_gone "Main Menu"
 echo "PASS main_menu"

@@ -8,16 +8,12 @@ start "$DISCORB"
 wait_for " Main Menu"
 
 tm new-window -t e2e -n second \
-  "cd '$WORK' && TERM=xterm-256color '$DISCORB' 2>'$WORK/second.err'; echo \$? > '$WORK/second.status'; sleep 30"
-for i in $(seq 1 100); do [ -s "$WORK/second.status" ] && break; sleep 0.1; done
+  "cd '$WORK' && TERM=xterm-256color '$DISCORB' 2>'$WORK/second.err'; echo \$? > '$WORK/second.status'"
+wait_for_file "$WORK/second.status"
 [ "$(cat "$WORK/second.status")" = "3" ] || fail "second writer status $(cat "$WORK/second.status")"
 grep -qF "another discorb is changing the catalogue" "$WORK/second.err" || fail "no message"
 tm kill-window -t e2e:second
 
-tm new-window -t e2e -n reader "cd '$WORK' && TERM=xterm-256color '$DISCORB' -l; sleep 30"
-for i in $(seq 1 100); do
-  tm capture-pane -p -t e2e:reader | grep -qF " Main Menu" && break
-  sleep 0.1
-done
-tm capture-pane -p -t e2e:reader | grep -qF " Main Menu" || fail "read-only instance did not open"
+tm new-window -t e2e -n reader "cd '$WORK' && TERM=xterm-256color '$DISCORB' -l"
+wait_for " Main Menu" e2e:reader
 echo "PASS second_writer"

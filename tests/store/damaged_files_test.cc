@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "store/counted_text.h"
 #include "tests/store/store_fixture.h"
 
 namespace discorb {

@@ -9,6 +9,7 @@
 
 #include "dosfiles/posix_file_system.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace discorb {
 namespace {
@@ -42,7 +43,7 @@ class RealDiskFull : public ::testing::Test {
 CdRecord BigCd(int n) {
   std::vector<Track> tracks;
   for (int i = 0; i < 99; ++i) tracks.push_back({std::string(60, 'T'), 300});
-  return MakeCd("ARTIST " + std::to_string(n), "TITLE", "C" + std::to_string(n), tracks);
+  return MakeCd(Numbered("ARTIST ", n), "TITLE", Numbered("C", n), tracks);
 }
 
 TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue) {

@@ -1,5 +1,6 @@
 // Ordering and lookup in the in-memory index and the match list.
 #include "tests/store/store_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace discorb {
 namespace {
@@ -25,7 +26,7 @@ struct IndexOrder : StoreFixture {
     store.Index.IndexCount = static_cast<int16_t>(entries.size());
     for (int k = 1; k <= store.Index.IndexCount; ++k) {
       store.Index.Entry(k) = {entries[k - 1].first, entries[k - 1].second};
-      store.Index.Code(k) = Code("C" + std::to_string(k));
+      store.Index.Code(k) = Code(Numbered("C", k));
       store.Index.Position(k) = static_cast<uint32_t>(k * 100);
     }
   }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tests/store/store_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace discorb {
 namespace {
@@ -204,7 +205,7 @@ TEST_F(Load, RebuildIndexesEveryRecordByArtistAndWritesTheIndex) {
 
 TEST_F(Load, RebuildStopsAtSeventyFiveRecordsAndAtAnEmptyArtist) {
   std::vector<CdRecord> cds;
-  for (int i = 0; i < 80; ++i) cds.push_back(MakeCd("A" + std::to_string(100 + i), "T"));
+  for (int i = 0; i < 80; ++i) cds.push_back(MakeCd(Numbered("A", 100 + i), "T"));
   AddDataFile(cds);
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
   RebuildIndex(store);

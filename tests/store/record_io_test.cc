@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/store/store_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace discorb {
 namespace {
@@ -22,8 +23,8 @@ TEST(RecordLayoutTest, NinetyNineTracksHaveNoTerminator) {
   std::vector<Track> tracks;
   std::string expected_tracks;
   for (int i = 1; i <= 99; ++i) {
-    tracks.push_back({"T" + std::to_string(i % 10), static_cast<int16_t>(i), "", i % 2 == 0});
-    expected_tracks += Le16(i) + "\x02" "T" + std::to_string(i % 10) + (i % 2 == 0 ? "\x01" : Nul);
+    tracks.push_back({Numbered("T", i % 10), static_cast<int16_t>(i), "", i % 2 == 0});
+    expected_tracks += Le16(i) + "\x02" + Numbered("T", i % 10) + (i % 2 == 0 ? "\x01" : Nul);
   }
   CdRecord cd = MakeCd("A", "B", "", tracks, {"LINE1", "", "LINE3"});
   EXPECT_EQ(EncodeCdRecord(cd), "\x01" "A" "\x01" "B" "      " + expected_tracks +

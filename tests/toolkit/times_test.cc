@@ -94,7 +94,7 @@ TEST(TimeMatchesTest, ComparesByTheOperator) {
       {82, '-', 83, 119, false}, {100, '?', 100, 100, false}, {0, ' ', 0, 0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(1, c.op) + std::to_string(c.seconds));
+    SCOPED_TRACE(testing::Message() << c.op << c.seconds);
     EXPECT_EQ(TimeMatches(c.seconds, c.op, c.low, c.high), c.matches);
   }
 }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <set>
 
-#include "cdedit/cdedit.h"
 #include "dosfiles/memory_file_system.h"
 #include "store/store.h"
 #include "tools/sample_catalogue.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "store/store.h"
+#include "tests/support/numbered.h"
 #include "tests/upgrade/upgrade_fixture.h"
 
 namespace discorb::upgrade_test {
@@ -88,7 +89,7 @@ TEST_F(UpgradeTest, OffsetWithNoCdGivesTheSixteenByteEmptyRecord) {
 
 TEST_F(UpgradeTest, CdWithNinetyNineTracksHasNoTerminator) {
   std::vector<OldTrack> tracks;
-  for (int i = 1; i <= 99; ++i) tracks.push_back({static_cast<uint16_t>(i), "T" + std::to_string(i), "P"});
+  for (int i = 1; i <= 99; ++i) tracks.push_back({static_cast<uint16_t>(i), Numbered("T", i), "P"});
   AddOld(OldIndexBytes(1, {0}), RecordBytes("#MANY", "LONG", "MA1   ", tracks, {"END"}, false) + AbbaOld);
 
   ASSERT_EQ(Upgrade(), 0);

@@ -1,0 +1,159 @@
+// Catalogues of numbered CDs for the browser and search tests, an editor that plays a script
+// in place of the real CD editor (to drive the hand-over between the two), and a few ways of
+// looking at the browser's screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalogue/browse_index.h"
+#include "tests/cdedit/entry_fixture.h"
+
+namespace discorb {
+
+inline std::string TwoDigit(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// CD i (from 1) of n: "ARTIST ii", "TITLE jj" with jj = n + 1 - i (so that the title order
+// is the reverse of the artist order), code "Cii".
+inline CdBytes NumberedCd(int i, int n) {
+  CdBytes cd;
+  cd.artist = "ARTIST " + TwoDigit(i);
+  cd.title = "TITLE " + TwoDigit(n + 1 - i);
+  cd.code = "C" + TwoDigit(i) + "   ";
+  cd.tracks = {{100 + i, "SONG " + TwoDigit(i), "", false}};
+  return cd;
+}
+
+inline std::vector<CdBytes> NumberedCds(int n) {
+  std::vector<CdBytes> cds;
+  for (int i = 1; i <= n; ++i) cds.push_back(NumberedCd(i, n));
+  return cds;
+}
+
+// What the editor is to do on one call: the step it asks for, and whether it dropped the CD.
+struct EditorStep {
+  int16_t move = 0;
+  bool deleted = false;
+};
+
+// Plays its steps in order (then leaves with 0), and records each call: the index number,
+// the artist of that entry and the step it was handed.
+struct ScriptedEditor {
+  std::vector<EditorStep> steps;
+  struct Call {
+    int k;
+    std::string artist;
+    int16_t move_in;
+  };
+  std::vector<Call> calls;
+
+  CdEditor AsEditor() {
+    return [this](CdEdit& ed, int k, int16_t& move) {
+      calls.push_back({k, ed.store.Index.Entry(k).Artist, move});
+      EditorStep step;
+      if (calls.size() <= steps.size()) step = steps[calls.size() - 1];
+      move = step.move;
+      ed.CdWasDeleted = step.deleted;
+      if (step.deleted) ed.store.Index.IndexChanged = true;
+    };
+  }
+};
+
+// One fresh program with a catalogue; usable on its own for each row of a table of cases.
+class CatalogueSession {
+ public:
+  void WriteCatalogue(const std::vector<CdBytes>& cds) {
+    std::string data;
+    std::vector<uint32_t> offsets;
+    for (const CdBytes& cd : cds) {
+      offsets.push_back(static_cast<uint32_t>(data.size()));
+      data += RecordBytes(cd);
+    }
+    f.fs.AddFile("orb5.dat", data);
+    f.fs.AddFile("orb5ndx.dat", IndexBytes(2, offsets));
+  }
+  // Set up as the real program starts: toolkit, colour scheme, store messages, catalogue.
+  void Start(const std::vector<std::string>& arguments = {}) {
+    InitMouse(f.program.console);
+    InitDialogueToolkit(f.program.tk, arguments);
+    SelectColourScheme(f.program.tk, f.program.store.ColourSchemeNumber);
+    ConnectStoreMessages(f.program.tk);
+    LoadCatalogue(f.program.store);
+  }
+  // Types a field's text and ends it with Enter.
+  void Enter(std::string_view text = "") {
+    f.terminal.Type(text);
+    f.terminal.Press(Key::Enter, '\r');
+  }
+  std::string Text(int row, int first, int last) { return f.screen().Text(row, first, last); }
+  uint8_t Attribute(int row, int column) { return f.screen().At(row, column).attribute; }
+  const ColourScheme& Colours() { return f.program.tk.colours; }
+  Store& store() { return f.program.store; }
+  CdEdit& ed() { return f.program.cdedit; }
+
+  // n numbered CDs, in the index by artist, then started.
+  void StartWith(int n, const std::vector<std::string>& arguments = {}) {
+    WriteCatalogue(NumberedCds(n));
+    Start(arguments);
+    f.fs.ClearLog();
+  }
+  // The matches of a search that found the CDs with these index numbers.
+  void SetMatches(const std::vector<int16_t>& index_numbers) {
+    ed().MatchKind = MatchKind::CdMatch;
+    store().Matches.MatchCount = static_cast<int16_t>(index_numbers.size());
+    for (size_t j = 0; j < index_numbers.size(); ++j)
+      store().Matches.Items[j] = index_numbers[j];
+  }
+  Catalogue& cat() { return f.program.catalogue; }
+
+  void Browse(const CdEditor& editor = EditCd) { BrowseIndex(cat(), editor); }
+  void BrowseUntilWaiting(const CdEditor& editor = EditCd) {
+    EXPECT_THROW(BrowseIndex(cat(), editor), TestScriptRanDry);
+  }
+
+  void Press(KeyCode key, int times = 1) {
+    for (int i = 0; i < times; ++i) f.terminal.Press(key);
+  }
+  void CtrlD() { f.terminal.PressCtrl(Key::D); }
+
+  // The list row drawn in the highlight colour (0 when none is): the left window's text.
+  int HighlightedRow() {
+    for (int row = 3; row <= 22; ++row)
+      if (Attribute(row, 1) == Colours().HighlightColour.Attribute()) return row;
+    return 0;
+  }
+  // The left and right window's text on a row, without the trailing blanks.
+  std::string Left(int row) { return Trimmed(Text(row, 1, 38)); }
+  std::string Right(int row) { return Trimmed(Text(row, 41, 78)); }
+  std::string PageIndicator() { return Trimmed(Text(24, 70, 78)); }
+  std::string Message() { return Trimmed(f.Row(24)); }
+  static std::string Trimmed(std::string text) {
+    const size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    const size_t start = text.find_first_not_of(' ');
+    return start == std::string::npos ? "" : text.substr(start);
+  }
+  // The data file offset of CD i of `NumberedCds(n)`.
+  uint32_t OffsetOf(int i, int n) {
+    uint32_t offset = 0;
+    for (int j = 1; j < i; ++j) offset += static_cast<uint32_t>(RecordBytes(NumberedCd(j, n)).size());
+    return offset;
+  }
+  std::vector<uint32_t> OffsetsOf(const std::vector<int>& cds, int n) {
+    std::vector<uint32_t> out;
+    for (int i : cds) out.push_back(OffsetOf(i, n));
+    return out;
+  }
+  // Whether anything was done to a file whose name begins with `name` since the start.
+  bool Touched(const std::string& name) {
+    for (const std::string& entry : f.fs.Log())
+      if (entry.find(" " + name) != std::string::npos) return true;
+    return false;
+  }
+
+  ProgramFixture f;
+};
+
+class CatalogueTest : public ::testing::Test, public CatalogueSession {};
+
+}  // namespace discorb
