@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/browse_index.h"
+#include "tests/catalogue/catalogue_parts.h"
 #include "tests/cdedit/entry_fixture.h"
 
 namespace discorb {
@@ -151,7 +152,7 @@ class CatalogueSession {
     return false;
   }
 
-  ProgramFixture f;
+  CatalogueFixture f;
 };
 
 class CatalogueTest : public ::testing::Test, public CatalogueSession {};

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "export/export_catalogue.h"
-#include "../store/store_fixture.h"
+#include "tests/store/store_fixture.h"
 
 namespace discorb {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "import/import_cds.h"
 #include "import/imported_cd.h"
-#include "../store/store_fixture.h"
+#include "tests/store/store_fixture.h"
 
 namespace discorb {
 namespace {

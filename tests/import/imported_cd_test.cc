@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "import/imported_cd.h"
-#include "../store/store_fixture.h"
+#include "tests/store/store_fixture.h"
 
 namespace discorb {
 namespace {
