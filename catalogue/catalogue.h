@@ -15,6 +15,12 @@ struct Catalogue {
   CdEdit& ed;
   Toolkit& tk;
   Store& store;
+
+  // The print menu (print_menu.cc): the item chosen last, and the name of the last report's
+  // output with whether it went to the printer.
+  int16_t PrintSelection = 2;
+  Text60 OutputFileName;
+  bool OutputToPrinter = false;
 };
 
 // The index browser (browse_index.cc): the whole index while MatchKind is AllCds, otherwise

@@ -6,8 +6,9 @@
 // except that a missing data file is created empty.
 #include <cstring>
 
-#include "store/record_reader.h"
 #include "store/byte_order.h"
+#include "store/optimize_files.h"
+#include "store/record_reader.h"
 #include "store/store.h"
 
 namespace discorb {
@@ -109,6 +110,16 @@ CatalogueState LoadCatalogue(Store& store) {
   CatalogueIndex& index = store.Index;
   index.IndexCount = 0;
   index.SortedByArtist = true;
+  // A rewrite of the data file that was cut short is finished before anything is read.
+  switch (FinishInterruptedOptimize(store)) {
+    case RecoveryResult::Locked:
+      return CatalogueState::CatalogueLocked;
+    case RecoveryResult::Failed:
+      return CatalogueState::CatalogueUnusable;
+    case RecoveryResult::NothingToDo:
+    case RecoveryResult::Finished:
+      break;
+  }
   bool loaded = ReadIndexFile(store);
   bool created = false;
   bool usable = OpenDataFile(store, &created);

@@ -13,6 +13,7 @@ group_build=(
   libbenchmark-dev
   libcdio-dev
   libcue-dev
+  libcups2-dev
   libgmock-dev
   libgtest-dev
   libncurses-dev
@@ -20,9 +21,13 @@ group_build=(
   nlohmann-json3-dev
   pkg-config
 )
-# Running the tests (make test): the end-to-end tests drive the programs in tmux; the
-# export's test reads its CSV and JSON back with Python's own parsers.
+# Running the tests (make test): the end-to-end tests drive the programs in tmux, the
+# printing test runs a private CUPS server with its queue tools, and the export's test
+# reads its CSV and JSON back with Python's own parsers.
 group_test=(
+  cups
+  cups-bsd
+  cups-client
   ncurses-term
   python3
   tmux
