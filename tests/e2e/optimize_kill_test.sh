@@ -5,18 +5,12 @@
 # whole catalogue: the old files before the rewrite was complete, the new ones after.
 source "$(dirname "$0")/lib.sh"
 
-# Runs discorb in `dir` with the extra environment given, in a fresh server.
-# A session that outlives the runs keeps the server up between them.
+# Runs discorb in `dir` with the extra environment given, on a fresh server.
 run_discorb() {
   local dir=$1
   shift
-  rm -f "$WORK/status"
-  tm kill-session -t e2e 2>/dev/null || true
-  tm new-session -d -x 80 -y 25 -s e2e \
-    "cd '$dir' && env TERM=xterm-256color ESCDELAY=25 $* '$DISCORB'; echo \$? > '$WORK/status'; sleep 30"
+  start env -C "'$dir'" "$@" "'$DISCORB'"
 }
-tm -f /dev/null new-session -d -x 80 -y 25 -s keep "sleep 600"
-tm set-option -g status off >/dev/null
 
 # Utilities menu, Optimize Data File, lyric links as they are.
 optimize() {
