@@ -14,7 +14,7 @@ run_discorb() {
 
 # Utilities menu, Optimize Data File, lyric links as they are.
 optimize() {
-  wait_for " Main Menu"
+  wait_for_row 7 "Main Menu"
   keys 6
   wait_for "Utilities Menu"
   keys 2
@@ -38,7 +38,7 @@ same() { cmp -s "$1" "$2"; }
 cp -a "$WORK/base" "$WORK/ref"
 run_discorb "$WORK/ref"
 optimize
-wait_for " Main Menu"
+wait_for_row 7 "Main Menu"
 leave
 same "$WORK/ref/orb5.bak" "$WORK/base/orb5.dat" || fail "the reference backup differs"
 [ "$(stat -c %s "$WORK/ref/orb5.dat")" -lt "$(stat -c %s "$WORK/base/orb5.dat")" ] ||
@@ -56,7 +56,7 @@ for case in write:1:old write:40:old sync:1:old create:3:old write:77:new rename
   [ "$(wait_for_exit)" = "137" ] || fail "$point: discorb was not killed"
 
   run_discorb "$dir"
-  wait_for " Main Menu"
+  wait_for_row 7 "Main Menu"
   leave
   for leftover in orb5.opt orb5.new orb5ndx.new; do
     [ ! -e "$dir/$leftover" ] || fail "$point: $leftover is left"
