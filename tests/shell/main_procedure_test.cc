@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "shell/menus.h"
-#include "tests/support/fixture.h"
+#include "tests/shell/program_fixture.h"
 
 namespace discorb {
 namespace {

@@ -1,20 +1,4 @@
-// A fresh program for one test: an in-memory file system, a scripted terminal and every
-// subsystem's state wired together, exactly as the real entry wires them.
+// This header's ProgramFixture has moved, so that a layer's tests see no layer above their
+// own; included from a test, it says where to.
 #pragma once
-
-#include "console/test_backend.h"
-#include "dosfiles/memory_file_system.h"
-#include "shell/program.h"
-
-namespace discorb {
-
-struct ProgramFixture {
-  MemoryFileSystem fs;
-  TestBackend terminal;
-  Program program{fs, terminal};
-
-  Screen& screen() { return program.console.screen; }
-  std::string Row(int row) { return program.console.screen.RowText(row); }
-};
-
-}  // namespace discorb
+#error "ProgramFixture is now in tests/shell/program_fixture.h (shell tests only); lower layers take their parts: ToolkitFixture (tests/toolkit/toolkit_parts.h), CdEditFixture (tests/cdedit/cdedit_parts.h), CatalogueFixture (tests/catalogue/catalogue_parts.h)"

@@ -59,7 +59,7 @@ TEST(InitDialogueToolkitTest, OnlyAnExactFirstDashLMeansReadOnly) {
       {{"-l", "x"}, true},   {{"-lx"}, false},      {{"l"}, false},
   };
   for (const Case& c : cases) {
-    ProgramFixture p;
+    ToolkitFixture p;
     InitDialogueToolkit(p.program.tk, c.arguments);
     EXPECT_EQ(p.program.store.ReadOnlyMode, c.read_only)
         << (c.arguments.empty() ? "(none)" : c.arguments.front());
@@ -67,7 +67,7 @@ TEST(InitDialogueToolkitTest, OnlyAnExactFirstDashLMeansReadOnly) {
 }
 
 TEST(InitDialogueToolkitTest, AllocatesTheViewerBlockAndFillsTheTable) {
-  ProgramFixture p;
+  ToolkitFixture p;
   InitDialogueToolkit(p.program.tk, {});
   EXPECT_EQ(p.program.tk.ViewerBuffer.size(), ViewerBlockSize);
   EXPECT_EQ(p.program.tk.SchemeTable[1], (std::array<uint8_t, 8>{1, 7, 7, 8, 4, 0, 14, 2}));
@@ -78,12 +78,12 @@ TEST(InitDialogueToolkitTest, PrefersTheManualBesideTheProgram) {
   const std::string beside =
       std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/orbb.doc";
   {
-    ProgramFixture p;  // the in-memory file system has no manual anywhere
+    ToolkitFixture p;  // the in-memory file system has no manual anywhere
     InitDialogueToolkit(p.program.tk, {});
     EXPECT_NE(p.program.tk.InstalledManual, beside);
     EXPECT_TRUE(p.program.tk.InstalledManual.ends_with("/discorb/orbb.doc"));
   }
-  ProgramFixture p;
+  ToolkitFixture p;
   p.fs.AddFile(beside, "manual");
   InitDialogueToolkit(p.program.tk, {});
   EXPECT_EQ(p.program.tk.InstalledManual, beside);

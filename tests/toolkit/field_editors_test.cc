@@ -64,7 +64,7 @@ TEST(EditFieldTest, KeysEditTheText) {
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramFixture p;
+    ToolkitFixture p;
     InitMouse(p.program.console);
     Text60 text = Text60::From(c.initial);
     Script(p.terminal, c.keys);
@@ -78,7 +78,7 @@ TEST(EditFieldTest, KeysEditTheText) {
 }
 
 TEST(EditFieldTest, TheInsertToggleCarriesOverToTheNextField) {
-  ProgramFixture p;
+  ToolkitFixture p;
   Text60 first = Text60::From("AB");
   Text60 second = Text60::From("CD");
   Script(p.terminal, "{Ins}{Enter}{Right}x{Enter}");
@@ -90,7 +90,7 @@ TEST(EditFieldTest, TheInsertToggleCarriesOverToTheNextField) {
 
 TEST(EditFieldTest, ALeftClickAcceptsAndARightClickBacksOut) {
   for (uint8_t button : {1, 2}) {
-    ProgramFixture p;
+    ToolkitFixture p;
     InitMouse(p.program.console);
     Text60 text = Text60::From("AB");
     p.terminal.Click(20, 70, button);
@@ -193,7 +193,7 @@ TEST(EditTextBlockTest, KeysEditTheLines) {
   };
   for (const BlockCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramFixture p;
+    ToolkitFixture p;
     std::array<Text60, CommentLines> lines;
     for (size_t i = 0; i < c.initial.size(); ++i) lines[i] = Text60::From(c.initial[i]);
     Script(p.terminal, c.keys);
@@ -209,7 +209,7 @@ TEST(EditTextBlockTest, KeysEditTheLines) {
 }
 
 TEST(EditTextBlockTest, FillerReadFromAFileCountsAsBlanks) {
-  ProgramFixture p;
+  ToolkitFixture p;
   std::array<Text60, CommentLines> lines;
   lines[0] = Text60::From("AB");
   for (size_t i = 2; i < Text60Capacity; ++i) lines[0].Chars[i] = '\0';
@@ -259,7 +259,7 @@ TEST(EditCodeTest, StoresCapitalsDigitsAndHyphensLeftAligned) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    ProgramFixture p;
+    ToolkitFixture p;
     CdCode code = Code(c.initial);
     Script(p.terminal, c.keys);
     EditCode(p.program.tk, code);
@@ -297,7 +297,7 @@ TEST_F(PromptForTextTest, OffersTheDefaultInAFieldAfterThePrompt) {
 TEST_F(PromptForTextTest, TheFieldStartsTwoAfterTheCentredPrompt) {
   for (std::string_view prompt : {"Name", "Printer", "A longer prompt text"}) {
     SCOPED_TRACE(prompt);
-    ProgramFixture f;
+    ToolkitFixture f;
     Text60 text;
     f.terminal.Type("q");
     EXPECT_THROW(PromptForText(f.program.tk, prompt, text, ""), TestScriptRanDry);

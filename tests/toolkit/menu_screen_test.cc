@@ -50,7 +50,7 @@ TEST_F(MenuScreenTest, KeysMoveTheHighlightAndChoose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramFixture f;
+    ToolkitFixture f;
     InitDialogueToolkit(f.program.tk, {});
     Script(f.terminal, c.keys);
     int16_t selection = c.selection;

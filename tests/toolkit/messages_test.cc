@@ -80,7 +80,7 @@ TEST_F(MessagesTest, ReportFileErrorTellsNotFoundOrAGeneralError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.result));
-    ProgramFixture f;
+    ToolkitFixture f;
     InitMouse(f.program.console);
     f.program.files.FileResult = c.result;
     f.terminal.Type("x");
@@ -132,7 +132,7 @@ TEST_F(MessagesTest, AskYesNoSaysYesOnlyForTheYKeyOrALeftClick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramFixture f;
+    ToolkitFixture f;
     InitMouse(f.program.console);
     c.answer(f.terminal);
     EXPECT_EQ(AskYesNo(f.program.tk, "Exit Discorb"), c.yes);

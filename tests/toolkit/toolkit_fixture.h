@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/fixture.h"
+#include "tests/toolkit/toolkit_parts.h"
 #include "toolkit/colours.h"
 
 namespace discorb {
@@ -92,7 +92,7 @@ class ToolkitTest : public ::testing::Test {
     return true;
   }
 
-  ProgramFixture p;
+  ToolkitFixture p;
   Toolkit& tk = p.program.tk;
   TestBackend& terminal = p.terminal;
 };

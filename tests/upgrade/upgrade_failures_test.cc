@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "tests/upgrade/upgrade_fixture.h"
-#include "tools/sample_catalogue.h"
 
 namespace discorb::upgrade_test {
 namespace {
@@ -18,11 +17,25 @@ struct UpgradeFailureTest : UpgradeTest {
   size_t new_data_size = 0;
 
   void SetUp() override {
-    SampleOptions options;
-    options.cds = 30;
-    WriteOldCatalogue(files, options);
-    old_index = fs.Contents("cd-index.dat");
-    old_data = fs.Contents("discorb.dat");
+    // Thirty old CDs, some of them compilations, with a dead copy between them.
+    std::vector<CdBytes> cds;
+    for (int n = 0; n < 31; ++n) {
+      CdBytes cd;
+      cd.artist = (n % 4 == 0 ? "#MIX " : "ARTIST ") + std::to_string(n);
+      cd.title = "TITLE " + std::to_string(n);
+      cd.code = "C" + std::to_string(100 + n) + "  ";
+      for (int t = 1; t <= n % 12; ++t) {
+        cd.tracks.push_back({t * 61, "TRACK " + std::to_string(t), "BY " + std::to_string(t), false});
+      }
+      cd.comment[0] = "COMMENT " + std::to_string(n);
+      cds.push_back(cd);
+    }
+    const DataFileBytes data = DataFile(cds, Layout::Version4);
+    std::vector<uint32_t> offsets = data.offsets;
+    offsets.erase(offsets.begin() + 15);
+    old_index = RawIndexBytes(std::string("orb4\x02", 5), static_cast<int>(offsets.size()), offsets);
+    old_data = data.bytes;
+    AddOld(old_index, old_data);
     // A first upgrade elsewhere tells how large the new data file becomes.
     UpgradeRun scratch(old_index, old_data);
     ASSERT_EQ(scratch.Upgrade(), 0);

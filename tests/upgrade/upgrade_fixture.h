@@ -1,5 +1,5 @@
 // A fresh discorb-upgrade for one test: an in-memory directory, the file services over it
-// and a console whose standard output is recorded; plus version-4 files built by hand.
+// and a console whose standard output is recorded; plus version-4 files built by the shared test encoder (tests/support/file_layouts.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,19 +14,10 @@
 #include "console/test_backend.h"
 #include "dosfiles/file_services.h"
 #include "dosfiles/memory_file_system.h"
+#include "tests/support/file_layouts.h"
 #include "upgrade/upgrade.h"
 
 namespace discorb::upgrade_test {
-
-inline std::string Counted(std::string_view text) {
-  return std::string(1, static_cast<char>(text.size())) + std::string(text);
-}
-
-inline std::string LittleEndian(uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  return out;
-}
 
 struct OldTrack {
   uint16_t time;
@@ -34,33 +25,30 @@ struct OldTrack {
   std::string artist;  // written only on a various-artists CD
 };
 
-// A record of either layout, byte by byte: `lyrics_flags` adds the flag byte (value `flag`)
-// to every track entry, which is what the upgrade must do to an old record.
+// A record of either layout from a short description, by the shared test encoder:
+// `lyrics_flags` adds the flag byte (0) to every track entry, which is what the upgrade must
+// do to an old record.
 inline std::string RecordBytes(std::string_view artist, std::string_view title,
                                std::string_view code6, const std::vector<OldTrack>& tracks,
                                const std::vector<std::string>& comments, bool lyrics_flags) {
-  const bool various = !artist.empty() && artist[0] == '#';
-  std::string out = Counted(artist) + Counted(title) + std::string(code6);
-  for (const OldTrack& track : tracks) {
-    out += LittleEndian(track.time, 2) + Counted(track.title);
-    if (various) out += Counted(track.artist);
-    if (lyrics_flags) out.push_back('\0');
-  }
-  if (tracks.size() < 99) out += std::string(3, '\0');
-  for (size_t j = 0; j < 5; ++j) out += Counted(j < comments.size() ? comments[j] : "");
-  return out;
+  CdBytes cd;
+  cd.artist = artist;
+  cd.title = title;
+  cd.code = code6;
+  for (const OldTrack& t : tracks) cd.tracks.push_back({t.time, t.title, t.artist, false});
+  for (size_t j = 0; j < comments.size() && j < cd.comment.size(); ++j) cd.comment[j] = comments[j];
+  return discorb::RecordBytes(cd, lyrics_flags ? Layout::Current : Layout::Version4);
 }
 
+// An old index: the 5-byte header as given, the count as given (not checked against the
+// offsets), the offsets.
 inline std::string OldIndexBytes(int16_t count, const std::vector<uint32_t>& offsets,
                                  std::string_view header = std::string_view("orb4\x02", 5)) {
-  std::string out(header);
-  out += LittleEndian(static_cast<uint16_t>(count), 2);
-  for (uint32_t offset : offsets) out += LittleEndian(offset, 4);
-  return out;
+  return RawIndexBytes(header, count, offsets);
 }
 
 // The 16 bytes written for an offset where no CD is.
-inline const std::string EmptyRecord = std::string(2, '\0') + "      " + std::string(8, '\0');
+inline const std::string EmptyRecord = discorb::RecordBytes(CdBytes{});
 
 // Standard-output lines, each ended by 0Ah 0Dh.
 inline std::string Lines(std::initializer_list<std::string_view> lines) {
@@ -94,19 +82,6 @@ struct UpgradeTest : ::testing::Test, UpgradeRun {};
 
 namespace discorb::upgrade_test {
 
-// The offsets of a new index file, read straight from its bytes (all of them, not only the
-// 75 that discorb loads).
-inline std::vector<uint32_t> NewIndexOffsets(const std::string& index) {
-  std::vector<uint32_t> offsets;
-  for (size_t at = 7; at + 4 <= index.size(); at += 4) {
-    offsets.push_back(static_cast<uint32_t>(static_cast<uint8_t>(index[at])) |
-                      static_cast<uint32_t>(static_cast<uint8_t>(index[at + 1])) << 8 |
-                      static_cast<uint32_t>(static_cast<uint8_t>(index[at + 2])) << 16 |
-                      static_cast<uint32_t>(static_cast<uint8_t>(index[at + 3])) << 24);
-  }
-  return offsets;
-}
-
 // The new catalogue opens in discorb, its records follow each other without a gap, and each
 // reads back (ReadCdRecord) as exactly the bytes that stand there.
 inline void ExpectNewCatalogueReadsBack(MemoryFileSystem& dir) {
@@ -114,7 +89,7 @@ inline void ExpectNewCatalogueReadsBack(MemoryFileSystem& dir) {
   Store store(dir_files);
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
   const std::string data = dir.Contents("orb5.dat");
-  const std::vector<uint32_t> offsets = NewIndexOffsets(dir.Contents("orb5ndx.dat"));
+  const std::vector<uint32_t> offsets = IndexOffsets(dir.Contents("orb5ndx.dat"));
   EXPECT_EQ(store.Index.IndexCount, static_cast<int16_t>(offsets.size() < 75 ? offsets.size() : 75));
   uint32_t expected_at = 0;
   for (uint32_t offset : offsets) {

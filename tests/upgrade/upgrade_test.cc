@@ -21,7 +21,7 @@ TEST_F(UpgradeTest, ConvertsOneCdAndSaysSoExactly) {
                       "Upgrading data file to v5.00 format.\n\r"
                       "Upgrade complete\n\r");
   EXPECT_EQ(fs.Contents("orb5.dat"), AbbaNew);
-  EXPECT_EQ(fs.Contents("orb5ndx.dat"), std::string("orb5\x02\x01\x00", 7) + LittleEndian(0, 4));
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), std::string("orb5\x02\x01\x00", 7) + Le32(0));
   // The old files are only read, and nothing else is left in the directory.
   EXPECT_EQ(fs.Contents("cd-index.dat"), OldIndexBytes(1, {0}));
   EXPECT_EQ(fs.Contents("discorb.dat"), AbbaOld);
@@ -66,9 +66,9 @@ TEST_F(UpgradeTest, IndexOrderedByTitleKeepsItsOrderAndSign) {
   const std::string new_a = RecordBytes("A", "ZULU", "A1    ", {}, {}, true);
   EXPECT_EQ(fs.Contents("orb5.dat"), new_b + new_c + new_a);  // no dead space
   EXPECT_EQ(fs.Contents("orb5ndx.dat"),
-            std::string("orb5\x02\xFD\xFF", 7) + LittleEndian(0, 4) +
-                LittleEndian(static_cast<uint32_t>(new_b.size()), 4) +
-                LittleEndian(static_cast<uint32_t>(new_b.size() + new_c.size()), 4));
+            std::string("orb5\x02\xFD\xFF", 7) + Le32(0) +
+                Le32(static_cast<uint32_t>(new_b.size())) +
+                Le32(static_cast<uint32_t>(new_b.size() + new_c.size())));
 }
 
 TEST_F(UpgradeTest, OffsetWithNoCdGivesTheSixteenByteEmptyRecord) {
@@ -111,15 +111,15 @@ TEST_F(UpgradeTest, CountAboveCapacityConvertsTheFirst4000) {
   EXPECT_EQ(fs.Contents("orb5.dat").size(), 4000 * AbbaNew.size());
   const std::string index = fs.Contents("orb5ndx.dat");
   ASSERT_EQ(index.size(), 7u + 4 * 4000);
-  EXPECT_EQ(index.substr(5, 2), LittleEndian(4000, 2));
-  EXPECT_EQ(index.substr(7 + 4 * 3999), LittleEndian(static_cast<uint32_t>(3999 * AbbaNew.size()), 4));
+  EXPECT_EQ(index.substr(5, 2), Le16(4000));
+  EXPECT_EQ(index.substr(7 + 4 * 3999), Le32(static_cast<uint32_t>(3999 * AbbaNew.size())));
 }
 
 TEST_F(UpgradeTest, ReplacesAnExistingCatalogueAndItsDeletedList) {
   AddOld(OldIndexBytes(1, {0}), AbbaOld);
   fs.AddFile("orb5.dat", "OLD DATA");
   fs.AddFile("orb5ndx.dat", "OLD INDEX");
-  fs.AddFile("deleted.dat", LittleEndian(3, 4));  // pointed into the data file replaced
+  fs.AddFile("deleted.dat", Le32(3));  // pointed into the data file replaced
 
   ASSERT_EQ(Upgrade(), 0);
   EXPECT_EQ(fs.Contents("orb5.dat"), AbbaNew);

@@ -54,13 +54,13 @@ TEST_F(UpgradeTest, HundredCdsGiveHundredOfWhichDiscorbLoads75) {
   ASSERT_EQ(Upgrade(), 0);
   const std::string index = fs.Contents("orb5ndx.dat");
   EXPECT_EQ(index.substr(0, 7), std::string("orb5\x02\x64\x00", 7));
-  ASSERT_EQ(NewIndexOffsets(index).size(), 100u);
+  ASSERT_EQ(IndexOffsets(index).size(), 100u);
   ExpectNewCatalogueReadsBack(fs);  // loads the first 75
 
   // The hundredth CD is there too.
   Store store(files);
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
-  ReadCdRecord(store, store.DataFileHandle, NewIndexOffsets(index)[99]);
+  ReadCdRecord(store, store.DataFileHandle, IndexOffsets(index)[99]);
   EXPECT_EQ(EncodeCdRecord(store.Cd), ExpectedRecord(options, old.index_numbers[99]));
   CloseFile(files, store.DataFileHandle);
 }
