@@ -45,8 +45,11 @@ void RecordReader::ReadBytes(void* into, size_t count) {
 }
 
 void RecordReader::Finish() {
-  SeekFile(files_, handle_, static_cast<int64_t>(offset_) + static_cast<int64_t>(position_), 0,
-           nullptr);
+  // A seek to a position inside the file, on the handle the reads have just used, fails
+  // only when the handle itself is bad, and then every later operation on it fails too.
+  static_cast<void>(SeekFile(files_, handle_,
+                             static_cast<int64_t>(offset_) + static_cast<int64_t>(position_), 0,
+                             nullptr));
 }
 
 }  // namespace discorb
