@@ -15,6 +15,14 @@ struct Catalogue {
   CdEdit& ed;
   Toolkit& tk;
   Store& store;
+
+  // The print menu (print_menu.cc): the item chosen last, and the name of the last report's
+  // output with whether it went to the printer.
+  int16_t PrintSelection = 2;
+  Text60 OutputFileName;
+  bool OutputToPrinter = false;
+  // The search menu opens on the item chosen last time.
+  int16_t SearchSelection = 2;
 };
 
 // The index browser (browse_index.cc): the whole index while MatchKind is AllCds, otherwise

@@ -1,8 +1,64 @@
-// A placeholder until this feature is built.
+// Undelete: walks "deleted.dat" from its start and offers each deleted CD that is not in the
+// index again, showing its heading and first ten tracks; every CD the user takes back is
+// added to the index, which is then sorted and written. The file itself is only read, so a
+// CD brought back keeps its entry and is skipped later because its offset is in the index.
 #include "catalogue/catalogue.h"
+#include "store/deleted_reader.h"
+#include "toolkit/field_editors.h"
+#include "toolkit/messages.h"
 
 namespace discorb {
 
-void UndeleteCds(Catalogue& c) { NotAvailable(c); }
+namespace {
+
+bool InIndex(const Store& store, uint32_t position) {
+  for (int k = 1; k <= store.Index.IndexCount; ++k) {
+    if (store.Index.Position(k) == position) return true;
+  }
+  return false;
+}
+
+// Shows the deleted CD at ScanPosition and asks for it; true when it was taken back.
+bool OfferDeletedCd(Catalogue& c) {
+  Store& store = c.store;
+  ReadCdRecord(store, store.DataFileHandle, store.ScanPosition);
+  ClearWorkArea(c.tk);
+  ShowCdHeading(c.ed);
+  ShowTrackPage(c.ed, 1, false);
+  if (!AskYesNo(c.tk, "Undelete")) return false;
+  // Out of memory, AddToIndex tells the user and the CD stays deleted.
+  AddToIndex(store, store.ScanPosition);
+  return true;
+}
+
+}  // namespace
+
+void UndeleteCds(Catalogue& c) {
+  Store& store = c.store;
+  bool undeleted = false;
+  const bool full = IndexIsFull(store);
+  const bool denied = AccessDenied(c.tk);
+  if (full || denied) return;
+
+  if (OpenDeletedFile(store) == Status::Ok) {
+    while (ReadDeletedPosition(store)) {
+      if (InIndex(store, store.ScanPosition)) continue;
+      if (IndexIsFull(store)) break;  // it says so; the walk ends
+      if (OfferDeletedCd(c)) undeleted = true;
+    }
+    CloseDeletedFile(store);
+  }
+
+  if (undeleted) {
+    ShowMessage(c.tk, "Please wait, sorting index ...");
+    SortIndex(store, store.Index.SortedByArtist);
+    // A failed write leaves the old index file; FileResult says why.
+    if (WriteIndexFile(store) != Status::Ok) ReportFileError(c.tk, IndexFileName);
+  } else {
+    Beep(c.tk);
+    ShowMessage(c.tk, "No cds to undelete, press any key to continue.");
+    WaitForKey(c.tk, c.tk.LastKey);
+  }
+}
 
 }  // namespace discorb

@@ -1,8 +1,84 @@
-// Pasting tagged tracks: a placeholder until printing is built; it writes nothing.
+// Pasting tagged tracks: when the CD editor is left with tracks tagged, a short block (the
+// CD's artist and title, the tagged tracks in track order, on a compilation each with its
+// artist, and an empty line) is added to the end of a text file, "TRACKS.TXT" unless the
+// user names another, or sent to the printer when the name begins with "PRN". Blocks from
+// several CDs thus collect in one file, e.g. to plan a compilation tape.
+#include <string>
+
 #include "cdedit/cdedit.h"
+#include "toolkit/field_editors.h"
+#include "toolkit/messages.h"
+#include "toolkit/printer_output.h"
 
 namespace discorb {
+namespace {
 
-void PasteTaggedTracks(CdEdit& /*ed*/, const TrackTags& /*tags*/) {}
+constexpr std::string_view DefaultTextFile = "TRACKS.TXT";
+constexpr std::string_view ByPrefix = "         By: ";
+constexpr std::string_view NoArtistText = "NONE SPECIFIED";
+
+bool NamesPrinter(const Text60& name) { return name.View().substr(0, 3) == "PRN"; }
+
+void WriteBlock(CdEdit& ed, const TrackTags& tags, TextOutput& out) {
+  const CdRecord& cd = ed.store.Cd;
+  out.WriteLine(cd.VariousArtists ? VariousArtistsText : cd.Artist.View());
+  out.WriteLine(cd.Title.View());
+  for (int t = 1; t <= ed.store.TrackCount; ++t) {
+    if (!tags[static_cast<size_t>(t - 1)]) continue;
+    out.WriteLine(FormatTrackLine(ed, t));
+    if (!cd.VariousArtists) continue;
+    const Text60& artist = cd.Track(t).Artist;
+    out.WriteLine(std::string(ByPrefix) +
+                  std::string(artist.Length > 0 ? artist.View() : NoArtistText));
+  }
+  out.WriteLine("");
+}
+
+// Opens the named file for adding at its end, creating it when it does not exist.
+FileStatus OpenForAppending(FileServices& files, std::string_view name, FileHandle* handle) {
+  FileStatus status = OpenFile(files, name, OpenMode{}, handle);
+  if (status == Status::FileNotFound) return CreateFile(files, name, FileAttributes{}, handle);
+  if (status != Status::Ok) return status;
+  int64_t end = 0;
+  status = SeekFile(files, *handle, 0, 2, &end);
+  if (status != Status::Ok) (void)CloseFile(files, *handle);  // the seek's status is the one to tell
+  return status;
+}
+
+}  // namespace
+
+void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags) {
+  Toolkit& tk = ed.tk;
+  Beep(tk);
+  for (;;) {
+    PromptForText(tk, "Enter Text File name", ed.TextFileName, DefaultTextFile);
+    if (tk.LastKey == Key::Esc) return;
+    const std::string name = ed.TextFileName.Text();
+    if (NamesPrinter(ed.TextFileName)) {
+      ShowMessage(tk, "Please align paper to top of form and press a key when ready.");
+      WaitForKey(tk, tk.LastKey);
+      if (tk.LastKey == Key::Esc) return;
+      if (WaitForPrinter(tk)) return;
+      TextOutput out = TextOutput::ToPrinter(tk);
+      WriteBlock(ed, tags, out);
+      tk.files.FileResult = out.Finish();
+      return;
+    }
+    ShowMessage(tk, "Pasting marked tracks to " + name);
+    FileHandle handle = NoFile;
+    tk.files.FileResult = OpenForAppending(tk.files, name, &handle);
+    if (tk.files.FileResult == Status::Ok) {
+      TextOutput out = TextOutput::ToFile(tk, handle);
+      WriteBlock(ed, tags, out);
+      tk.files.FileResult = out.Finish();
+      // A block that did not reach the disk whole is not passed over in silence.
+      (void)ReportFileError(tk, name);
+      return;
+    }
+    ShowMessage(tk, "Error opening " + name + ", press any key to continue or Esc to cancel.");
+    WaitForKey(tk, tk.LastKey);
+    if (tk.LastKey == Key::Esc) return;
+  }
+}
 
 }  // namespace discorb

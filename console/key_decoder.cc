@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "console/cp437.h"
+#include "dosfiles/cp437.h"
 
 namespace discorb {
 namespace {

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "console/cp437.h"
+#include "dosfiles/cp437.h"
 #include "console/curses_keys.h"
 #include "console/curses_mapping.h"
 #include "console/input_queue.h"

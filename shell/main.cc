@@ -2,11 +2,13 @@
 // system and terminal, gives the terminal back, and only then writes to standard error why
 // the run ended (the full screen would hide it otherwise).
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "console/ncurses_backend.h"
+#include "dosfiles/kill_switch_file_system.h"
 #include "dosfiles/posix_file_system.h"
 #include "shell/program.h"
 #include "toolkit/banner.h"
@@ -20,7 +22,10 @@ constexpr const char* Usage =
     "\n"
     "  -l         read-only: look at the catalogue, change nothing\n"
     "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "\n"
+    "PRN output goes to the default CUPS printer, or to the one DISCORB_PRINTER names:\n"
+    "a CUPS queue, or a file or device path beginning with \"/\" or \".\" (appended to).\n";
 
 }  // namespace
 
@@ -40,9 +45,12 @@ int main(int argc, char** argv) {
     return discorb::ExitUsage;
   }
 
-  discorb::PosixFileSystem fs;
+  discorb::PosixFileSystem posix;
+  // Only the crash-safety tests set DISCORB_TEST_KILL_AT.
+  const auto kill_switch = discorb::KillSwitchFileSystem::FromEnvironment();
+  discorb::FileSystem& fs = kill_switch ? *kill_switch : static_cast<discorb::FileSystem&>(posix);
   discorb::NcursesBackend terminal;
-  discorb::Program program(fs, terminal);
+  discorb::Program program(fs, terminal, discorb::ChoosePrinter(std::getenv("DISCORB_PRINTER")));
   int status;
   try {
     status = discorb::RunDiscorb(program, arguments);

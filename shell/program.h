@@ -2,6 +2,7 @@
 // subsystems build on each other, so that each test can start from a fresh program.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "dosfiles/file_services.h"
 #include "store/store.h"
 #include "toolkit/menu_screen.h"
+#include "toolkit/printer.h"
+#include "toolkit/recording_printer.h"
 #include "toolkit/toolkit.h"
 
 namespace discorb {
@@ -24,8 +27,15 @@ struct ShellState {
 };
 
 struct Program {
+  // Without a printer of its own a program prints into a recording printer, so that no test
+  // reaches a real one by accident.
   Program(FileSystem& fs, TerminalBackend& terminal)
-      : files(fs), console(terminal), store(files), tk(console, files, store.ReadOnlyMode, store.ui), cdedit(tk, store), catalogue(cdedit) {}
+      : Program(fs, terminal, std::make_unique<RecordingPrinter>()) {}
+  Program(FileSystem& fs, TerminalBackend& terminal, std::unique_ptr<Printer> the_printer)
+      : files(fs), console(terminal), store(files), tk(console, files, store.ReadOnlyMode, store.ui), cdedit(tk, store),
+        catalogue(cdedit), printer(std::move(the_printer)) {
+    tk.printer = printer.get();
+  }
   FileServices files;
   Console console;
   Store store;
@@ -36,7 +46,13 @@ struct Program {
   // Why the run ended, for standard error once the terminal is restored; empty after a
   // normal exit.
   std::string termination_message;
+  // Where "PRN" output goes (ChoosePrinter for the real program).
+  std::unique_ptr<Printer> printer;
 };
+
+// The printer that DISCORB_PRINTER names: unset or empty, the default CUPS destination; a
+// value beginning with "/" or ".", that file or device; anything else, that CUPS queue.
+std::unique_ptr<Printer> ChoosePrinter(const char* setting);
 
 // Exit statuses of discorb.
 constexpr int ExitNormal = 0;

@@ -4,15 +4,22 @@
 // writer) for the whole run. An index file that is missing, short, or not an index is not
 // an error: the caller rebuilds the index by scanning the data file. Loading changes no file,
 // except that a missing data file is created empty.
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <numeric>
 
-#include "store/record_reader.h"
 #include "store/byte_order.h"
+#include "store/optimize_files.h"
+#include "store/record_reader.h"
 #include "store/store.h"
 
 namespace discorb {
 
 namespace {
+
+// The heads are read in pieces of this size: few reads, and a buffer that stays small.
+constexpr size_t HeadWindowPiece = 64 * 1024;
 
 // Reads "orb5ndx.dat" into the index; false when it is missing or unreadable.
 bool ReadIndexFile(Store& store) {
@@ -91,9 +98,9 @@ bool LockedByAnother(Store& store) {
 
 // Fills entry k from the head of its record: artist, title, code. The reads are not
 // checked: an offset at or past the end of the file gives an empty artist and title and
-// the blank code. One read of the head's usual size serves all three fields.
-void LoadIndexEntry(Store& store, int k) {
-  RecordReader reader(store.files, store.DataFileHandle, store.Index.Position(k), 128);
+// the blank code.
+void LoadIndexEntry(Store& store, int k, FileWindow& window) {
+  RecordReader reader(store.files, window, store.Index.Position(k));
   // A fresh text for each field, so that a field cut short by the end of the file cannot
   // show characters of the one before it.
   Text60 artist, title;
@@ -107,12 +114,35 @@ void LoadIndexEntry(Store& store, int k) {
   entry.Title = title.Text();
 }
 
+// The heads are read in the order of their offsets, through one window on the data file:
+// one pass of large reads over the file instead of a seek and a read for each CD.
+void LoadIndexEntries(Store& store) {
+  const CatalogueIndex& index = store.Index;
+  std::array<int, IndexCapacity> order{};
+  const auto entries = order.begin() + index.IndexCount;
+  std::iota(order.begin(), entries, 1);
+  std::stable_sort(order.begin(), entries,
+                   [&](int a, int b) { return index.Position(a) < index.Position(b); });
+  FileWindow window(store.files, store.DataFileHandle, HeadWindowPiece, HeadWindowPiece);
+  for (auto k = order.begin(); k != entries; ++k) LoadIndexEntry(store, *k, window);
+}
+
 }  // namespace
 
 CatalogueState LoadCatalogue(Store& store) {
   CatalogueIndex& index = store.Index;
   index.IndexCount = 0;
   index.SortedByArtist = true;
+  // A rewrite of the data file that was cut short is finished before anything is read.
+  switch (FinishInterruptedOptimize(store)) {
+    case RecoveryResult::Locked:
+      return CatalogueState::CatalogueLocked;
+    case RecoveryResult::Failed:
+      return CatalogueState::CatalogueUnusable;
+    case RecoveryResult::NothingToDo:
+    case RecoveryResult::Finished:
+      break;
+  }
   bool loaded = ReadIndexFile(store);
   bool created = false;
   bool usable = OpenDataFile(store, &created);
@@ -120,9 +150,12 @@ CatalogueState LoadCatalogue(Store& store) {
     index.IndexCount = 0;
     return usable ? CatalogueState::CatalogueLocked : CatalogueState::CatalogueUnusable;
   }
+  // With the lock held no rewrite can be under way: new files without a marker are what a
+  // rewrite cut short before it was complete left behind.
+  if (!store.ReadOnlyMode) RemoveOptimizeLeftovers(store);
   if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
   if (!loaded) return CatalogueState::IndexMissing;
-  for (int k = 1; k <= index.IndexCount; ++k) LoadIndexEntry(store, k);
+  LoadIndexEntries(store);
   return CatalogueState::CatalogueOpen;
 }
 

@@ -1,55 +1,96 @@
-// The buffer holds the bytes from the record's offset on; it grows by chunks (doubling)
-// while the fields need more, and a read that delivers less than asked marks the end of the
-// file. The results of the last read are recorded in FileResult and BytesRead.
+// A window holds the bytes from its start on and grows by reads (of doubling size, up to a
+// limit) while the fields need more; a read that delivers less than asked marks the end of
+// the file. Bytes before the offset being read are dropped when the window grows, so a
+// window walked over the whole file holds about one read's worth at a time.
 #include "store/record_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace discorb {
 
-RecordReader::RecordReader(FileServices& files, FileHandle handle, uint32_t offset,
-                           size_t chunk)
-    : files_(files), handle_(handle), offset_(offset), chunk_(chunk) {
-  if (SeekFile(files_, handle_, offset_, 0, nullptr) != Status::Ok) at_end_ = true;
+FileWindow::FileWindow(FileServices& files, FileHandle handle, size_t piece, size_t max_piece)
+    : files_(files), handle_(handle), piece_(piece), max_piece_(max_piece) {
+  failed_ = true;  // nothing read yet: the first Begin seeks
 }
 
-size_t RecordReader::Available(size_t wanted) {
-  while (buffer_.size() - position_ < wanted && !at_end_) {
-    size_t have = buffer_.size();
-    size_t ask = std::max(chunk_, wanted - (have - position_));
-    chunk_ *= 2;
-    buffer_.resize(have + ask);
+void FileWindow::Restart(uint64_t offset) {
+  size_ = 0;
+  start_ = offset;
+  SeekTo(offset);
+  at_end_ = failed_;
+}
+
+void FileWindow::SeekTo(uint64_t offset) {
+  file_position_ = offset;
+  failed_ = SeekFile(files_, handle_, static_cast<int64_t>(offset), 0, nullptr) != Status::Ok;
+}
+
+void FileWindow::Reserve(size_t size) {
+  if (size <= capacity_) return;
+  auto bigger = std::make_unique_for_overwrite<char[]>(size);
+  if (size_ > 0) std::memcpy(bigger.get(), bytes_.get(), size_);
+  bytes_ = std::move(bigger);
+  capacity_ = size;
+}
+
+void FileWindow::Begin(uint64_t offset) {
+  if (failed_ || offset < start_ || offset > start_ + size_) Restart(offset);
+}
+
+size_t FileWindow::Available(uint64_t offset, size_t wanted) {
+  size_t at = static_cast<size_t>(offset - start_);
+  if (size_ - at >= wanted || at_end_) return std::min(wanted, size_ - at);
+  // What lies before the offset is not needed again.
+  if (at > 0) std::memmove(bytes_.get(), bytes_.get() + at, size_ - at);
+  size_ -= at;
+  start_ = offset;
+  const uint64_t end = start_ + size_;
+  if (file_position_ != end) SeekTo(end);
+  if (failed_) at_end_ = true;
+  while (size_ < wanted && !at_end_) {
+    const size_t ask = std::max(piece_, wanted - size_);
+    piece_ = std::min(piece_ * 2, max_piece_);
+    Reserve(size_ + ask);
     size_t done = 0;
-    files_.FileResult = ReadFile(files_, handle_, buffer_.data() + have, ask, &done);
-    buffer_.resize(have + done);
+    files_.FileResult = ReadFile(files_, handle_, bytes_.get() + size_, ask, &done);
+    size_ += done;
+    file_position_ += done;
+    if (files_.FileResult != Status::Ok) failed_ = true;
     if (done < ask) at_end_ = true;
   }
-  return std::min(wanted, buffer_.size() - position_);
+  return std::min(wanted, size_);
+}
+
+RecordReader::RecordReader(FileServices& files, FileHandle handle, uint32_t offset,
+                           size_t chunk)
+    : files_(files), own_window_(std::in_place, files, handle, chunk, SIZE_MAX), window_(*own_window_),
+      offset_(offset) {
+  window_.Begin(offset);
+}
+
+RecordReader::RecordReader(FileServices& files, FileWindow& window, uint32_t offset)
+    : files_(files), window_(window), offset_(offset) {
+  window_.Begin(offset);
 }
 
 void RecordReader::ReadText(Text60& text) {
   uint8_t length = 0;
-  if (Available(1) == 1) length = static_cast<uint8_t>(buffer_[position_++]);
+  if (Available(1) == 1) length = static_cast<uint8_t>(*window_.At(offset_ + position_++));
   size_t delivered = length == 0 ? 0 : Available(length);
-  StoreText60(text, length, buffer_.data() + position_, delivered);
+  StoreText60(text, length, delivered > 0 ? window_.At(offset_ + position_) : nullptr, delivered);
   position_ += delivered;
   files_.BytesRead = static_cast<uint32_t>(delivered);
 }
 
 void RecordReader::ReadBytes(void* into, size_t count) {
   size_t delivered = Available(count);
-  if (delivered > 0) std::memcpy(into, buffer_.data() + position_, delivered);
+  if (delivered > 0) std::memcpy(into, window_.At(offset_ + position_), delivered);
   position_ += delivered;
   files_.BytesRead = static_cast<uint32_t>(delivered);
 }
 
-void RecordReader::Finish() {
-  // A seek to a position inside the file, on the handle the reads have just used, fails
-  // only when the handle itself is bad, and then every later operation on it fails too.
-  static_cast<void>(SeekFile(files_, handle_,
-                             static_cast<int64_t>(offset_) + static_cast<int64_t>(position_), 0,
-                             nullptr));
-}
+void RecordReader::Finish() { window_.SeekTo(uint64_t{offset_} + position_); }
 
 }  // namespace discorb

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "dosfiles/file_services.h"
 #include "store/store_ui.h"
+#include "toolkit/printer.h"
 
 namespace discorb {
 
@@ -51,6 +52,9 @@ struct Toolkit {
 
   // The store's way to the message line (ConnectStoreMessages); store_hook points at it.
   std::unique_ptr<StoreUi> store_ui;
+
+  // Where "PRN" output goes; the program wires it (printer.h).
+  Printer* printer = nullptr;
 };
 
 }  // namespace discorb

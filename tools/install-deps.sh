@@ -11,15 +11,25 @@ group_build=(
   cmake
   g++
   libbenchmark-dev
+  libcdio-dev
+  libcue-dev
+  libcups2-dev
   libgmock-dev
   libgtest-dev
   libncurses-dev
   ninja-build
+  nlohmann-json3-dev
   pkg-config
 )
-# Running the tests (make test): the end-to-end tests drive the programs in tmux.
+# Running the tests (make test): the end-to-end tests drive the programs in tmux, the
+# printing test runs a private CUPS server with its queue tools, and the export's test
+# reads its CSV and JSON back with Python's own parsers.
 group_test=(
+  cups
+  cups-bsd
+  cups-client
   ncurses-term
+  python3
   tmux
 )
 # The libFuzzer targets (make fuzz): clang and its sanitizer runtime, about 280 MiB.

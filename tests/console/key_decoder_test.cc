@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "console/cp437.h"
+#include "dosfiles/cp437.h"
 
 namespace discorb {
 namespace {

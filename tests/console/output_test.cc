@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "dosfiles/cp437.h"
 #include "console/test_backend.h"
 
 namespace discorb {

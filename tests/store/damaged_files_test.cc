@@ -1,9 +1,11 @@
 // Damaged and cut catalogue files: loading never crashes, never invents a CD, and gives
 // exactly the expected catalogue for each kind of damage.
+#include <cerrno>
 #include <functional>
 #include <map>
 
 #include "store/counted_text.h"
+#include "store/record_reader.h"
 #include "tests/store/store_fixture.h"
 
 namespace discorb {
@@ -221,6 +223,91 @@ TEST(DamagedFiles, EachDamageHasItsExactOutcome) {
   }
 }
 
+
+// The head of the record at `offset` (artist, title, code) as three plain reads give it.
+struct Head {
+  Text60 artist, title;
+  CdCode code = BlankCode;
+};
+Head ReadHeadFieldByField(FileServices& files, FileHandle h, uint32_t offset) {
+  Head head;
+  EXPECT_EQ(SeekFile(files, h, offset, 0, nullptr), Status::Ok);
+  ReadText60(files, h, head.artist);
+  ReadText60(files, h, head.title);
+  size_t done = 0;
+  EXPECT_EQ(ReadFile(files, h, head.code.data(), head.code.size(), &done), Status::Ok);
+  return head;
+}
+
+std::string Shown(const Text60& t) {
+  return std::to_string(t.Length) + ":" + std::string(t.Chars.data(), t.Chars.size());
+}
+
+// Offsets an index may hold: every record start, and starts that are not, in no order,
+// some twice, some at or past the end of the file.
+std::vector<uint32_t> AnyOffsets(const Written& w) {
+  std::vector<uint32_t> offsets;
+  for (const auto& [at, cd] : w.at) offsets.insert(offsets.begin(), {at, at + 1});
+  const auto size = static_cast<uint32_t>(w.data.size());
+  offsets.insert(offsets.end(), {0, 1, size - 1, size, size + 7, offsets[2], 3});
+  return offsets;
+}
+
+TEST(DamagedFiles, AWindowSharedByManyRecordsGivesWhatFieldByFieldReadingGives) {
+  const Written w = WriteCatalogue();
+  const std::vector<uint32_t> offsets = AnyOffsets(w);
+  for (size_t length = 0; length <= w.data.size(); ++length) {
+    Catalogue c;
+    c.fs.AddFile("orb5.dat", w.data.substr(0, length));
+    FileHandle h, plain;
+    ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
+    ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &plain), Status::Ok);
+    // Pieces smaller than a head make heads straddle the reads.
+    for (size_t piece : {1, 5, 64, 65536}) {
+      FileWindow window(c.files, h, piece, piece);
+      for (uint32_t offset : offsets) {
+        const Head expected = ReadHeadFieldByField(c.files, plain, offset);
+        RecordReader reader(c.files, window, offset);
+        Head head;
+        reader.ReadText(head.artist);
+        reader.ReadText(head.title);
+        reader.ReadBytes(head.code.data(), head.code.size());
+        ASSERT_EQ(Shown(head.artist), Shown(expected.artist)) << length << " " << offset;
+        ASSERT_EQ(Shown(head.title), Shown(expected.title)) << length << " " << offset;
+        ASSERT_EQ(head.code, expected.code) << length << " " << offset;
+      }
+    }
+  }
+}
+
+TEST(DamagedFiles, LoadingReadsEachEntryAsItsOwnRecordWhateverTheOffsetsOrder) {
+  const Written w = WriteCatalogue();
+  const std::vector<uint32_t> offsets = AnyOffsets(w);
+  Catalogue c;
+  c.fs.AddFile("orb5.dat", w.data);
+  c.fs.AddFile("orb5ndx.dat", IndexBytes(static_cast<int>(offsets.size()), offsets));
+  // A read of the data file that fails costs the entry it was for, and no other.
+  c.fs.FailNext("read", EIO, "orb5.dat");
+  ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::CatalogueOpen);
+  FileHandle plain;
+  ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &plain), Status::Ok);
+  int lost = 0;
+  for (int k = 1; k <= c.store.Index.IndexCount; ++k) {
+    const Head head = ReadHeadFieldByField(c.files, plain, offsets[static_cast<size_t>(k - 1)]);
+    const IndexEntry& e = c.store.Index.Entry(k);
+    const bool various = head.artist.Length > 0 && head.artist.At(1) == '#';
+    if (e.Artist.empty() && e.Title.empty() && head.artist.Length > 0) {
+      ++lost;
+      EXPECT_EQ(offsets[static_cast<size_t>(k - 1)], 0u) << k;  // the lowest offset, read first
+      continue;
+    }
+    EXPECT_EQ(e.Artist, various ? std::string(VariousArtistsText) : head.artist.Text()) << k;
+    EXPECT_EQ(e.Title, head.title.Text()) << k;
+    EXPECT_EQ(c.store.Index.Code(k), head.code) << k;
+  }
+  EXPECT_EQ(lost, 1);
+}
+
 }  // namespace
 }  // namespace discorb
 
@@ -287,6 +374,7 @@ TEST(DamagedFiles, BufferedReadingGivesWhatFieldByFieldReadingGives) {
     }
   }
 }
+
 
 }  // namespace
 }  // namespace discorb

@@ -12,6 +12,7 @@
 #include "dosfiles/file_services.h"
 #include "dosfiles/memory_file_system.h"
 #include "store/store.h"
+#include "toolkit/recording_printer.h"
 #include "toolkit/toolkit.h"
 
 namespace discorb {
@@ -28,11 +29,15 @@ struct PartsFixture {
 };
 
 struct ToolkitParts {
-  ToolkitParts(FileSystem& fs, TerminalBackend& terminal) : files(fs), console(terminal) {}
+  ToolkitParts(FileSystem& fs, TerminalBackend& terminal) : files(fs), console(terminal) {
+    tk.printer = &printer;
+  }
   FileServices files;
   Console console;
   Store store{files};
   Toolkit tk{console, files, store.ReadOnlyMode, store.ui};
+  // What the parts print is recorded, never sent anywhere.
+  RecordingPrinter printer;
 };
 
 using ToolkitFixture = PartsFixture<ToolkitParts>;

@@ -1,6 +1,7 @@
 // Code page 437 as the PC display shows it: ASCII in the middle, the glyphs of the control
-// range below 20h, accented letters, box drawing and mathematical symbols above 7Fh.
-#include "console/cp437.h"
+// range below 20h, accented letters, box drawing and mathematical symbols above 7Fh; and the
+// conversions of whole texts between CP437 and UTF-8.
+#include "dosfiles/cp437.h"
 
 #include <array>
 
@@ -69,6 +70,73 @@ void AppendUtf8(std::string& out, char32_t code_point) {
     out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code_point & 0x3F));
   }
+}
+
+std::string Utf8FromCp437(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) AppendUtf8(out, UnicodeFromCp437(static_cast<uint8_t>(c)));
+  return out;
+}
+
+namespace {
+
+// Decodes the UTF-8 sequence at text[*i], moving *i past it; -1 when it is malformed.
+int64_t NextUtf8(std::string_view text, size_t* i) {
+  const auto lead = static_cast<uint8_t>(text[*i]);
+  ++*i;
+  if (lead < 0x80) return lead;
+  int extra = 0;
+  char32_t value = 0;
+  char32_t least = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, value = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, value = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, value = lead & 0x07, least = 0x10000;
+  } else {
+    return -1;
+  }
+  for (int k = 0; k < extra; ++k, ++*i) {
+    if (*i >= text.size()) return -1;
+    const auto next = static_cast<uint8_t>(text[*i]);
+    if ((next & 0xC0) != 0x80) return -1;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
+  return value;
+}
+
+char Cp437Character(char32_t code_point) {
+  if (code_point == '\t') return ' ';
+  if (code_point < 0x20 || code_point == 0x7F) return '?';
+  const int byte = Cp437FromUnicode(code_point);
+  // The glyphs of the control range stand for control bytes in the files: not stored.
+  if (byte < 0x20 || byte == 0x7F) return '?';
+  return static_cast<char>(byte);
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (NextUtf8(text, &i) < 0) return false;
+  }
+  return true;
+}
+
+std::string Cp437FromOutsideText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  if (IsUtf8(text)) {
+    for (size_t i = 0; i < text.size();) {
+      out += Cp437Character(static_cast<char32_t>(NextUtf8(text, &i)));
+    }
+  } else {
+    for (char c : text) out += Cp437Character(static_cast<uint8_t>(c));
+  }
+  return out;
 }
 
 }  // namespace discorb

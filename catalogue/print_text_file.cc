@@ -1,0 +1,54 @@
+// Printing a text file: the file is sent to the printer as it is, 512 bytes at a time, with
+// the printer's readiness asked before each block; afterwards the user may delete it (a
+// file of pasted tracks, say, once it is on paper).
+#include <array>
+#include <string>
+
+#include "catalogue/print_menu.h"
+#include "toolkit/field_editors.h"
+#include "toolkit/messages.h"
+#include "toolkit/printer_output.h"
+
+namespace discorb {
+namespace {
+
+constexpr size_t PrintBlockSize = 512;
+
+void SendFile(Toolkit& tk, FileHandle handle) {
+  TextOutput out = TextOutput::ToPrinter(tk);
+  std::array<char, PrintBlockSize> block;
+  size_t got = 0;
+  do {
+    if (CancelRequested(tk)) break;
+    tk.files.FileResult = ReadFile(tk.files, handle, block.data(), block.size(), &got);
+    if (tk.files.FileResult != Status::Ok) break;
+    if (WaitForPrinter(tk)) break;
+    out.Write(std::string_view(block.data(), got));
+  } while (got == PrintBlockSize);
+  (void)out.Finish();  // write errors on the printer are not reported
+}
+
+}  // namespace
+
+void PrintTextFile(Catalogue& c) {
+  Toolkit& tk = c.tk;
+  Text60& name = c.ed.TextFileName;
+  FileHandle handle = NoFile;
+  for (;;) {
+    PromptForText(tk, "Enter name of text File to print", name, DefaultTextFileName);
+    if (tk.LastKey == Key::Esc) return;
+    // Printing only reads the file.
+    tk.files.FileResult = OpenFile(tk.files, name.View(), ReadOnlyAccess, &handle);
+    if (ReportFileError(tk, name.View())) break;
+  }
+  ShowMessage(tk, "Ensure paper is in position and press any key when ready.");
+  WaitForKey(tk, tk.LastKey);
+  SendFile(tk, handle);
+  (void)CloseFile(tk.files, handle);  // opened for reading only: nothing to lose
+  if (AskYesNo(tk, "Delete " + name.Text())) {
+    tk.files.FileResult = DeleteFile(tk.files, name.View());
+    (void)ReportFileError(tk, name.View());
+  }
+}
+
+}  // namespace discorb

@@ -1,0 +1,44 @@
+// Adding imported CDs to a catalogue, through the catalogue store exactly as discorb adds a
+// typed one: the catalogue is opened (taking the single-writer lock), each record appended
+// and flushed, its entry added to the index, the index put back in its order and the index
+// file replaced. Either every CD of a run is added or none: every refusal comes before the
+// first write, and a failed write cuts the data file back to its old length with the old
+// index file still in place.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "store/store.h"
+
+namespace discorb {
+
+// Exit statuses of discorb-import.
+constexpr int ImportOk = 0;
+constexpr int ImportFailed = 1;   // a refusal or a failure; nothing was added
+constexpr int ImportUsage = 2;    // bad arguments
+constexpr int ImportLocked = 3;   // another discorb is changing the catalogue
+
+struct ImportedCd {
+  std::string source;  // as named on the command line
+  CdRecord cd;         // Code is the one to use when code_given, else made here
+  int16_t track_count = 0;
+};
+
+struct ImportOptions {
+  bool dry_run = false;
+  bool code_given = false;  // every CD's code is its own (--code)
+  std::string dir = ".";    // the catalogue's directory, for messages
+};
+
+// Adds the CDs to the catalogue of `store` (whose file system is in the catalogue's
+// directory). Reports on `out` (what was added, or with dry_run what would be stored) and
+// `err` (why nothing was); returns the exit status.
+int ImportCds(Store& store, std::vector<ImportedCd>& cds, const ImportOptions& options,
+              std::ostream& out, std::ostream& err);
+
+// The CD as it would be stored, for --dry-run, in UTF-8.
+void DescribeCd(const ImportedCd& cd, std::ostream& out);
+
+}  // namespace discorb

@@ -1,0 +1,66 @@
+// Readers of the two files that other catalogue operations hand to the store: the deleted-CD
+// file, walked four bytes at a time by Undelete, and the merge index, of which Merge takes
+// the header, the count and the offsets. A file cut short yields the whole entries before
+// the cut and nothing of a partial one.
+#include "store/deleted_reader.h"
+
+#include <cstring>
+
+#include "store/byte_order.h"
+
+namespace discorb {
+
+FileStatus OpenDeletedFile(Store& store) {
+  FileServices& files = store.files;
+  files.FileResult = OpenFile(files, DeletedFileName, ReadOnlyAccess, &store.DeletedFileHandle);
+  if (files.FileResult != Status::Ok) store.DeletedFileHandle = NoFile;
+  return files.FileResult;
+}
+
+bool ReadDeletedPosition(Store& store) {
+  uint8_t bytes[4];
+  size_t done = 0;
+  store.files.FileResult = ReadFile(store.files, store.DeletedFileHandle, bytes, 4, &done);
+  store.files.BytesRead = static_cast<uint32_t>(done);
+  if (done < 4) return false;
+  store.ScanPosition = GetLittleEndian32(bytes);
+  return true;
+}
+
+void CloseDeletedFile(Store& store) {
+  // Only read: a failing close loses nothing.
+  (void)CloseFile(store.files, store.DeletedFileHandle);
+  store.DeletedFileHandle = NoFile;
+}
+
+bool ReadMergeHeader(Store& store, FileHandle handle) {
+  uint8_t header[5];
+  size_t done = 0;
+  store.files.FileResult = ReadFile(store.files, handle, header, sizeof header, &done);
+  store.files.BytesRead = static_cast<uint32_t>(done);
+  return done == sizeof header && std::memcmp(header, "orb5", 4) == 0;
+}
+
+int ReadMergePositions(Store& store, FileHandle handle, int room) {
+  FileServices& files = store.files;
+  uint8_t count_bytes[2] = {0, 0};
+  size_t done = 0;
+  files.FileResult = ReadFile(files, handle, count_bytes, 2, &done);
+  if (done < 2) return 0;
+  // The sign only tells the other catalogue's order; -32768 has a magnitude here too.
+  const int count = static_cast<int16_t>(GetLittleEndian16(count_bytes));
+  int n = count < 0 ? -count : count;
+  if (n > room) n = room;
+  if (n <= 0) return 0;
+  uint8_t offsets[4 * IndexCapacity];
+  files.FileResult = ReadFile(files, handle, offsets, 4 * static_cast<size_t>(n), &done);
+  files.BytesRead = static_cast<uint32_t>(done);
+  n = static_cast<int>(done / 4);
+  CatalogueIndex& index = store.Index;
+  for (int j = 1; j <= n; ++j) {
+    index.Position(index.IndexCount + j) = GetLittleEndian32(offsets + 4 * (j - 1));
+  }
+  return n;
+}
+
+}  // namespace discorb

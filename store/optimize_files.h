@@ -1,0 +1,63 @@
+// Rewriting the data file without its dead space, so that no moment of it can lose the
+// catalogue. The new data and index files are built beside the old ones under names of
+// their own ("orb5.new", "orb5ndx.new") and flushed; a marker file ("orb5.opt") then records
+// that both are complete; only after that do the old files become the backups ("orb5.bak",
+// "orb5ndx.bak") and the new ones take their names. A start of discorb that finds the marker
+// finishes those renames first (FinishInterruptedOptimize), so a catalogue is always found
+// whole: the old one before the marker, the new one after it. See store/FORMAT.md.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "store/file_names.h"
+#include "store/store.h"
+
+namespace discorb {
+
+enum class OptimizeResult {
+  Done,          // the new files are in place; the old ones are the backups
+  BackupFailed,  // a backup could not be made; the catalogue is as it was
+  CreateFailed,  // the new data file could not be made or put in place; as it was
+  WriteFailed,   // writing or flushing a new file failed (a full disk); as it was
+};
+
+// One rewrite between its steps: the new data file being filled and where each CD of the
+// index now starts in it (index order).
+struct OptimizeRun {
+  FileHandle new_data = NoFile;
+  FileHandle marker = NoFile;
+  uint32_t end = 0;
+  FileStatus write_status = Status::Ok;
+  std::array<uint32_t, IndexCapacity> positions{};
+};
+
+// Deletes the backups of the last rewrite (a missing one is no error).
+[[nodiscard]] FileStatus RemoveOldBackups(Store& store);
+// Creates the new data file and takes the single-writer lock on it, which it keeps when it
+// becomes "orb5.dat".
+[[nodiscard]] FileStatus BeginOptimize(Store& store, OptimizeRun& run);
+// Adds the current CD at the end of the new data file as the k-th CD of the index. A failed
+// write is remembered; CompleteOptimize then gives up.
+void AppendToNewDataFile(Store& store, OptimizeRun& run, int k);
+// Flushes the new data file, writes the new index, records the intent and puts both in
+// place. On Done, DataFileHandle is the new data file (locked), Positions point into it and
+// "deleted.dat" is gone; on any other result the files, the handle and the index are as
+// before and the new files are removed.
+OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run);
+// Removes what BeginOptimize made, after a failure on the caller's side.
+void AbandonOptimize(Store& store, OptimizeRun& run);
+
+enum class RecoveryResult { NothingToDo, Finished, Locked, Failed };
+// At start-up, before the data file is opened: when the marker of an interrupted rewrite is
+// there, puts the new files in place (or what of them is still to be placed) and removes
+// "deleted.dat" and the marker. Locked: another discorb is rewriting right now. Failed: the
+// renames could not be done and the files are not a whole catalogue under their names.
+// Nothing is done in ReadOnlyMode.
+RecoveryResult FinishInterruptedOptimize(Store& store);
+// At start-up, once the data file is locked: removes the new files of a rewrite that was
+// cut short before its marker was written (they are incomplete and not needed).
+void RemoveOptimizeLeftovers(Store& store);
+
+}  // namespace discorb

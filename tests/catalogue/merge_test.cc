@@ -1,0 +1,155 @@
+// Merge: the CDs of "orb5ndx.mrg"/"orb5.mrg" appended and added up to the capacity, and each
+// way a merge index can be unusable.
+#include <gtest/gtest.h>
+
+#include "tests/catalogue/maint_fixture.h"
+
+namespace discorb {
+namespace {
+
+class MergeTest : public MaintTest {
+ protected:
+  // This catalogue: `own` CDs. The merge catalogue: `merged` CDs "MERGED 01".., stored after
+  // a dead record, listed in its index in reverse order of storage.
+  void SetUpCatalogues(int own, int merged) {
+    own_offsets = WriteManyCds(own, data);
+    WriteFiles(data, own_offsets);
+    merge.Add(SimpleCd("DEAD", "RECORD"));
+    for (int i = 1; i <= merged; ++i) {
+      merge_offsets.insert(merge_offsets.begin(),
+                           merge.Add(SimpleCd("MERGED " + TwoDigit(i), "T", {Tr(30, "X")})));
+    }
+    f.fs.AddFile("orb5.mrg", merge.bytes);
+  }
+  void AddMergeIndex(std::string bytes) { f.fs.AddFile("orb5ndx.mrg", std::move(bytes)); }
+
+  DataBuilder data, merge;
+  std::vector<uint32_t> own_offsets, merge_offsets;
+};
+
+TEST_F(MergeTest, SeventyAndTenMakeSeventyFiveWithTheFirstFiveListed) {
+  SetUpCatalogues(70, 10);
+  AddMergeIndex(IndexBytes(3, merge_offsets));
+  Start();
+  MergeCatalogues(catalogue());
+
+  ASSERT_EQ(store().Index.IndexCount, IndexCapacity);
+  // The first five of the merge index are MERGED 10 .. 06; each is appended in that order.
+  std::string expected_data = data.bytes;
+  std::vector<uint32_t> offsets = own_offsets;
+  for (int i = 10; i >= 6; --i) {
+    offsets.push_back(static_cast<uint32_t>(expected_data.size()));
+    expected_data += RecordBytes(SimpleCd("MERGED " + TwoDigit(i), "T", {Tr(30, "X")}));
+  }
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), expected_data);
+  // Sorted by artist: the merged CDs come after ARTIST ..., MERGED 06 first.
+  std::vector<uint32_t> sorted(offsets.begin(), offsets.begin() + 70);
+  for (int k = 74; k >= 70; --k) sorted.push_back(offsets[static_cast<size_t>(k)]);
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, sorted));
+  EXPECT_EQ(IndexArtists()[70], "MERGED 06");
+  EXPECT_EQ(f.fs.Contents("orb5.mrg"), merge.bytes);
+  EXPECT_EQ(f.fs.Contents("orb5ndx.mrg"), IndexBytes(3, merge_offsets));
+  EXPECT_TRUE(MessageIs("Please wait, merging catalogs."));
+}
+
+TEST_F(MergeTest, TheCountsSignDoesNotMatterAndACutIndexGivesItsWholeOffsets) {
+  struct Case {
+    const char* name;
+    std::string index;
+    int merged;
+  };
+  SetUpCatalogues(2, 4);
+  const std::string by_title = IndexBytes(3, merge_offsets, false);
+  // The count says 10; three whole offsets and two bytes of a fourth follow.
+  const std::string cut = "orb5\x03" + Le16(10) + Le32(merge_offsets[0]) +
+                          Le32(merge_offsets[1]) + Le32(merge_offsets[2]) + "\x01\x02";
+  for (const Case& c : {Case{"negative count", by_title, 4}, Case{"cut after 3", cut, 3}}) {
+    SCOPED_TRACE(c.name);
+    f.fs.AddFile("orb5.dat", data.bytes);
+    f.fs.AddFile("orb5ndx.dat", IndexBytes(2, own_offsets));
+    Start();
+    AddMergeIndex(c.index);
+    MergeCatalogues(catalogue());
+    EXPECT_EQ(store().Index.IndexCount, 2 + c.merged);
+    // The merged CDs follow ARTIST 01 and 02, the first listed (MERGED 04) last.
+    EXPECT_EQ(IndexArtists()[2], "MERGED " + TwoDigit(5 - c.merged));
+    EXPECT_EQ(IndexArtists().back(), "MERGED 04");
+    (void)CloseFile(f.program.files, store().DataFileHandle);
+  }
+}
+
+TEST_F(MergeTest, UnusableMergeIndexesChangeNothing) {
+  struct Case {
+    const char* name;
+    std::string index;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"short header", "orb", "Incompatible merge index, merge impossible. Press any key to continue."},
+      {"not orb5", "orb4\x02\x01\x00\x00\x00\x00\x00",
+       "Incompatible merge index, merge impossible. Press any key to continue."},
+      {"count 0", std::string("orb5\x02\x00\x00", 7), "No cds to merge, press any key to continue."},
+      {"no whole offset", std::string("orb5\x02\x02\x00\x01\x02", 9),
+       "No cds to merge, press any key to continue."},
+  };
+  SetUpCatalogues(2, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    AddMergeIndex(c.index);
+    AnyKey();
+    MergeCatalogues(catalogue());
+    EXPECT_TRUE(MessageIs(c.message));
+    EXPECT_EQ(store().Index.IndexCount, 2);
+    EXPECT_EQ(f.fs.Contents("orb5.dat"), data.bytes);
+    EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, own_offsets));
+    EXPECT_EQ(f.terminal.Remaining(), 0u);
+    (void)CloseFile(f.program.files, store().DataFileHandle);
+  }
+}
+
+TEST_F(MergeTest, AMissingMergeFileIsNamed) {
+  SetUpCatalogues(2, 1);
+  Start();
+  AnyKey();
+  MergeCatalogues(catalogue());
+  EXPECT_TRUE(MessageIs("File \"orb5ndx.mrg\" not found, press any key to continue."));
+
+  AddMergeIndex(IndexBytes(3, merge_offsets));
+  ASSERT_EQ(DeleteFile(f.program.files, "orb5.mrg"), Status::Ok);
+  AnyKey();
+  MergeCatalogues(catalogue());
+  EXPECT_TRUE(MessageIs("File \"orb5.mrg\" not found, press any key to continue."));
+  EXPECT_EQ(store().Index.IndexCount, 2);
+  EXPECT_EQ(f.fs.OpenHandleCount(), 1);  // only the data file: the merge index was closed
+}
+
+TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {
+  SetUpCatalogues(IndexCapacity, 1);
+  AddMergeIndex(IndexBytes(3, merge_offsets));
+  Start({"-l"});
+  AnyKey();
+  AnyKey();
+  MergeCatalogues(catalogue());
+  EXPECT_EQ(f.terminal.Remaining(), 0u);
+  EXPECT_TRUE(MessageIs("Access denied. Press any key to continue."));
+  EXPECT_EQ(store().Index.IndexCount, IndexCapacity);
+}
+
+TEST_F(MergeTest, AFullDiskEndsTheMergeWithWhatWasMerged) {
+  SetUpCatalogues(2, 3);
+  AddMergeIndex(IndexBytes(3, merge_offsets));
+  Start();
+  f.fs.FailWritesAfter(RecordBytes(SimpleCd("MERGED 03", "T", {Tr(30, "X")})).size() + 3);
+  AnyKey();  // the second append fails ...
+  AnyKey();  // ... and so does the index file after it
+  MergeCatalogues(catalogue());
+  EXPECT_TRUE(MessageIs("File error, press any key to continue."));
+  EXPECT_EQ(store().Index.IndexCount, 3);
+  EXPECT_EQ(f.terminal.Remaining(), 0u);
+  EXPECT_EQ(f.fs.Contents("orb5.dat").size(),
+            data.bytes.size() + RecordBytes(SimpleCd("MERGED 03", "T", {Tr(30, "X")})).size());
+}
+
+}  // namespace
+}  // namespace discorb

@@ -1,0 +1,200 @@
+// Optimize: the new data file holds exactly the index's records back to back, the old files
+// become the backups, "deleted.dat" goes, the lyric flags follow the answer, and every step
+// that fails leaves the catalogue as it was, with the message that says so.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "store/optimize_files.h"
+#include "tests/catalogue/maint_fixture.h"
+
+namespace discorb {
+namespace {
+
+class OptimizeTest : public MaintTest {
+ protected:
+  // An older copy of BRAVO, ALPHA, a deleted CHARLIE, then BRAVO as changed. ALPHA's first
+  // track is flagged with lyrics whose file is gone; its second has a file but no flag.
+  void SetUp() override {
+    alpha = SimpleCd("ALPHA", "FIRST", {Tr(100, "A ONE", true), Tr(110, "A TWO")});
+    alpha.code = "AB12  ";
+    bravo = SimpleCd("BRAVO", "NEW", {Tr(200, "B ONE")});
+    data.Add(SimpleCd("BRAVO", "OLD"));
+    a = data.Add(alpha);
+    c = data.Add(SimpleCd("CHARLIE", "DELETED"));
+    b = data.Add(bravo);
+    std::vector<uint32_t> deleted{c};
+    WriteFiles(data, {a, b}, &deleted);
+    old_index = IndexBytes(2, {a, b});
+    f.fs.AddFile("lyrics/AB1202.lyr", "words\r\n");
+    Start();
+  }
+
+  // The files a rewrite leaves, given the records in the order of the index.
+  std::string NewData(const std::vector<CdBytes>& cds) {
+    std::string out;
+    for (const CdBytes& cd : cds) out += RecordBytes(cd);
+    return out;
+  }
+
+  // True when another handle can take the lock on "orb5.dat".
+  bool DataFileUnlocked() {
+    HostHandle h = -1;
+    if (f.fs.Open("orb5.dat", false, &h) != 0) return true;
+    const bool unlocked = f.fs.Lock(h) == 0;
+    f.fs.Close(h);
+    return unlocked;
+  }
+
+  void ExpectCatalogueAsBefore() {
+    EXPECT_EQ(f.fs.Contents("orb5.dat"), data.bytes);
+    EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), old_index);
+    EXPECT_EQ(f.fs.Contents("deleted.dat"), DeletedBytes({c}));
+    for (const char* name : {"orb5.new", "orb5ndx.new", "orb5.opt"}) {
+      EXPECT_FALSE(f.fs.Exists(name)) << name;
+    }
+    EXPECT_EQ(store().Index.Position(1), a);
+    EXPECT_EQ(store().Index.Position(2), b);
+    // The open data file is still the old one, and still locked.
+    ReadCdRecord(store(), store().DataFileHandle, b);
+    EXPECT_EQ(store().Cd.Title.Text(), "NEW");
+    EXPECT_FALSE(DataFileUnlocked());
+  }
+
+  DataBuilder data;
+  CdBytes alpha, bravo;
+  uint32_t a = 0, b = 0, c = 0;
+  std::string old_index;
+};
+
+TEST_F(OptimizeTest, LeavesTheIndexRecordsBackToBackAndTheOldFilesAsBackups) {
+  No();  // lyric links as they are
+  OptimizeDataFile(catalogue());
+
+  const std::string new_data = NewData({alpha, bravo});
+  const auto b_new = static_cast<uint32_t>(RecordBytes(alpha).size());
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), new_data);
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, {0, b_new}));
+  EXPECT_EQ(f.fs.Contents("orb5.bak"), data.bytes);
+  EXPECT_EQ(f.fs.Contents("orb5ndx.bak"), old_index);
+  EXPECT_EQ(f.fs.Paths(), (std::vector<std::string>{"lyrics/AB1202.lyr", "orb5.bak", "orb5.dat",
+                                                     "orb5ndx.bak", "orb5ndx.dat"}));
+  EXPECT_TRUE(MessageIs("Optimizing database"));
+  EXPECT_EQ(store().Index.Position(2), b_new);
+  // The open data file is the new one, and it holds the lock.
+  ReadCdRecord(store(), store().DataFileHandle, b_new);
+  EXPECT_EQ(store().Cd.Title.Text(), "NEW");
+  EXPECT_FALSE(DataFileUnlocked());
+  EXPECT_EQ(f.fs.OpenHandleCount(), 1);
+
+  // Nothing deleted before can come back.
+  AnyKey();
+  UndeleteCds(catalogue());
+  EXPECT_TRUE(MessageIs("No cds to undelete, press any key to continue."));
+
+  // A second run replaces both backups with what the first one wrote.
+  const std::string first_index = f.fs.Contents("orb5ndx.dat");
+  No();
+  OptimizeDataFile(catalogue());
+  EXPECT_EQ(f.fs.Contents("orb5.bak"), new_data);
+  EXPECT_EQ(f.fs.Contents("orb5ndx.bak"), first_index);
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), new_data);
+}
+
+TEST_F(OptimizeTest, TheAnswerDecidesWhetherLyricFlagsAreRefreshed) {
+  Yes();
+  OptimizeDataFile(catalogue());
+  CdBytes refreshed = alpha;
+  refreshed.tracks[0].lyrics = false;  // its file is gone
+  refreshed.tracks[1].lyrics = true;   // its file is there
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), NewData({refreshed, bravo}));
+}
+
+TEST_F(OptimizeTest, NoFlagsCopiedAsTheyWere) {
+  No();
+  OptimizeDataFile(catalogue());
+  EXPECT_EQ(f.fs.Contents("orb5.dat").substr(0, RecordBytes(alpha).size()), RecordBytes(alpha));
+}
+
+TEST_F(OptimizeTest, AnEmptyIndexOrReadOnlyModeDoNothing) {
+  // Both tests are made, in this order.
+  store().Index.IndexCount = 0;
+  store().ReadOnlyMode = true;
+  AnyKey();
+  AnyKey();
+  const int bells = f.terminal.BellCount();
+  OptimizeDataFile(catalogue());
+  EXPECT_EQ(f.terminal.BellCount(), bells + 2);
+  EXPECT_TRUE(MessageIs("Access denied. Press any key to continue."));
+  EXPECT_EQ(f.terminal.Remaining(), 0u);
+  EXPECT_FALSE(f.fs.Exists("orb5.bak"));
+}
+
+struct Failure {
+  const char* name;
+  const char* op;
+  const char* path;
+  int error;
+  const char* message;
+  bool waits;
+};
+
+constexpr const char* Backup = "Backup not created due to error, press any key to continue.";
+constexpr const char* Create = "Cannot create new data file, restoring from backup.";
+constexpr const char* Write =
+    "Cannot write new data file, restoring from backup. Press any key to continue.";
+
+class OptimizeFailureTest : public OptimizeTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(OptimizeFailureTest, LeavesTheCatalogueAsItWas) {
+  const Failure& failure = GetParam();
+  f.fs.AddFile("orb5.bak", "an older backup");
+  f.fs.AddFile("orb5ndx.bak", "an older index backup");
+  if (std::string(failure.op) == "full") {
+    // The disk fills `error` bytes after (or before) the end of the new data file.
+    const auto room = static_cast<int64_t>(NewData({alpha, bravo}).size()) + failure.error;
+    f.fs.FailWritesAfter(static_cast<uint64_t>(room));
+  } else {
+    f.fs.FailNext(failure.op, failure.error, failure.path);
+  }
+  No();
+  if (failure.waits) AnyKey();
+  const int bells = f.terminal.BellCount();
+  OptimizeDataFile(catalogue());
+  EXPECT_TRUE(MessageIs(failure.message)) << Message();
+  EXPECT_EQ(f.terminal.BellCount(), bells + 1);
+  EXPECT_EQ(f.terminal.Remaining(), 0u);
+  f.fs.ClearFaults();
+  ExpectCatalogueAsBefore();
+
+  // And a later run goes through.
+  No();
+  OptimizeDataFile(catalogue());
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), NewData({alpha, bravo}));
+  EXPECT_EQ(f.fs.Contents("orb5.bak"), data.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, OptimizeFailureTest,
+    ::testing::Values(
+        Failure{"OldDataBackupNotRemoved", "remove", "orb5.bak", EACCES, Backup, true},
+        Failure{"OldIndexBackupNotRemoved", "remove", "orb5ndx.bak", EACCES, Backup, true},
+        Failure{"NewDataFileNotCreated", "create", "orb5.new", EACCES, Create, false},
+        Failure{"NewDataFileWriteFails", "write", "orb5.new", EIO, Write, true},
+        Failure{"NewDataFileFlushFails", "sync", "orb5.new", EIO, Write, true},
+        Failure{"NewIndexNotCreated", "create", "orb5ndx.new", EACCES, Write, true},
+        Failure{"NewIndexWriteFails", "write", "orb5ndx.new", ENOSPC, Write, true},
+        Failure{"DirectoryFlushFails", "syncdir", "", EIO, Write, true},
+        Failure{"MarkerNotCreated", "create", "orb5.opt", EACCES, Write, true},
+        Failure{"MarkerFlushFails", "sync", "orb5.opt", EIO, Write, true},
+        Failure{"DiskFullInTheDataFile", "full", "", -10, Write, true},
+        Failure{"DiskFullInTheIndex", "full", "", 3, Write, true},
+        Failure{"DiskFullInTheMarker", "full", "", 11 + 4 * 2 + 5, Write, true},
+        Failure{"DataFileNotBackedUp", "rename", "orb5.dat", EACCES, Backup, true},
+        Failure{"IndexFileNotBackedUp", "rename", "orb5ndx.dat", EACCES, Backup, true},
+        Failure{"NewDataFileNotPlaced", "rename", "orb5.new", EACCES, Create, false},
+        Failure{"NewIndexNotPlaced", "rename", "orb5ndx.new", EIO, Create, false}),
+    [](const ::testing::TestParamInfo<Failure>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace discorb

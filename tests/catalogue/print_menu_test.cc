@@ -1,0 +1,134 @@
+// The print menu's other items: printing a text file in 512-byte blocks with the question
+// of deleting it, viewing a text file, and the printer control string.
+#include <cerrno>
+
+#include "catalogue/print_menu.h"
+#include "tests/catalogue/print_fixture.h"
+
+namespace discorb {
+namespace {
+
+class PrintMenuTest : public PrintTest {
+ protected:
+  void SetUp() override { Write({{"A", "B", "      ", {{1, "T", "", false}}, {}, 0}}); }
+};
+
+std::string Bytes(size_t n) {
+  std::string text;
+  for (size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+// 1024 bytes: two full blocks and a last read of nothing; the printer is asked before each
+// read's block, and gets the file's bytes and nothing more, in one job.
+TEST_F(PrintMenuTest, ATextFileOfTwoBlocksIsPrintedWhole) {
+  f.fs.AddFile("TRACKS.TXT", Bytes(1024));
+  f.terminal.Type("5");
+  Enter();              // "TRACKS.TXT" as offered
+  f.terminal.Type("x");  // at "Ensure paper is in position ..."
+  f.terminal.Type("n");  // keep it
+  PrintMenu(catalogue());
+  ASSERT_EQ(printer().Jobs().size(), 1u);
+  EXPECT_EQ(printer().Jobs()[0], Bytes(1024));
+  EXPECT_EQ(printer().StatusQueries(), 3);
+  EXPECT_TRUE(f.fs.Exists("TRACKS.TXT"));
+  EXPECT_EQ(f.fs.OpenHandleCount(), 1);  // the data file only
+}
+
+TEST_F(PrintMenuTest, APrintedFileMayBeDeleted) {
+  f.fs.AddFile("NOTES.TXT", Bytes(700));
+  f.terminal.Type("5");
+  Enter("notes.txt");
+  Esc();  // at the paper message Esc goes on too
+  f.terminal.Type("y");
+  PrintMenu(catalogue());
+  EXPECT_TRUE(MessageShows("Delete NOTES.TXT? (y/n):"));
+  EXPECT_FALSE(f.fs.Exists("NOTES.TXT"));
+  ASSERT_EQ(printer().Jobs().size(), 1u);
+  EXPECT_EQ(printer().Jobs()[0], Bytes(700));
+}
+
+TEST_F(PrintMenuTest, AMissingFileIsReportedAndTheNameAskedAgain) {
+  f.fs.AddFile("REAL.TXT", "abc");
+  f.terminal.Type("5");
+  Enter("gone.txt");
+  RunUntilWaiting([&](CdEdit&) { PrintMenu(catalogue()); });
+  EXPECT_TRUE(MessageShows("File \"GONE.TXT\" not found, press any key to continue."));
+}
+
+TEST_F(PrintMenuTest, AfterAMissingFileAnotherNameIsPrinted) {
+  f.fs.AddFile("REAL.TXT", "abc");
+  f.terminal.Type("5");
+  Enter("gone.txt");
+  f.terminal.Type("x");  // the not-found message
+  Enter("real.txt");
+  f.terminal.Type("x");
+  f.terminal.Type("n");
+  PrintMenu(catalogue());
+  ASSERT_EQ(printer().Jobs().size(), 1u);
+  EXPECT_EQ(printer().Jobs()[0], "abc");
+}
+
+TEST_F(PrintMenuTest, GivingUpOnThePrinterStopsTheFile) {
+  f.fs.AddFile("TRACKS.TXT", Bytes(1500));
+  printer().FailFrom(2, PrinterStatus::IoError);
+  f.terminal.Type("5");
+  Enter();
+  f.terminal.Type("x");
+  Esc();                 // at "Printer not ready" before the second block
+  f.terminal.Type("n");  // keep the file
+  PrintMenu(catalogue());
+  ASSERT_EQ(printer().Jobs().size(), 1u);
+  EXPECT_EQ(printer().Jobs()[0], Bytes(512));
+}
+
+TEST_F(PrintMenuTest, TheControlStringGoesToThePrinterAfterYes) {
+  f.terminal.Type("6");
+  Enter("&l1o");
+  f.terminal.Type("y");
+  Esc();  // the print menu again: leave it
+  PrintMenu(catalogue());
+  ASSERT_EQ(printer().Jobs().size(), 1u);
+  EXPECT_EQ(printer().Jobs()[0], "&L1O");
+}
+
+TEST_F(PrintMenuTest, AControlStringIsNotSentWithoutYesOrAReadyPrinter) {
+  f.terminal.Type("6");
+  Enter();  // an empty field asks nothing
+  f.terminal.Type("6");
+  Enter("abc");
+  f.terminal.Type("n");
+  f.terminal.Type("6");
+  Enter("abc");
+  f.terminal.Type("y");
+  printer().SetStatus(PrinterStatus::OutOfPaper);
+  Esc();  // at "Printer not ready"
+  RunUntilWaiting([&](CdEdit&) { PrintMenu(catalogue()); });
+  EXPECT_TRUE(MessageShows("String not sent due to printer error, press any key to continue."));
+  EXPECT_TRUE(printer().Jobs().empty());
+  EXPECT_FALSE(printer().JobOpen());
+}
+
+TEST_F(PrintMenuTest, ViewingATextFileShowsIt) {
+  f.fs.AddFile("TRACKS.TXT", "FIRST LINE\r\n");
+  f.terminal.Type("4");
+  Enter();
+  RunUntilWaiting([&](CdEdit&) { PrintMenu(catalogue()); });
+  bool shown = false;
+  for (int row = 1; row < 24; ++row) shown = shown || Row(row).find("FIRST LINE") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(PrintMenuTest, AfterViewingThePrintMenuComesBack) {
+  f.fs.AddFile("TRACKS.TXT", "FIRST LINE\r\n");
+  f.terminal.Type("4");
+  Enter();
+  Esc();  // leaves the viewer
+  RunUntilWaiting([&](CdEdit&) { PrintMenu(catalogue()); });
+  bool menu = false;
+  for (int row = 1; row < 24; ++row) menu = menu || Row(row).find(" Print Menu ") != std::string::npos;
+  EXPECT_TRUE(menu);
+}
+
+}  // namespace
+}  // namespace discorb

@@ -1,0 +1,165 @@
+// Adding imported CDs to a catalogue: the exact bytes of the data and index files after an
+// import, the CD's place in the index's order, and every refusal and failure leaving every
+// file as it was.
+#include <set>
+#include <sstream>
+
+#include "import/import_cds.h"
+#include "import/imported_cd.h"
+#include "tests/store/store_fixture.h"
+
+namespace discorb {
+namespace {
+
+std::string Counted(const std::string& text) { return std::string(1, static_cast<char>(text.size())) + text; }
+
+struct ImportStore : StoreFixture {
+  std::vector<uint32_t> offsets;
+  std::string old_data;
+  std::ostringstream out, err;
+
+  // Two CDs ordered by artist: ANNA ADLER at 0, ZOE YOUNG after it.
+  void SetUp() override {
+    offsets = AddDataFile({MakeCd("ANNA ADLER", "FIRST", "AAFI01", {{"ONE", 100}}),
+                           MakeCd("ZOE YOUNG", "LAST", "ZYLA01", {{"TWO", 200}})});
+    old_data = fs.Contents("orb5.dat");
+    fs.AddFile("orb5ndx.dat", IndexBytes(2, offsets));
+    fs.ClearLog();
+  }
+
+  static ImportedCd Imported(const std::string& artist, const std::string& title,
+                             const std::vector<Track>& tracks, const std::string& code = "") {
+    ImportedCd cd;
+    cd.source = "src.cue";
+    cd.cd = MakeCd(artist, title, code, tracks);
+    cd.track_count = static_cast<int16_t>(tracks.size());
+    return cd;
+  }
+
+  int Run(std::vector<ImportedCd> cds, bool code_given = false, bool dry_run = false) {
+    ImportOptions options;
+    options.code_given = code_given;
+    options.dry_run = dry_run;
+    Store run_store(files);  // every run starts from a fresh store, as a program does
+    return ImportCds(run_store, cds, options, out, err);
+  }
+
+  // No file was created, written, cut, removed or renamed.
+  void ExpectNothingWritten() {
+    for (const std::string& change : fs.Log()) {
+      EXPECT_EQ(change.rfind("sync", 0), 0u) << "changed: " << change;
+    }
+    EXPECT_EQ(fs.Contents("orb5.dat"), old_data);
+    EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(2, offsets));
+    EXPECT_EQ(fs.OpenHandleCount(), 0);
+  }
+};
+
+TEST_F(ImportStore, CompilationIsAppendedAndTheIndexWrittenInItsOrder) {
+  int status = Run({Imported("#VARIOUS ARTISTS", "HITS", {{"SUN", 200, "ANNA BERG"}, {"SEA", 61, ""}})});
+  ASSERT_EQ(status, ImportOk) << err.str();
+  const std::string record = Counted("#VARIOUS ARTISTS") + Counted("HITS") + "VAHI01" +
+                             Le16(200) + Counted("SUN") + Counted("ANNA BERG") + '\0' +
+                             Le16(61) + Counted("SEA") + Counted("") + '\0' +
+                             Le16(0) + Counted("") + std::string(5, '\0');
+  EXPECT_EQ(fs.Contents("orb5.dat"), old_data + record);
+  const uint32_t added = static_cast<uint32_t>(old_data.size());
+  // By artist: ANNA ADLER, VARIOUS ARTISTS, ZOE YOUNG.
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(3, {offsets[0], added, offsets[1]}));
+  EXPECT_NE(out.str().find("added as CD 2 of 3"), std::string::npos) << out.str();
+  EXPECT_FALSE(fs.Exists("orb5ndx.tmp"));
+  EXPECT_EQ(fs.OpenHandleCount(), 0);
+}
+
+TEST_F(ImportStore, SeveralSourcesGetDistinctCodesAndOneIndexWrite) {
+  ASSERT_EQ(Run({Imported("NINA HOLM", "PAPER", {{"A", 1}}), Imported("NINA HOLM", "PAPER", {{"B", 2}})}),
+            ImportOk);
+  Store loaded(files);
+  ASSERT_EQ(LoadCatalogue(loaded), CatalogueState::CatalogueOpen);
+  ASSERT_EQ(loaded.Index.IndexCount, 4);
+  // Equal in artist and title, the two may stand in either order.
+  std::set<std::string> codes = {CodeText(loaded.Index.Code(2)), CodeText(loaded.Index.Code(3))};
+  EXPECT_EQ(codes, (std::set<std::string>{"NHPA01", "NHPA02"}));
+  (void)CloseFile(files, loaded.DataFileHandle);
+}
+
+TEST_F(ImportStore, IndexOrderedByTitleStaysSo) {
+  fs.AddFile("orb5ndx.dat", IndexBytes(-2, offsets));  // by title: FIRST, LAST
+  ASSERT_EQ(Run({Imported("BRUNO", "MIDDLE", {{"X", 5}})}), ImportOk);
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"),
+            IndexBytes(-3, {offsets[0], offsets[1], static_cast<uint32_t>(old_data.size())}));
+}
+
+TEST_F(ImportStore, RefusalsWriteNothing) {
+  // A code that another CD has.
+  EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}}, "ZYLA01")}, true), ImportFailed);
+  EXPECT_NE(err.str().find("the code ZYLA01 is already taken by ZOE YOUNG / LAST"), std::string::npos)
+      << err.str();
+  ExpectNothingWritten();
+
+  // Another discorb holds the lock.
+  err.str("");
+  fs.HoldForeignLock("orb5.dat");
+  EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportLocked);
+  EXPECT_NE(err.str().find("another discorb is changing the catalogue"), std::string::npos);
+  fs.HoldForeignLock("orb5.dat", false);
+  ExpectNothingWritten();
+
+  // A dry run shows the CD and writes nothing.
+  out.str("");
+  EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}, false, true), ImportOk);
+  EXPECT_NE(out.str().find("Code:    XY01"), std::string::npos) << out.str();
+  ExpectNothingWritten();
+}
+
+TEST_F(ImportStore, FullIndexRefusesAndWritesNothing) {
+  std::vector<CdRecord> cds;
+  for (int i = 0; i < 74; ++i) cds.push_back(MakeCd("A" + std::to_string(i), "T", "", {{"S", 1}}));
+  offsets = AddDataFile(cds);
+  old_data = fs.Contents("orb5.dat");
+  fs.AddFile("orb5ndx.dat", IndexBytes(74, offsets));
+  fs.ClearLog();
+  // 74 + 2 > 75: neither is added.
+  EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}}), Imported("X", "Z", {{"T", 1}})}), ImportFailed);
+  EXPECT_NE(err.str().find("the index is full"), std::string::npos) << err.str();
+  for (const std::string& change : fs.Log()) EXPECT_EQ(change.rfind("sync", 0), 0u) << change;
+  EXPECT_EQ(fs.Contents("orb5.dat"), old_data);
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(74, offsets));
+  // One more fits exactly.
+  EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportOk);
+}
+
+TEST_F(ImportStore, FailedWritesLeaveTheCatalogueAsItWas) {
+  const char* failing[] = {"write", "sync", "rename"};
+  for (const char* op : failing) {
+    fs.FailNext(op, ENOSPC);
+    EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportFailed) << op;
+    EXPECT_NE(err.str().find("cannot be written"), std::string::npos) << op;
+    EXPECT_EQ(fs.Contents("orb5.dat"), old_data) << op;
+    EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(2, offsets)) << op;
+    EXPECT_FALSE(fs.Exists("orb5ndx.tmp")) << op;
+    fs.ClearFaults();
+  }
+}
+
+TEST_F(ImportStore, MissingIndexIsRebuiltAndWrittenOnlyWithTheImport) {
+  ASSERT_TRUE(fs.Remove("orb5ndx.dat") == 0);
+  fs.ClearLog();
+  EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}}, "ZYLA01")}, true), ImportFailed);  // refused
+  EXPECT_FALSE(fs.Exists("orb5ndx.dat"));
+  EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportOk);
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"),
+            IndexBytes(3, {offsets[0], static_cast<uint32_t>(old_data.size()), offsets[1]}));
+}
+
+TEST_F(ImportStore, NewCatalogueIsMadeInAnEmptyDirectory) {
+  MemoryFileSystem empty;
+  FileServices empty_files(empty);
+  Store empty_store(empty_files);
+  std::vector<ImportedCd> cds = {Imported("X", "Y", {{"T", 1}})};
+  ASSERT_EQ(ImportCds(empty_store, cds, ImportOptions{}, out, err), ImportOk);
+  EXPECT_EQ(empty.Contents("orb5ndx.dat"), IndexBytes(1, {0}));
+}
+
+}  // namespace
+}  // namespace discorb

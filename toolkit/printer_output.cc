@@ -1,0 +1,82 @@
+// Printer output. Readiness is asked of the printer (printer.h) before each piece of output;
+// while it is not ready the user is told and may give up with Esc.
+//
+// Text for a file is gathered into pieces of a few kilobytes before it is written: a report
+// of a whole catalogue is tens of thousands of short lines, and one write per line would
+// cost far more than the report itself. A write that fails is remembered (the first status)
+// and the rest of the text is dropped, so that a file is never written with a hole in it.
+#include "toolkit/printer_output.h"
+
+#include <utility>
+
+#include "toolkit/messages.h"
+#include "toolkit/printer.h"
+
+namespace discorb {
+namespace {
+
+constexpr size_t FilePieceSize = 16384;
+
+}  // namespace
+
+bool WaitForPrinter(Toolkit& tk) {
+  for (;;) {
+    if (tk.printer->QueryStatus() == PrinterStatus::Ready) {
+      ShowMessage(tk, PrintingMessage);
+      return false;
+    }
+    Beep(tk);
+    ShowMessage(tk, PrinterNotReadyMessage);
+    WaitForKey(tk, tk.LastKey);
+    if (tk.LastKey == Key::Esc) return true;
+  }
+}
+
+TextOutput::TextOutput(TextOutput&& other) noexcept
+    : tk_(other.tk_),
+      to_printer_(other.to_printer_),
+      handle_(other.handle_),
+      finished_(other.finished_),
+      failure_(other.failure_),
+      pending_(std::move(other.pending_)) {
+  other.finished_ = true;
+}
+
+void TextOutput::Write(std::string_view bytes) {
+  if (finished_ || bytes.empty()) return;
+  if (to_printer_) {
+    if (!tk_->printer->Write(bytes) && failure_ == Status::Ok) failure_ = Status::OtherError;
+    return;
+  }
+  if (failure_ != Status::Ok) return;
+  pending_ += bytes;
+  if (pending_.size() >= FilePieceSize) Flush();
+}
+
+void TextOutput::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextOutput::Flush() {
+  if (pending_.empty()) return;
+  size_t done = 0;
+  const FileStatus status = WriteFile(tk_->files, handle_, pending_.data(), pending_.size(), &done);
+  if (status != Status::Ok && failure_ == Status::Ok) failure_ = status;
+  pending_.clear();
+}
+
+FileStatus TextOutput::Finish() {
+  if (finished_) return failure_;
+  finished_ = true;
+  if (to_printer_) {
+    tk_->printer->EndJob();
+    return failure_;
+  }
+  if (failure_ == Status::Ok) Flush();
+  const FileStatus closed = CloseFile(tk_->files, handle_);
+  if (failure_ == Status::Ok) failure_ = closed;
+  return failure_;
+}
+
+}  // namespace discorb

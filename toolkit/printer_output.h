@@ -1,0 +1,57 @@
+// Printer output: the wait for a printer that is ready, and the one way text leaves the
+// program for the printer or a text file, so that reports, pasted tracks, printed text
+// files and control strings all end their job and their file the same way.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dosfiles/file_services.h"
+#include "toolkit/toolkit.h"
+
+namespace discorb {
+
+inline constexpr std::string_view PrinterNotReadyMessage =
+    "Printer not ready. Press any key when fixed.";
+inline constexpr std::string_view PrintingMessage = "Printing ... Press Esc to cancel.";
+
+// Waits until the printer is ready (true: the user gave up with Esc while it was not).
+// While it is not ready: the bell, the not-ready message and a key, again and again.
+bool WaitForPrinter(Toolkit& tk);
+
+// The text of one print operation on its way to the printer or to an open file. What goes
+// to a file is gathered and written in large pieces; what goes to the printer is handed on
+// at once, so that it has everything written before the next readiness check. Finish (or
+// the destructor) ends the printer job or closes the file.
+class TextOutput {
+ public:
+  static TextOutput ToPrinter(Toolkit& tk) { return TextOutput(tk, true, NoFile); }
+  // Takes over `handle`, which Finish closes.
+  static TextOutput ToFile(Toolkit& tk, FileHandle handle) { return TextOutput(tk, false, handle); }
+  TextOutput(TextOutput&& other) noexcept;
+  TextOutput(const TextOutput&) = delete;
+  TextOutput& operator=(const TextOutput&) = delete;
+  TextOutput& operator=(TextOutput&&) = delete;
+  ~TextOutput() { Finish(); }
+
+  bool ToPrinter() const { return to_printer_; }
+  void Write(std::string_view bytes);
+  // The text and a line end (carriage return, line feed).
+  void WriteLine(std::string_view text);
+  // Ends the job or closes the file; the first failure on the way, or 0.
+  FileStatus Finish();
+
+ private:
+  TextOutput(Toolkit& tk, bool to_printer, FileHandle handle)
+      : tk_(&tk), to_printer_(to_printer), handle_(handle) {}
+  void Flush();
+
+  Toolkit* tk_;
+  bool to_printer_;
+  FileHandle handle_;
+  bool finished_ = false;
+  FileStatus failure_ = Status::Ok;
+  std::string pending_;
+};
+
+}  // namespace discorb
