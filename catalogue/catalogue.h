@@ -21,6 +21,8 @@ struct Catalogue {
   int16_t PrintSelection = 2;
   Text60 OutputFileName;
   bool OutputToPrinter = false;
+  // The search menu opens on the item chosen last time.
+  int16_t SearchSelection = 2;
 };
 
 // The index browser (browse_index.cc): the whole index while MatchKind is AllCds, otherwise

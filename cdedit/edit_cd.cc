@@ -1,11 +1,302 @@
-// The CD editor: a placeholder until the editor is built; it leaves at once.
-#include "cdedit/cdedit.h"
+// The CD editor: one CD of the catalogue on the CD screen, with a cursor on one track.
+//
+// The user pages through the tracks, tags tracks (their total time runs on across CDs),
+// views a track's lyrics, steps with F2 and F3 from match to match of the last search and,
+// with Alt+E, edits the CD. The CD is read from the data file at entry and worked on in
+// memory; when the editor is left a changed CD is appended to the data file as a new copy
+// and its index entry pointed at it, and a CD whose tracks were all deleted is dropped
+// instead (the browser removes it from the index). F2 past the last match and F3 before
+// the first hand the browser a request for the neighbouring CD.
+#include <algorithm>
+#include <string>
+
+#include "cdedit/editor_state.h"
+#include "console/console.h"
+#include "toolkit/messages.h"
+#include "toolkit/text_viewer.h"
 
 namespace discorb {
 
-void EditCd(CdEdit& ed, int /*k*/, int16_t& move_request) {
+namespace {
+
+using namespace CdScreen;
+
+constexpr int MessageRow = 24;
+constexpr int FrameTopRow = 5;
+constexpr int FrameBottomRow = 16;
+constexpr int TrackLineLeft = 5;
+constexpr int TrackLineRight = 74;
+constexpr int MarkColumn = 74;
+constexpr uint8_t LeftButton = 1;
+
+constexpr std::string_view CommandLine =
+    "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder, Enter-add.";
+
+// A key as the editor acts on it: its scan code and whether Alt was held.
+struct EditorKey {
+  KeyCode key = Key::None;
+  bool alt = false;
+};
+
+// The words of the help line and the keys they stand for when clicked.
+struct HelpWord {
+  int first, last;
+  EditorKey key;
+};
+constexpr HelpWord HelpWords[] = {
+    {2, 8, {Key::F2, false}},     {10, 16, {Key::F3, false}},  {18, 26, {Key::Space, false}},
+    {28, 43, {Key::Space, true}}, {45, 53, {Key::Del, false}}, {55, 64, {Key::E, true}},
+    {66, 78, {Key::Enter, false}},
+};
+
+// A left click by where it landed: on a track line it selects that track, or opens its
+// lyrics when it already was the current one; on the frame it turns the page; on the help
+// line it is the word's key. Anywhere else it does nothing.
+EditorKey InterpretClick(EditorState& s) {
+  Console& console = s.ed.tk.console;
+  const int row = MouseRow(console);
+  const int column = MouseColumn(console);
+  if (row >= FirstTrackRow && row <= s.LastRow && column >= TrackLineLeft &&
+      column <= TrackLineRight) {
+    if (row == s.CursorRow) return {Key::Enter, false};
+    UnhighlightTrack(s);
+    s.CursorRow = static_cast<int16_t>(row);
+    return {};
+  }
+  if (row == FrameTopRow) return {Key::PgUp, false};
+  if (row == FrameBottomRow) return {Key::PgDn, false};
+  if (row == MessageRow) {
+    for (const HelpWord& word : HelpWords) {
+      if (column >= word.first && column <= word.last) return word.key;
+    }
+  }
+  return {};
+}
+
+EditorKey ReadEditorKey(EditorState& s) {
+  Toolkit& tk = s.ed.tk;
+  ShowMouseCursor(tk.console);
+  WaitForKey(tk, tk.LastKey);
+  ReadShiftState(tk.console, &tk.console.LastShiftState);
+  EditorKey key{tk.LastKey, tk.console.LastShiftState.AltDown};
+  // A right click has already become Esc; a left click means what lies under the pointer.
+  if (MouseButtons(tk.console) == LeftButton) key = InterpretClick(s);
+  HideMouseCursor(tk.console);
+  return key;
+}
+
+// The cursor starts on the first matching track (or track 1); coming back from the next CD
+// it starts on the last matching track (or the last track). The step request these searches
+// leave behind is not acted on here.
+void PlaceCursorAtEntry(EditorState& s) {
+  if (s.MoveRequest >= 0) {
+    s.CurrentTrack = 1;
+    FindNextMatchingTrack(s);
+    return;
+  }
+  const int n = s.ed.store.TrackCount;
+  s.CurrentTrack = static_cast<int16_t>(n);
+  s.PageNumber = static_cast<int16_t>((n - 1) / TracksPerPage);
+  s.CursorRow = static_cast<int16_t>(n - TracksPerPage * s.PageNumber + FirstTrackRow - 1);
+  if (s.CursorRow < FirstTrackRow) s.CursorRow = FirstTrackRow;
+  FindPreviousMatchingTrack(s);
+}
+
+// The lyrics are viewed under the name the user knows from the terminal (lyrics/AB1207.lyr),
+// which is also the name a missing file is reported by.
+void ViewLyrics(EditorState& s) {
+  if (!HasCurrentTrack(s)) return;
+  std::string name = LyricFileName(s.CurrentTrack, s.ed.store.Cd.Code, "lyr");
+  std::replace(name.begin(), name.end(), '\\', '/');
+  ViewTextFile(s.ed.tk, name);
+  ShowEditorScreen(s);
+  ShowEditorPage(s);
+}
+
+void RunEditCommand(EditorState& s) {
+  if (AccessDenied(s.ed.tk)) {
+    ShowEditorHelp(s);
+    return;
+  }
+  ShowMessage(s.ed.tk, CommandLine);
+  const bool was_moving = s.Moving;
+  EditCommand(s);
+  if (s.Moving && !was_moving) StartMove(s);
+  s.LastPage = LastPageOf(s);
+  // A deletion may have emptied the last page.
+  if (s.PageNumber > s.LastPage) s.PageNumber = s.LastPage;
+  ShowTrackCount(s);
+  ShowEditorPage(s);
+  ShowEditorHelp(s);
+}
+
+void ToggleCurrentTag(EditorState& s) {
+  if (!HasCurrentTrack(s)) return;
+  ToggleTag(s, s.CurrentTrack);
+  ShowTrackMark(s, s.CurrentTrack, s.CursorRow);
+  ShowTaggedTime(s);
+}
+
+void MoveUp(EditorState& s) {
+  if (s.CursorRow > FirstTrackRow) {
+    UnhighlightTrack(s);
+    --s.CursorRow;
+  } else if (s.PageNumber > 0) {
+    s.CursorRow = FirstTrackRow + TracksPerPage - 1;
+    --s.PageNumber;
+    ShowEditorPage(s);
+  }
+}
+
+void MoveDown(EditorState& s) {
+  if (s.CursorRow < s.LastRow) {
+    UnhighlightTrack(s);
+    ++s.CursorRow;
+  } else if (s.PageNumber < s.LastPage) {
+    s.CursorRow = FirstTrackRow;
+    ++s.PageNumber;
+    ShowEditorPage(s);
+  }
+}
+
+// Tab jumps to the next part of the track line: number, time, title, mark.
+int16_t NextLinePart(int column) {
+  if (column < TimeColumn) return TimeColumn;
+  if (column < TrackTitleColumn) return TrackTitleColumn;
+  if (column < MarkColumn) return MarkColumn;
+  return TrackLineLeft;
+}
+
+// Acts on one key; true when the editor is to be left.
+bool ActOnKey(EditorState& s, EditorKey k) {
+  switch (k.key) {
+    case Key::Esc:
+      if (s.Moving) {
+        CancelMove(s);
+        return false;
+      }
+      s.MoveRequest = 0;
+      return true;
+    case Key::Enter:
+      if (s.Moving) {
+        CompleteMove(s);
+      } else {
+        ViewLyrics(s);
+      }
+      return false;
+    case Key::E:
+      if (k.alt) RunEditCommand(s);
+      return false;
+    case Key::Space:
+      if (k.alt) {
+        InvertTags(s);
+        ShowEditorPage(s);
+      } else {
+        ToggleCurrentTag(s);
+      }
+      return false;
+    case Key::Del:
+      ClearTags(s);
+      ShowEditorPage(s);
+      return false;
+    case Key::F2:
+      ++s.CurrentTrack;
+      FindNextMatchingTrack(s);
+      if (s.MoveRequest == 1) return true;
+      ShowEditorPage(s);
+      return false;
+    case Key::F3:
+      --s.CurrentTrack;
+      FindPreviousMatchingTrack(s);
+      if (s.MoveRequest == -1) return true;
+      ShowEditorPage(s);
+      return false;
+    case Key::Up:
+      MoveUp(s);
+      return false;
+    case Key::Down:
+      MoveDown(s);
+      return false;
+    case Key::PgUp:
+      if (s.PageNumber > 0) {
+        --s.PageNumber;
+        ShowEditorPage(s);
+      }
+      return false;
+    case Key::PgDn:
+      if (s.PageNumber < s.LastPage) {
+        ++s.PageNumber;
+        ShowEditorPage(s);
+      }
+      return false;
+    case Key::Home:
+      s.PageNumber = 0;
+      s.CursorRow = FirstTrackRow;
+      ShowEditorPage(s);
+      return false;
+    case Key::End:
+      s.PageNumber = s.LastPage;
+      s.CursorRow = FirstTrackRow + TracksPerPage - 1;  // lowered to the last track
+      ShowEditorPage(s);
+      return false;
+    case Key::Left:
+      if (s.ColumnCursor > TrackLineLeft) --s.ColumnCursor;
+      return false;
+    case Key::Right:
+      if (s.ColumnCursor < TrackLineRight) ++s.ColumnCursor;
+      return false;
+    case Key::Tab:
+      s.ColumnCursor = NextLinePart(s.ColumnCursor);
+      return false;
+    default:
+      return false;
+  }
+}
+
+// A changed CD is appended as a new copy and the index pointed at it; the old copy stays
+// in the data file as unused space. A failed append has been cut back by the store, so the
+// index keeps pointing at the old copy and the user is told.
+void WriteChangedCd(EditorState& s) {
+  CdEdit& ed = s.ed;
+  Store& store = ed.store;
+  if (store.TrackCount > 0) {
+    ShowMessage(ed.tk, "Writing changes to disk.");
+    RefreshLyricFlags(ed);
+    if (AppendCdRecord(store, &store.ScanPosition) == Status::Ok) {
+      store.Index.Position(s.index_number) = store.ScanPosition;
+    } else {
+      ReportFileError(ed.tk, DataFileName);
+    }
+  } else {
+    ShowMessage(ed.tk, "Deleting empty cd.");
+    ed.CdWasDeleted = true;
+  }
+  store.Index.IndexChanged = true;
+}
+
+void LeaveEditor(EditorState& s) {
+  if (s.Moving) CancelMove(s);
+  if (AnyTrackTagged(s)) PasteTaggedTracks(s.ed, s.Tags);
+  if (s.Changed) WriteChangedCd(s);
+}
+
+}  // namespace
+
+void EditCd(CdEdit& ed, int k, int16_t& move_request) {
+  EditorState s(ed, k, move_request);
   ed.CdWasDeleted = false;
-  move_request = 0;
+  ReadCdRecord(ed.store, ed.store.DataFileHandle, ed.store.Index.Position(k));
+  s.LastPage = LastPageOf(s);
+  ShowEditorScreen(s);
+  PlaceCursorAtEntry(s);
+  ShowEditorPage(s);
+  ShowCurrentTrack(s);
+  while (!ActOnKey(s, ReadEditorKey(s))) {
+    s.CurrentTrack = static_cast<int16_t>(TracksPerPage * s.PageNumber + s.CursorRow -
+                                          FirstTrackRow + 1);
+    ShowCurrentTrack(s);
+  }
+  LeaveEditor(s);
 }
 
 }  // namespace discorb

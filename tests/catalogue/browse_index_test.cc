@@ -399,7 +399,8 @@ TEST_F(BrowseTest, F2InAMatchListFindsOnlyMatches) {
 TEST_F(BrowseTest, EnterOpensTheHighlightedCd) {
   StartWith(3);
   Press(Key::Down);
-  Press(Key::Enter);  // the editor that is there leaves at once
+  Press(Key::Enter);
+  Press(Key::Esc);  // leaves the editor, which changed nothing
   Press(Key::Esc);
   Browse();
   EXPECT_EQ(HighlightedRow(), 4);

@@ -61,7 +61,9 @@ struct ScriptedEditor {
 };
 
 // One fresh program with a catalogue; usable on its own for each row of a table of cases.
-class CatalogueSession {
+// The shell's tests run it over the whole Program.
+template <typename Fixture>
+class BasicCatalogueSession {
  public:
   void WriteCatalogue(const std::vector<CdBytes>& cds) {
     std::string data;
@@ -152,8 +154,10 @@ class CatalogueSession {
     return false;
   }
 
-  CatalogueFixture f;
+  Fixture f;
 };
+
+using CatalogueSession = BasicCatalogueSession<CatalogueFixture>;
 
 class CatalogueTest : public ::testing::Test, public CatalogueSession {};
 

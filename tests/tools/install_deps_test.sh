@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # tools/install-deps.sh run by a user who is not root: with a package missing it fails, names
 # the package alone and says that root installs it (with su: a minimal Debian has no sudo);
-# with nothing missing it says nothing. Run as root, the script runs as "nobody".
+# with nothing missing it says nothing. Run as root, the script runs as "nobody" for that,
+# and once as root with a stand-in apt-get, which must be asked for the missing package only.
 set -euo pipefail
 script="$(cd "$(dirname "$0")/../.." && pwd)/tools/install-deps.sh"
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+stubs=$(mktemp -d)
+trap 'rm -rf "$out" "$stubs"' EXIT
 
 fail() { echo "FAIL: $*" >&2; echo "--- output:" >&2; cat "$out" >&2; exit 1; }
 as_user() {
@@ -32,4 +34,12 @@ grep -qwF bash "$out" && fail "an installed package is named as missing"
 
 [ "$(check "bash" no-such-group)" = 2 ] || fail "an unknown group was accepted"
 grep -qF "no package group 'no-such-group'" "$out" || fail "the unknown group is not named"
+if [ "$(id -u)" -eq 0 ]; then
+  printf '#!/bin/sh\necho "$*" >>"%s/calls"\n' "$stubs" >"$stubs/apt-get"
+  chmod +x "$stubs/apt-get"
+  PATH="$stubs:$PATH" DISCORB_DEPS="bash discorb-no-such-package" bash "$script" test \
+    >"$out" 2>&1 </dev/null || fail "as root, the install failed"
+  grep -qx "install -y -qq --no-install-recommends discorb-no-such-package" "$stubs/calls" ||
+    fail "as root, apt-get was not asked for the missing package: $(cat "$stubs/calls")"
+fi
 echo "PASS install_deps"

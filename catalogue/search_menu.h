@@ -1,0 +1,26 @@
+// The search's own pieces: the length specification parser and the test of one CD.
+#pragma once
+
+#include "catalogue/catalogue.h"
+
+namespace discorb {
+
+// What the search looks at: the items of the search menu.
+enum class SearchField : int16_t {
+  Artist = 2,
+  CdTitle = 3,
+  TrackTitle = 4,
+  TrackLength = 5,
+  Comment = 6,
+};
+
+// Reads SearchText as a length specification ("233", "123-159", ">521", "<201") into
+// TimeOperator, TimeLow and TimeHigh. An invalid text leaves TimeOperator 0 and is
+// reported on the message line (bell, message, a key).
+void ParseTimeSpec(Catalogue& c);
+
+// Whether CD i of the index matches the search criteria for `field`. The track and comment
+// fields read the CD into the current CD.
+bool CdMatches(Catalogue& c, SearchField field, int i);
+
+}  // namespace discorb

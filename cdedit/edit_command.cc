@@ -1,0 +1,243 @@
+// The editing commands of the CD editor (Alt+E): the CD's artist, title, code and comment,
+// a track's name or length, deleting a track (by clearing its name), adding tracks and
+// starting a move.
+//
+// Each command works on the CD in memory and either is accepted, which marks the CD for
+// writing when the editor is left, or not, which leaves that mark as it was. Three things
+// happen at once: lyric files get their new names, and the CD's code, artist and title
+// change in the in-memory index (the browser writes the index file later).
+#include <string>
+
+#include "cdedit/editor_state.h"
+#include "console/console.h"
+#include "toolkit/field_editors.h"
+#include "toolkit/messages.h"
+#include "toolkit/times.h"
+
+namespace discorb {
+
+namespace {
+
+using namespace CdScreen;
+
+constexpr int MessageRow = 24;
+constexpr int TimeRight = TimeColumn + 3;  // four digits, MMSS
+constexpr int TimeLastCell = TimeColumn + 4;
+constexpr int TrackTitleRight = TrackTitleColumn + Text60Capacity - 1;
+constexpr uint8_t LeftButton = 1;
+
+// The words of the centred command line
+// "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder, Enter-add." and the
+// keys they stand for when clicked.
+struct CommandWord {
+  int first, last;
+  KeyCode key;
+};
+constexpr CommandWord CommandWords[] = {
+    {2, 10, Key::A},  {12, 19, Key::T}, {21, 25, Key::I}, {27, 33, Key::N},
+    {35, 43, Key::L}, {45, 54, Key::C}, {56, 65, Key::R}, {67, 76, Key::Enter},
+};
+
+// A key, or a click: a right click is Esc, a left click Enter except on a command word.
+KeyCode ReadCommandKey(Toolkit& tk) {
+  ShowMouseCursor(tk.console);
+  WaitForKey(tk, tk.LastKey);
+  if (MouseButtons(tk.console) == LeftButton && MouseRow(tk.console) == MessageRow) {
+    const int column = MouseColumn(tk.console);
+    for (const CommandWord& word : CommandWords) {
+      if (column >= word.first && column <= word.last) tk.LastKey = word.key;
+    }
+  }
+  HideMouseCursor(tk.console);
+  return tk.LastKey;
+}
+
+TrackRecord& CurrentSlot(EditorState& s) { return s.ed.store.Cd.Track(s.CurrentTrack); }
+
+bool EditIntoBuffer(EditorState& s, int row, int first_column, int last_column) {
+  Toolkit& tk = s.ed.tk;
+  EditField(tk, s.ed.EditBuffer, row, first_column, last_column, true, tk.FieldAccepted);
+  return tk.FieldAccepted;
+}
+
+// On a compilation the artist is the current track's: what was typed is kept whatever key
+// ended the edit. Otherwise it is the CD's, and "#" first makes the CD a compilation, which
+// the editor cannot undo.
+bool ChangeArtist(EditorState& s) {
+  CdEdit& ed = s.ed;
+  CdRecord& cd = ed.store.Cd;
+  ClearTextRow(ed.tk, ArtistRow);
+  bool accepted = false;
+  if (cd.VariousArtists) {
+    if (HasCurrentTrack(s)) {
+      ed.EditBuffer = CurrentSlot(s).Artist;
+      accepted = EditIntoBuffer(s, ArtistRow, HeadingLeft, HeadingRight);
+      CurrentSlot(s).Artist = ed.EditBuffer;
+      ShowTrackArtist(ed, s.CurrentTrack);
+    }
+  } else {
+    ed.EditBuffer = cd.Artist;
+    accepted = EditIntoBuffer(s, ArtistRow, HeadingLeft, HeadingRight);
+    if (accepted) {
+      cd.Artist = ed.EditBuffer;
+      if (cd.Artist.At(1) == '#') cd.VariousArtists = true;
+      ed.store.Index.Entry(s.index_number).Artist =
+          cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
+      ed.IndexNeedsSort = true;
+    }
+  }
+  ShowCdHeading(ed);
+  return accepted;
+}
+
+bool ChangeTitle(EditorState& s) {
+  CdEdit& ed = s.ed;
+  ClearTextRow(ed.tk, TitleRow);
+  ed.EditBuffer = ed.store.Cd.Title;
+  const bool accepted = EditIntoBuffer(s, TitleRow, HeadingLeft, HeadingRight);
+  if (accepted) {
+    ed.store.Cd.Title = ed.EditBuffer;
+    ed.store.Index.Entry(s.index_number).Title = ed.EditBuffer.Text();
+    ed.IndexNeedsSort = true;
+  }
+  ShowCdHeading(ed);
+  return accepted;
+}
+
+// Asks until the code is free or the CD's own. Backing out of the field (Esc, or an empty
+// field) ends the command with the code as it was, also after a refused code.
+bool ChangeCode(EditorState& s) {
+  CdEdit& ed = s.ed;
+  CdRecord& cd = ed.store.Cd;
+  CdCode copy = cd.Code;
+  bool accepted = false;
+  for (;;) {
+    EditCode(ed.tk, copy);
+    if (!ed.tk.FieldAccepted) break;
+    const int n = FindCode(ed.store, copy);
+    if (n == 0) {
+      RenameLyricFiles(ed, cd.Code, copy);
+      ed.store.Index.Code(s.index_number) = copy;
+      cd.Code = copy;
+    }
+    if (n == 0 || n == s.index_number) {
+      accepted = true;
+      break;
+    }
+    Beep(ed.tk);
+    ShowMessage(ed.tk, "This code is not unique, please try again.");
+  }
+  ShowCdCode(ed, cd.Code);
+  return accepted;
+}
+
+// An invalid time is dropped without a word; the old one is shown again.
+bool ChangeLength(EditorState& s) {
+  CdEdit& ed = s.ed;
+  Toolkit& tk = ed.tk;
+  TrackRecord& track = CurrentSlot(s);
+  const std::string time_text = FormatTime(track.Length);
+  if (track.Length > 0) {
+    std::string digits;
+    for (char c : time_text) {
+      if (c != ':') digits += c;
+    }
+    ed.EditBuffer = Text60::From(digits);
+  }
+  WriteChar(tk.console, s.CursorRow, TimeLastCell, '_', tk.colours.BoxColour);
+  EditField(tk, ed.EditBuffer, s.CursorRow, TimeColumn, TimeRight, true, tk.FieldAccepted);
+  int end = 1;
+  bool valid = false;
+  const TrackTime seconds = ParseTime(ed.EditBuffer, 1, end, valid);
+  if (tk.LastKey != Key::Esc && valid) {
+    // A tagged track's new length replaces its old one in the total.
+    if (TagOf(s, s.CurrentTrack)) {
+      ed.TaggedTime = static_cast<int16_t>(ed.TaggedTime - track.Length + seconds);
+    }
+    track.Length = seconds;
+  } else {
+    WriteText(tk.console, s.CursorRow, TimeColumn, time_text, tk.colours.BoxColour);
+  }
+  return valid;
+}
+
+// A name cleared and left empty offers to delete the track.
+bool ChangeName(EditorState& s) {
+  CdEdit& ed = s.ed;
+  TrackRecord& track = CurrentSlot(s);
+  ed.EditBuffer = track.Title;
+  if (EditIntoBuffer(s, s.CursorRow, TrackTitleColumn, TrackTitleRight)) {
+    track.Title = ed.EditBuffer;
+    return true;
+  }
+  if (ed.EditBuffer.Length == 0 &&
+      AskYesNo(ed.tk, "Are you sure you want to delete this track")) {
+    // The numbers change under a pending move, so it is given up first.
+    if (s.Moving) CancelMove(s);
+    DeleteTrack(s, s.CurrentTrack);
+    return true;
+  }
+  std::string title = track.Title.Text();
+  title.resize(Text60Capacity, ' ');
+  WriteText(ed.tk.console, s.CursorRow, TrackTitleColumn, title, ed.tk.colours.BoxColour);
+  return false;
+}
+
+bool ChangeComment(EditorState& s) {
+  bool accepted = false;
+  EditTextBlock(s.ed.tk, s.ed.store.Cd.Comment, CommentRow, EditorCommentColumn, accepted);
+  return accepted;
+}
+
+// Runs the command of a field key; false when it was not accepted.
+bool RunFieldCommand(EditorState& s, KeyCode key) {
+  const bool track_command = key == Key::N || key == Key::L;
+  if (track_command && !HasCurrentTrack(s)) return false;
+  switch (key) {
+    case Key::A:
+      return ChangeArtist(s);
+    case Key::T:
+      return ChangeTitle(s);
+    case Key::I:
+      return ChangeCode(s);
+    case Key::N:
+      return ChangeName(s);
+    case Key::L:
+      return ChangeLength(s);
+    case Key::C:
+      return ChangeComment(s);
+    default:
+      return false;
+  }
+}
+
+bool IsFieldKey(KeyCode key) {
+  return key == Key::A || key == Key::T || key == Key::I || key == Key::N || key == Key::L ||
+         key == Key::C;
+}
+
+}  // namespace
+
+void EditCommand(EditorState& s) {
+  ClearText(s.ed.EditBuffer);
+  const KeyCode key = ReadCommandKey(s.ed.tk);
+  switch (key) {
+    case Key::Esc:
+      return;
+    case Key::Enter:
+      EnterTracks(s.ed);
+      s.Changed = true;  // also when the CD was full
+      return;
+    case Key::R:
+      // A second r while a move is pending changes nothing: the first track's lyric file
+      // holds the one waiting name.
+      if (HasCurrentTrack(s) && !s.Moving) s.Moving = true;
+      return;
+    default:
+      break;
+  }
+  ShowMessage(s.ed.tk, "Please edit field.");
+  if (IsFieldKey(key) && RunFieldCommand(s, key)) s.Changed = true;
+}
+
+}  // namespace discorb
