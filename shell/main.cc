@@ -1,6 +1,7 @@
 // The entry of discorb: checks that it runs in a terminal, runs the program on the real file
 // system and terminal, gives the terminal back, and only then writes to standard error why
 // the run ended (the full screen would hide it otherwise).
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "console/ncurses_backend.h"
+#include "dosfiles/kill_switch_file_system.h"
 #include "dosfiles/posix_file_system.h"
 #include "shell/program.h"
 #include "toolkit/banner.h"
@@ -44,7 +46,13 @@ int main(int argc, char** argv) {
     return discorb::ExitUsage;
   }
 
-  discorb::PosixFileSystem fs;
+  // A printer connection or device that goes away mid-job must end that job, not the run:
+  // writes to it then fail instead of raising SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  discorb::PosixFileSystem posix;
+  // Only the crash-safety tests set DISCORB_TEST_KILL_AT.
+  const auto kill_switch = discorb::KillSwitchFileSystem::FromEnvironment();
+  discorb::FileSystem& fs = kill_switch ? *kill_switch : static_cast<discorb::FileSystem&>(posix);
   discorb::NcursesBackend terminal;
   discorb::Program program(fs, terminal, discorb::ChoosePrinter(std::getenv("DISCORB_PRINTER")));
   int status;

@@ -146,6 +146,9 @@ CatalogueState LoadCatalogue(Store& store) {
     index.IndexCount = 0;
     return usable ? CatalogueState::CatalogueLocked : CatalogueState::CatalogueUnusable;
   }
+  // With the lock held no rewrite can be under way: new files without a marker are what a
+  // rewrite cut short before it was complete left behind.
+  if (!store.ReadOnlyMode) RemoveOptimizeLeftovers(store);
   if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
   if (!loaded) return CatalogueState::IndexMissing;
   LoadIndexEntries(store);

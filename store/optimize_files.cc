@@ -236,4 +236,11 @@ RecoveryResult FinishInterruptedOptimize(Store& store) {
   return RecoveryResult::Finished;
 }
 
+void RemoveOptimizeLeftovers(Store& store) {
+  for (std::string_view name : {NewDataFileName, NewIndexFileName}) {
+    // A leftover that cannot be removed does no harm: the next rewrite creates it anew.
+    if (Exists(store.files, name)) (void)DeleteFile(store.files, name);
+  }
+}
+
 }  // namespace discorb

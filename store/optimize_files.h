@@ -56,5 +56,8 @@ enum class RecoveryResult { NothingToDo, Finished, Locked, Failed };
 // renames could not be done and the files are not a whole catalogue under their names.
 // Nothing is done in ReadOnlyMode.
 RecoveryResult FinishInterruptedOptimize(Store& store);
+// At start-up, once the data file is locked: removes the new files of a rewrite that was
+// cut short before its marker was written (they are incomplete and not needed).
+void RemoveOptimizeLeftovers(Store& store);
 
 }  // namespace discorb

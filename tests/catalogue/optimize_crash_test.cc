@@ -115,7 +115,9 @@ class OptimizeCrashTest : public ::testing::Test {
     const bool is_old = dat == data.bytes && ndx == old_index;
     const bool is_new = dat == new_data && ndx == new_index;
     ASSERT_TRUE(is_old || is_new) << "data " << dat.size() << " bytes, index " << ndx.size();
-    EXPECT_FALSE(fs.Exists("orb5.opt"));
+    for (const char* name : {"orb5.opt", "orb5.new", "orb5ndx.new"}) {
+      EXPECT_FALSE(fs.Exists(name)) << name;
+    }
     if (is_new) {
       EXPECT_FALSE(fs.Exists("deleted.dat"));
       EXPECT_EQ(fs.Contents("orb5.bak"), data.bytes);
