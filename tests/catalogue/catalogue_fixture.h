@@ -66,14 +66,9 @@ template <typename Fixture>
 class BasicCatalogueSession {
  public:
   void WriteCatalogue(const std::vector<CdBytes>& cds) {
-    std::string data;
-    std::vector<uint32_t> offsets;
-    for (const CdBytes& cd : cds) {
-      offsets.push_back(static_cast<uint32_t>(data.size()));
-      data += RecordBytes(cd);
-    }
-    f.fs.AddFile("orb5.dat", data);
-    f.fs.AddFile("orb5ndx.dat", IndexBytes(2, offsets));
+    const DataFileBytes data = DataFile(cds);
+    f.fs.AddFile("orb5.dat", data.bytes);
+    f.fs.AddFile("orb5ndx.dat", IndexBytes(2, data.offsets));
   }
   // Set up as the real program starts: toolkit, colour scheme, store messages, catalogue.
   void Start(const std::vector<std::string>& arguments = {}) {
