@@ -137,6 +137,24 @@ bool CdMatches(Catalogue& c, SearchField field, int i) {
   return false;
 }
 
+bool ScanCatalogue(Catalogue& c, SearchField field) {
+  MatchList& matches = c.store.Matches;
+  matches.MatchCount = 0;
+  c.ed.MatchKind = KindOf(field);
+  for (int i = 1; i <= c.store.Index.IndexCount; ++i) {
+    if (CancelRequested(c.tk)) {
+      c.ed.MatchKind = MatchKind::AllCds;
+      matches.MatchCount = 0;
+      return false;
+    }
+    if (CdMatches(c, field, i)) {
+      ++matches.MatchCount;
+      matches.At(matches.MatchCount) = static_cast<int16_t>(i);
+    }
+  }
+  return true;
+}
+
 void SearchMenu(Catalogue& c) {
   Store& store = c.store;
   MatchList& matches = store.Matches;
@@ -155,18 +173,7 @@ void SearchMenu(Catalogue& c) {
   if (!AskForSearchText(c, field)) return;
 
   ShowMessage(c.tk, "Searching cds ... Press Esc to cancel.");
-  ed.MatchKind = KindOf(field);
-  for (int i = 1; i <= store.Index.IndexCount; ++i) {
-    if (CancelRequested(c.tk)) {
-      ed.MatchKind = MatchKind::AllCds;
-      matches.MatchCount = 0;
-      return;
-    }
-    if (CdMatches(c, field, i)) {
-      ++matches.MatchCount;
-      matches.At(matches.MatchCount) = static_cast<int16_t>(i);
-    }
-  }
+  if (!ScanCatalogue(c, field)) return;
   if (matches.MatchCount == 0) {
     Beep(c.tk);
     ShowMessage(c.tk, "No matches found. Press any key to continue.");

@@ -23,4 +23,9 @@ void ParseTimeSpec(Catalogue& c);
 // fields read the CD into the current CD.
 bool CdMatches(Catalogue& c, SearchField field, int i);
 
+// The scan: every CD of the index in turn, the matches into the match list in index order
+// and MatchKind set for `field`. Esc or the right button between two CDs cancels it: no
+// matches, MatchKind AllCds, and false.
+bool ScanCatalogue(Catalogue& c, SearchField field);
+
 }  // namespace discorb

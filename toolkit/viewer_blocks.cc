@@ -53,6 +53,25 @@ size_t SkipQuietBytes(const uint8_t* bytes, size_t i, size_t n, int& lines) {
   return i;
 }
 
+// The line feeds among n bytes. Runs of 32 bytes are counted lane by lane, a loop that
+// compilers turn into vector instructions; the lanes are added up before one could overflow.
+size_t CountLineFeeds(const uint8_t* bytes, size_t n) {
+  constexpr size_t Lanes = 32;
+  constexpr size_t MaxRounds = 255;
+  size_t count = 0;
+  size_t i = 0;
+  while (n - i >= Lanes) {
+    const size_t rounds = std::min(MaxRounds, (n - i) / Lanes);
+    uint8_t lanes[Lanes] = {};
+    for (size_t r = 0; r < rounds; ++r, i += Lanes) {
+      for (size_t l = 0; l < Lanes; ++l) lanes[l] += bytes[i + l] == LineFeed;
+    }
+    for (uint8_t lane : lanes) count += lane;
+  }
+  for (; i < n; ++i) count += bytes[i] == LineFeed;
+  return count;
+}
+
 uint8_t* Buffer(ViewerState& v) { return v.tk.ViewerBuffer.data(); }
 const uint8_t* Buffer(const ViewerState& v) { return v.tk.ViewerBuffer.data(); }
 
@@ -61,11 +80,15 @@ size_t BlockEnd(const ViewerState& v) {
   return v.PageStarts[static_cast<size_t>(v.BlockPages + 1)];
 }
 
-bool ReadBlockBytes(ViewerState& v, uint32_t offset) {
+// Reads the block at `offset`. When `kept` > 0, the block's first `kept` bytes are already
+// at the front of the buffer and the file stands just after them: only the rest is read.
+bool ReadBlockBytes(ViewerState& v, uint32_t offset, size_t kept = 0) {
   FileServices& files = v.tk.files;
-  files.FileResult = SeekFile(files, v.Handle, offset, 0, nullptr);
-  if (files.FileResult != Status::Ok) return false;
-  size_t n = 0;
+  if (kept == 0) {
+    files.FileResult = SeekFile(files, v.Handle, offset, 0, nullptr);
+    if (files.FileResult != Status::Ok) return false;
+  }
+  size_t n = kept;
   while (n < ViewerBlockSize) {
     size_t done = 0;
     files.FileResult = ReadFile(files, v.Handle, Buffer(v) + n, ViewerBlockSize - n, &done);
@@ -117,6 +140,30 @@ void BuildPageStarts(ViewerState& v) {
   v.BlockPages = pages;
 }
 
+// Where the block after the one in the buffer starts (a position from 1 in the buffer),
+// for a block that is not the file's last. Without a form feed, pages end at every 23rd
+// line feed, so the next block starts after the last such line feed, found by counting the
+// line feeds and then stepping back over those of the open page; this spares the opening
+// pass the page table of blocks that are not shown. A block with a form feed, or one in
+// which no page ends, is cut into pages as LoadViewerBlock cuts it; then `*unchanged` is
+// false, as the form feeds in the buffer have become line feeds.
+size_t NextBlockStart(ViewerState& v, bool* unchanged) {
+  const uint8_t* bytes = Buffer(v);
+  const size_t n = v.BlockBytes;
+  const size_t line_feeds = CountLineFeeds(bytes, n);
+  *unchanged = line_feeds >= ViewerPageLines && std::memchr(bytes, FormFeed, n) == nullptr;
+  if (!*unchanged) {
+    BuildPageStarts(v);
+    return BlockEnd(v);
+  }
+  size_t open_lines = line_feeds % ViewerPageLines;
+  size_t i = n;
+  for (;; --i) {
+    if (bytes[i - 1] == LineFeed && open_lines-- == 0) break;
+  }
+  return i + 1;
+}
+
 // The page of the block in memory holding buffer position `position`.
 int PageAt(const ViewerState& v, size_t position) {
   auto first = v.PageStarts.begin() + 1;
@@ -149,15 +196,26 @@ bool BuildBlockOffsets(ViewerState& v) {
   v.BlockOffsets.assign(1, 0);
   v.FileCut = false;
   uint32_t block = 0;
+  // The bytes of the next block already read: the file is read once, front to back.
+  size_t kept = 0;
   for (;; ++block) {
-    if (LoadViewerBlock(v, block) == 0) return false;
+    v.BlockLoaded = false;
+    if (!ReadBlockBytes(v, v.BlockOffsets[block], kept)) return false;
     if (v.BlockIsLast) break;
     if (v.BlockOffsets.size() >= v.MaxBlocks) {
       v.FileCut = true;
       break;
     }
-    v.BlockOffsets.push_back(static_cast<uint32_t>(v.BlockOffsets[block] + BlockEnd(v) - 1));
+    bool unchanged = false;
+    const size_t next = NextBlockStart(v, &unchanged);
+    v.BlockOffsets.push_back(static_cast<uint32_t>(v.BlockOffsets[block] + next - 1));
+    kept = unchanged ? v.BlockBytes - (next - 1) : 0;
+    std::memmove(Buffer(v), Buffer(v) + next - 1, kept);
   }
+  // The last block stays in memory with its pages.
+  BuildPageStarts(v);
+  v.LoadedBlock = block;
+  v.BlockLoaded = true;
   v.ViewerLastBlock = block;
   v.ViewerFileSize = v.BlockOffsets[block] + BlockEnd(v) - 1;
   return true;

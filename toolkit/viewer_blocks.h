@@ -55,7 +55,8 @@ int LoadViewerBlock(ViewerState& v, uint32_t block);
 // Loads the block unless it is the one in memory; false when reading failed.
 bool EnsureViewerBlock(ViewerState& v, uint32_t block);
 // The opening pass: every block in turn, so that BlockOffsets, ViewerLastBlock and
-// ViewerFileSize are known. False when reading failed.
+// ViewerFileSize are known. The file is read once, front to back; the last block is left
+// loaded. False when reading failed.
 bool BuildBlockOffsets(ViewerState& v);
 
 // The page on screen is the last of the file.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "tests/toolkit/viewer_fixture.h"
 
@@ -132,6 +135,58 @@ TEST_F(ViewerBlocksTest, AFileOfHundredsOfBlocksIsShownWhole) {
   ViewUntilIdle("big.txt", "{End}{PgUp}");
   EXPECT_EQ(Shown(1), "0655317");
   EXPECT_EQ(Percentage(), "99% ");
+}
+
+// Where each block starts, found by loading block after block with its page table: what
+// the opening pass must find, however it finds it.
+std::vector<uint32_t> BlockStartsByPaging(ViewerState& v) {
+  std::vector<uint32_t> starts{0};
+  for (uint32_t block = 0;; ++block) {
+    v.BlockOffsets = starts;
+    EXPECT_GT(LoadViewerBlock(v, block), 0);
+    if (v.BlockIsLast || starts.size() >= v.MaxBlocks) break;
+    starts.push_back(starts[block] + v.PageStarts[static_cast<size_t>(v.BlockPages + 1)] - 1);
+  }
+  return starts;
+}
+
+TEST_F(ViewerBlocksTest, TheOpeningPassFindsTheBlocksThatPagingFinds) {
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::vector<std::string> files = {
+      std::string(16384, '\n'), std::string(16383, 'x') + "\n", std::string(40000, '\f'),
+      NumberedLines(1, 23 * 200), WideLines(1, 2000), std::string(16384 * 3, 'a'),
+      std::string(16384 / 23 * 23, '\n') + "\n" + std::string(16384, '\n')};
+  for (int f = 0; f < 60; ++f) {
+    std::string text;
+    const int size = pick(5 * 16384);
+    while (static_cast<int>(text.size()) < size) {
+      const int kind = pick(100);
+      if (kind < 2) text += '\f';
+      else if (kind < 5) text += "\r\n";
+      else if (kind < 8) text += std::string(static_cast<size_t>(pick(60)), '\n');
+      else text += std::string(static_cast<size_t>(pick(f % 3 == 0 ? 20 : f % 3 == 1 ? 300 : 3000)), 'w') + "\n";
+    }
+    files.push_back(text);
+  }
+  for (size_t f = 0; f < files.size(); ++f) {
+    p.fs.AddFile("any.txt", files[f]);
+    for (size_t max_blocks : {MaxViewerBlocks, size_t{3}}) {
+      ViewerState v(tk);
+      v.MaxBlocks = max_blocks;
+      ASSERT_EQ(OpenFile(tk.files, "any.txt", ReadOnlyAccess, &v.Handle), Status::Ok);
+      ASSERT_TRUE(BuildBlockOffsets(v));
+      const std::vector<uint32_t> found = v.BlockOffsets;
+      const uint32_t last = v.ViewerLastBlock;
+      const uint64_t size = v.ViewerFileSize;
+      const int pages = v.BlockPages;
+      EXPECT_EQ(found, BlockStartsByPaging(v)) << f;
+      EXPECT_EQ(last, v.BlockOffsets.size() - 1) << f;
+      EXPECT_EQ(size, v.BlockOffsets[last] + v.PageStarts[static_cast<size_t>(pages + 1)] - 1) << f;
+      EXPECT_EQ(pages, v.BlockPages) << f;  // the last block was left loaded
+      CloseFile(tk.files, v.Handle);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// The browser with the real CD editor: stepping from match to match across CDs, a CD whose
+// tracks were all deleted leaving the list, and an edited CD reaching the index file.
+#include "tests/catalogue/catalogue_fixture.h"
+
+namespace discorb {
+namespace {
+
+CdBytes CdOf(std::string artist, std::string code, const std::vector<std::string>& titles) {
+  CdBytes cd;
+  cd.artist = std::move(artist);
+  cd.title = "TITLE";
+  cd.code = code + std::string(6 - code.size(), ' ');
+  for (const std::string& title : titles) cd.tracks.push_back({60, title, "", false});
+  return cd;
+}
+
+class BrowseEditTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    WriteCatalogue(cds);
+    Start();
+  }
+  void SearchedFor(std::string_view text) {
+    SetMatches({1, 2, 3});
+    ed().MatchKind = MatchKind::TrackTitleMatch;
+    ed().SearchText = Text60::From(text);
+  }
+  // The editor's screen: the CD's artist and the highlighted track line.
+  std::string Artist() { return Trimmed(Text(3, 10, 69)); }
+  int CurrentRow() {
+    for (int row = 6; row <= 15; ++row)
+      if (Attribute(row, 8) == Colours().HighlightColour.Attribute()) return row;
+    return 0;
+  }
+
+  const std::vector<CdBytes> cds = {
+      CdOf("ALPHA", "A1", {"RAIN", "SUN", "RAINBOW"}),
+      CdOf("BETA", "B2", {"SNOW", "GRAIN", "WIND", "RAIN DROP"}),
+      CdOf("GAMMA", "C3", {"RAIN"}),
+  };
+};
+
+TEST_F(BrowseEditTest, F2PastTheLastMatchOpensTheNextCdOnItsFirstMatch) {
+  SearchedFor("RAIN");
+  Press(Key::Enter);
+  Press(Key::F2);  // RAINBOW
+  BrowseUntilWaiting();
+  EXPECT_EQ(Artist(), "ALPHA");
+  EXPECT_EQ(CurrentRow(), 8);
+  Press(Key::Enter);
+  Press(Key::F2, 2);  // past RAINBOW: the next CD, on GRAIN
+  BrowseUntilWaiting();
+  EXPECT_EQ(Artist(), "BETA");
+  EXPECT_EQ(CurrentRow(), 7);
+}
+
+TEST_F(BrowseEditTest, F3BeforeTheFirstMatchOpensThePreviousCdOnItsLastMatch) {
+  SearchedFor("RAIN");
+  Press(Key::Down);
+  Press(Key::Enter);  // BETA, on GRAIN
+  Press(Key::F3);     // nothing before it: back to ALPHA, on RAINBOW
+  BrowseUntilWaiting();
+  EXPECT_EQ(Artist(), "ALPHA");
+  EXPECT_EQ(CurrentRow(), 8);
+  Press(Key::Down);
+  Press(Key::Enter);
+  Press(Key::F3);
+  Press(Key::Esc);  // leaves the editor: the browser highlights ALPHA
+  BrowseUntilWaiting();
+  EXPECT_EQ(HighlightedRow(), 3);
+  EXPECT_EQ(Left(3), "ALPHA");
+}
+
+TEST_F(BrowseEditTest, WithoutASearchF2StepsThroughTheCds) {
+  Press(Key::Enter);
+  Press(Key::F2, 2);  // ALPHA, BETA, then GAMMA
+  BrowseUntilWaiting();
+  EXPECT_EQ(Artist(), "GAMMA");
+  EXPECT_EQ(CurrentRow(), 6);
+}
+
+TEST_F(BrowseEditTest, ACdWithoutTracksLeavesTheList) {
+  Press(Key::Down, 2);
+  Press(Key::Enter);  // GAMMA, one track
+  f.terminal.PressAlt(Key::E);
+  f.terminal.Type("n");
+  Press(Key::Del, 4);
+  Enter();
+  f.terminal.Type("y");
+  Press(Key::Esc);
+  BrowseUntilWaiting();
+  EXPECT_EQ(Text(1, 28, 50), " Index contains 2 cds. ");
+  EXPECT_EQ(Left(4), "BETA");
+  EXPECT_EQ(Left(5), "");
+}
+
+TEST_F(BrowseEditTest, AnEditedCdIsWrittenAndTheIndexFileFollows) {
+  const std::string data = f.fs.Contents("orb5.dat");
+  Press(Key::Enter);
+  f.terminal.PressAlt(Key::E);
+  f.terminal.Type("a");
+  Enter("zeta");  // now sorts last
+  Press(Key::Esc);
+  Press(Key::Esc);
+  Browse();
+  const auto offset = [&](int i) {
+    uint32_t at = 0;
+    for (int j = 0; j < i; ++j) at += static_cast<uint32_t>(RecordBytes(cds[static_cast<size_t>(j)]).size());
+    return at;
+  };
+  CdBytes changed = cds[0];
+  changed.artist = "ZETA";
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), data + RecordBytes(changed));
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"),
+            IndexBytes(2, {offset(1), offset(2), static_cast<uint32_t>(data.size())}));
+}
+
+}  // namespace
+}  // namespace discorb
