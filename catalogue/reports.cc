@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "cdedit/paste_tracks.h"
 #include "toolkit/field_editors.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_utils.h"
@@ -24,8 +25,6 @@ constexpr int ListFieldWidth = 38;
 constexpr int ReportWidth = 78;
 constexpr std::string_view ReportTitle = "COMPACT DISC CATALOGUE";
 constexpr std::string_view ContinuedText = " (CONT.)";
-constexpr std::string_view ByPrefix = "         By: ";
-constexpr std::string_view NoArtistText = "NONE SPECIFIED";
 constexpr char FormFeed = '\x0C';
 
 std::string Padded(std::string_view text, size_t width) {
@@ -61,8 +60,6 @@ void ContinueEntry(Catalogue& c, Report& report) {
   WriteLine(report, c.store.Cd.Title.Text() + std::string(ContinuedText));
   ++report.ReportLine;
 }
-
-bool NamesPrinter(const Text60& name) { return name.View().substr(0, 3) == "PRN"; }
 
 // Opens the output the user named; none when the user backed out or the file could not be
 // created (which is reported).
@@ -120,9 +117,7 @@ void PrintCdEntry(Catalogue& c, Report& report) {
     WriteLine(report, FormatTrackLine(c.ed, t));
     if (cd.VariousArtists) {
       ++report.ReportLine;
-      const Text60& artist = cd.Track(t).Artist;
-      WriteLine(report, std::string(ByPrefix) +
-                            std::string(artist.Length > 0 ? artist.View() : NoArtistText));
+      WriteLine(report, TrackArtistLine(cd.Track(t)));
     }
     if (BreakPageIfNeeded(report, 2)) ContinueEntry(c, report);
   }
