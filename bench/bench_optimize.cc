@@ -77,7 +77,7 @@ void Optimize(FileSystem& fs, benchmark::State& state) {
   OptimizeDataFile(program.catalogue);
   state.PauseTiming();
   if (program.store.Index.Position(2) != Full().sizes[0]) state.SkipWithError("not rewritten");
-  CloseFile(program.files, program.store.DataFileHandle);
+  (void)CloseFile(program.files, program.store.DataFileHandle);  // only the timing matters
   state.ResumeTiming();
 }
 

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(store.TrackCount >= 0 && store.TrackCount <= discorb::MaxTracks);
     }
   }
-  discorb::CloseFile(files, index);
-  discorb::CloseFile(files, merge);
+  (void)discorb::CloseFile(files, index);  // only read
+  (void)discorb::CloseFile(files, merge);
   return 0;
 }
