@@ -46,7 +46,7 @@ void BM_LoadCatalogueAlone(benchmark::State& state) {
     Store store(files);
     store.ReadOnlyMode = true;
     benchmark::DoNotOptimize(LoadCatalogue(store));
-    CloseFile(files, store.DataFileHandle);
+    static_cast<void>(CloseFile(files, store.DataFileHandle));  // opened read-only
   }
 }
 BENCHMARK(BM_LoadCatalogueAlone);

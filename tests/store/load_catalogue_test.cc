@@ -162,7 +162,7 @@ TEST_F(Load, WriterLockIsHeldWhileTheCatalogueIsOpen) {
   Store reader{second_files};
   reader.ReadOnlyMode = true;
   EXPECT_EQ(LoadCatalogue(reader), CatalogueState::IndexMissing);
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
   EXPECT_EQ(LoadCatalogue(second), CatalogueState::IndexMissing);
 }
 
@@ -173,7 +173,7 @@ TEST_F(Load, ReadOnlyModeReadsReadOnlyFilesAndWritesNothing) {
   fs.HoldForeignLock("orb5.dat");
   store.ReadOnlyMode = true;
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  RebuildIndex(store);
+  EXPECT_EQ(RebuildIndex(store), Status::Ok);
   EXPECT_EQ(Artists(), (Strings{"AX", "BX", "VARIOUS ARTISTS"}));
   EXPECT_EQ(fs.Paths(), Strings{"orb5.dat"});
   EXPECT_TRUE(fs.Log().empty());
@@ -189,7 +189,7 @@ TEST_F(Load, RebuildIndexesEveryRecordByArtistAndWritesTheIndex) {
   AddDataFile({MakeCd("ZED", "OLD TITLE", "Z1"), MakeCd("#MIX", "HITS"),
                MakeCd("ZED", "NEW TITLE", "Z1")});
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  RebuildIndex(store);
+  EXPECT_EQ(RebuildIndex(store), Status::Ok);
   EXPECT_EQ(Artists(), (Strings{"VARIOUS ARTISTS", "ZED", "ZED"}));
   EXPECT_EQ(Titles(), (Strings{"HITS", "NEW TITLE", "OLD TITLE"}));
   EXPECT_TRUE(store.Index.SortedByArtist);
@@ -198,7 +198,7 @@ TEST_F(Load, RebuildIndexesEveryRecordByArtistAndWritesTheIndex) {
   // Loaded again, the new index gives the same catalogue.
   FileServices again_files{fs};
   Store again{again_files};
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
   ASSERT_EQ(LoadCatalogue(again), CatalogueState::CatalogueOpen);
   EXPECT_EQ(again.Index.Entry(2).Title, "NEW TITLE");
 }
@@ -208,14 +208,14 @@ TEST_F(Load, RebuildStopsAtSeventyFiveRecordsAndAtAnEmptyArtist) {
   for (int i = 0; i < 80; ++i) cds.push_back(MakeCd(Numbered("A", 100 + i), "T"));
   AddDataFile(cds);
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  RebuildIndex(store);
+  EXPECT_EQ(RebuildIndex(store), Status::Ok);
   EXPECT_EQ(store.Index.IndexCount, 75);
   EXPECT_EQ(store.Index.Entry(75).Artist, "A174");
 
   ThreeCds t;
   t.AddDataFile({MakeCd("ONE", "T"), MakeCd("", "HIDDEN"), MakeCd("TWO", "T")});
   ASSERT_EQ(LoadCatalogue(t.store), CatalogueState::IndexMissing);
-  RebuildIndex(t.store);
+  EXPECT_EQ(RebuildIndex(t.store), Status::Ok);
   EXPECT_EQ(t.Artists(), Strings{"ONE"});
 }
 
@@ -223,7 +223,7 @@ TEST_F(Load, RebuiltIndexOfAnEmptyDataFileIsTheSevenByteIndex) {
   fs.AddFile("orb5.dat", "");
   fs.AddFile("orb5ndx.dat", "garbage");
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  RebuildIndex(store);
+  EXPECT_EQ(RebuildIndex(store), Status::Ok);
   EXPECT_EQ(store.Index.IndexCount, 0);
   EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(0, {}));
 }

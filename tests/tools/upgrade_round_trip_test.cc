@@ -41,7 +41,7 @@ TEST_F(UpgradeTest, SampleCatalogueRoundTrip) {
     EXPECT_EQ(EncodeCdRecord(store.Cd), expected);
     expected_size += expected.size();
   }
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
   // Older copies and deleted CDs stayed behind.
   EXPECT_EQ(fs.Contents("orb5.dat").size(), expected_size);
 }
@@ -62,7 +62,7 @@ TEST_F(UpgradeTest, HundredCdsGiveHundredOfWhichDiscorbLoads75) {
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
   ReadCdRecord(store, store.DataFileHandle, IndexOffsets(index)[99]);
   EXPECT_EQ(EncodeCdRecord(store.Cd), ExpectedRecord(options, old.index_numbers[99]));
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ inline void ExpectNewCatalogueReadsBack(MemoryFileSystem& dir) {
     expected_at = static_cast<uint32_t>(offset + record.size());
   }
   EXPECT_EQ(expected_at, data.size());
-  CloseFile(dir_files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(dir_files, store.DataFileHandle), Status::Ok);
 }
 
 }  // namespace discorb::upgrade_test
