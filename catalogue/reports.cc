@@ -5,7 +5,8 @@
 // its title and " (CONT.)". An entry never starts with fewer than six lines left on a page.
 //
 // The output is the printer when the name begins with "PRN", otherwise a file created for
-// the report. A file that cannot be created is reported and nothing at all is written. The
+// the report. A file that cannot be created is reported and nothing at all is written; nor
+// is a report ever written over one of the catalogue's own files. The
 // printer's readiness is asked before the first header and before every CD; giving up there
 // ends the report.
 #include "catalogue/reports.h"
@@ -74,7 +75,9 @@ std::optional<TextOutput> OpenReportOutput(Catalogue& c) {
     return TextOutput::ToPrinter(tk);
   }
   FileHandle handle = NoFile;
-  tk.files.FileResult = CreateFile(tk.files, name, FileAttributes{}, &handle);
+  tk.files.FileResult = IsCatalogueFile(name)
+                            ? Status::AccessDenied
+                            : CreateFile(tk.files, name, FileAttributes{}, &handle);
   if (!ReportFileError(tk, name)) return std::nullopt;
   ShowMessage(tk, "Writing text to " + name);
   return TextOutput::ToFile(tk, handle);

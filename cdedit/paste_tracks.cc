@@ -29,8 +29,10 @@ void WriteBlock(CdEdit& ed, const TrackTags& tags, TextOutput& out) {
   out.WriteLine("");
 }
 
-// Opens the named file for adding at its end, creating it when it does not exist.
+// Opens the named file for adding at its end, creating it when it does not exist; never
+// one of the catalogue's own files, which a block of text would damage.
 FileStatus OpenForAppending(FileServices& files, std::string_view name, FileHandle* handle) {
+  if (IsCatalogueFile(name)) return Status::AccessDenied;
   FileStatus status = OpenFile(files, name, OpenMode{}, handle);
   if (status == Status::FileNotFound) return CreateFile(files, name, FileAttributes{}, handle);
   if (status != Status::Ok) return status;
