@@ -164,10 +164,10 @@ TEST(DamagedFiles, EachDamageHasItsExactOutcome) {
   const CdRecord beta = MakeCd("BETA", "ONE", "B1", {{"X", 10}});
   const CdRecord alpha = MakeCd("ALPHA", "TWO", "A1");
   const CdRecord mix = MakeCd("#MIX", "THREE", "M1", {{"Y", 5, "Z"}});
-  const uint32_t a = static_cast<uint32_t>(EncodeCdRecord(beta).size());
-  const uint32_t m = a + static_cast<uint32_t>(EncodeCdRecord(alpha).size());
-  const std::string data = EncodeCdRecord(beta) + EncodeCdRecord(alpha) + EncodeCdRecord(mix);
-  const std::string index = IndexBytes(3, {a, 0, m});
+  const uint32_t a = static_cast<uint32_t>(RecordOf(beta).size());
+  const uint32_t m = a + static_cast<uint32_t>(RecordOf(alpha).size());
+  const std::string data = RecordOf(beta) + RecordOf(alpha) + RecordOf(mix);
+  const std::string index = IndexWithCount(3, {a, 0, m});
   const Strings in_order = {"ALPHA", "BETA", "VARIOUS ARTISTS"};
   const Strings titles = {"TWO", "ONE", "THREE"};
   const Damage cases[] = {
@@ -285,7 +285,7 @@ TEST(DamagedFiles, LoadingReadsEachEntryAsItsOwnRecordWhateverTheOffsetsOrder) {
   const std::vector<uint32_t> offsets = AnyOffsets(w);
   Catalogue c;
   c.fs.AddFile("orb5.dat", w.data);
-  c.fs.AddFile("orb5ndx.dat", IndexBytes(static_cast<int>(offsets.size()), offsets));
+  c.fs.AddFile("orb5ndx.dat", IndexWithCount(static_cast<int>(offsets.size()), offsets));
   // A read of the data file that fails costs the entry it was for, and no other.
   c.fs.FailNext("read", EIO, "orb5.dat");
   ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::CatalogueOpen);

@@ -78,7 +78,7 @@ TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue
   while (WriteFile(files, filler, block.data(), block.size(), &done) == Status::Ok) {
   }
   EXPECT_EQ(CloseFile(files, filler), Status::Ok);
-  const std::string index_before = IndexBytes(entered, [&] {
+  const std::string index_before = IndexWithCount(entered, [&] {
     std::vector<uint32_t> v;
     for (int i = 0; i < entered; ++i) v.push_back(static_cast<uint32_t>(i * record_size));
     return v;
