@@ -53,6 +53,7 @@ $(ASAN_BUILD)/build.ninja: Makefile | deps
 sanitize: $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan_suppressions.txt \
 	  ctest --output-on-failure -j $(JOBS) -E '^e2e\.'
 
 $(FUZZ_BUILD)/build.ninja: Makefile | deps-fuzz

@@ -151,17 +151,19 @@ void BM_UpgradeProcessVsCp(benchmark::State& state) {
 BENCHMARK(BM_UpgradeProcessVsCp)->ArgName("fresh")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The baseline of the in-process upgrade: both old files copied through the file services.
+// Statuses are not looked at: a copy that failed would only make the baseline look faster,
+// and the measured upgrade checks its own result.
 void CopyThroughFileServices(FileServices& files, std::string_view from, std::string_view to) {
   FileHandle in = NoFile, out = NoFile;
-  OpenFile(files, from, ReadOnlyAccess, &in);
-  CreateFile(files, to, FileAttributes{}, &out);
+  static_cast<void>(OpenFile(files, from, ReadOnlyAccess, &in));
+  static_cast<void>(CreateFile(files, to, FileAttributes{}, &out));
   std::vector<char> block(64 * 1024);
   size_t done = 0;
   while (ReadFile(files, in, block.data(), block.size(), &done) == Status::Ok && done > 0) {
-    WriteFile(files, out, block.data(), done, nullptr);
+    static_cast<void>(WriteFile(files, out, block.data(), done, nullptr));
   }
-  CloseFile(files, in);
-  CloseFile(files, out);
+  static_cast<void>(CloseFile(files, in));
+  static_cast<void>(CloseFile(files, out));
 }
 
 void BM_UpgradeInProcessVsCopy(benchmark::State& state) {

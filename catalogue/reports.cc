@@ -5,7 +5,8 @@
 // its title and " (CONT.)". An entry never starts with fewer than six lines left on a page.
 //
 // The output is the printer when the name begins with "PRN", otherwise a file created for
-// the report. A file that cannot be created is reported and nothing at all is written. The
+// the report. A file that cannot be created is reported and nothing at all is written; nor
+// is a report ever written over one of the catalogue's own files. The
 // printer's readiness is asked before the first header and before every CD; giving up there
 // ends the report.
 #include "catalogue/reports.h"
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "cdedit/paste_tracks.h"
 #include "toolkit/field_editors.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_utils.h"
@@ -24,8 +26,6 @@ constexpr int ListFieldWidth = 38;
 constexpr int ReportWidth = 78;
 constexpr std::string_view ReportTitle = "COMPACT DISC CATALOGUE";
 constexpr std::string_view ContinuedText = " (CONT.)";
-constexpr std::string_view ByPrefix = "         By: ";
-constexpr std::string_view NoArtistText = "NONE SPECIFIED";
 constexpr char FormFeed = '\x0C';
 
 std::string Padded(std::string_view text, size_t width) {
@@ -62,8 +62,6 @@ void ContinueEntry(Catalogue& c, Report& report) {
   ++report.ReportLine;
 }
 
-bool NamesPrinter(const Text60& name) { return name.View().substr(0, 3) == "PRN"; }
-
 // Opens the output the user named; none when the user backed out or the file could not be
 // created (which is reported).
 std::optional<TextOutput> OpenReportOutput(Catalogue& c) {
@@ -77,7 +75,9 @@ std::optional<TextOutput> OpenReportOutput(Catalogue& c) {
     return TextOutput::ToPrinter(tk);
   }
   FileHandle handle = NoFile;
-  tk.files.FileResult = CreateFile(tk.files, name, FileAttributes{}, &handle);
+  tk.files.FileResult = IsCatalogueFile(name)
+                            ? Status::AccessDenied
+                            : CreateFile(tk.files, name, FileAttributes{}, &handle);
   if (!ReportFileError(tk, name)) return std::nullopt;
   ShowMessage(tk, "Writing text to " + name);
   return TextOutput::ToFile(tk, handle);
@@ -120,9 +120,7 @@ void PrintCdEntry(Catalogue& c, Report& report) {
     WriteLine(report, FormatTrackLine(c.ed, t));
     if (cd.VariousArtists) {
       ++report.ReportLine;
-      const Text60& artist = cd.Track(t).Artist;
-      WriteLine(report, std::string(ByPrefix) +
-                            std::string(artist.Length > 0 ? artist.View() : NoArtistText));
+      WriteLine(report, TrackArtistLine(cd.Track(t)));
     }
     if (BreakPageIfNeeded(report, 2)) ContinueEntry(c, report);
   }

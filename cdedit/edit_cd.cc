@@ -21,13 +21,11 @@ namespace {
 
 using namespace CdScreen;
 
-constexpr int MessageRow = 24;
 constexpr int FrameTopRow = 5;
 constexpr int FrameBottomRow = 16;
 constexpr int TrackLineLeft = 5;
 constexpr int TrackLineRight = 74;
 constexpr int MarkColumn = 74;
-constexpr uint8_t LeftButton = 1;
 
 constexpr std::string_view CommandLine =
     "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder, Enter-add.";
@@ -65,7 +63,7 @@ EditorKey InterpretClick(EditorState& s) {
   }
   if (row == FrameTopRow) return {Key::PgUp, false};
   if (row == FrameBottomRow) return {Key::PgDn, false};
-  if (row == MessageRow) {
+  if (row == EditorMessageRow) {
     for (const HelpWord& word : HelpWords) {
       if (column >= word.first && column <= word.last) return word.key;
     }

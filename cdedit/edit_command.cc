@@ -20,11 +20,9 @@ namespace {
 
 using namespace CdScreen;
 
-constexpr int MessageRow = 24;
 constexpr int TimeRight = TimeColumn + 3;  // four digits, MMSS
 constexpr int TimeLastCell = TimeColumn + 4;
 constexpr int TrackTitleRight = TrackTitleColumn + Text60Capacity - 1;
-constexpr uint8_t LeftButton = 1;
 
 // The words of the centred command line
 // "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder, Enter-add." and the
@@ -42,7 +40,7 @@ constexpr CommandWord CommandWords[] = {
 KeyCode ReadCommandKey(Toolkit& tk) {
   ShowMouseCursor(tk.console);
   WaitForKey(tk, tk.LastKey);
-  if (MouseButtons(tk.console) == LeftButton && MouseRow(tk.console) == MessageRow) {
+  if (MouseButtons(tk.console) == LeftButton && MouseRow(tk.console) == EditorMessageRow) {
     const int column = MouseColumn(tk.console);
     for (const CommandWord& word : CommandWords) {
       if (column >= word.first && column <= word.last) tk.LastKey = word.key;

@@ -5,6 +5,8 @@
 // several CDs thus collect in one file, e.g. to plan a compilation tape.
 #include <string>
 
+#include "cdedit/paste_tracks.h"
+
 #include "cdedit/cdedit.h"
 #include "toolkit/field_editors.h"
 #include "toolkit/messages.h"
@@ -14,10 +16,6 @@ namespace discorb {
 namespace {
 
 constexpr std::string_view DefaultTextFile = "TRACKS.TXT";
-constexpr std::string_view ByPrefix = "         By: ";
-constexpr std::string_view NoArtistText = "NONE SPECIFIED";
-
-bool NamesPrinter(const Text60& name) { return name.View().substr(0, 3) == "PRN"; }
 
 void WriteBlock(CdEdit& ed, const TrackTags& tags, TextOutput& out) {
   const CdRecord& cd = ed.store.Cd;
@@ -26,16 +24,15 @@ void WriteBlock(CdEdit& ed, const TrackTags& tags, TextOutput& out) {
   for (int t = 1; t <= ed.store.TrackCount; ++t) {
     if (!tags[static_cast<size_t>(t - 1)]) continue;
     out.WriteLine(FormatTrackLine(ed, t));
-    if (!cd.VariousArtists) continue;
-    const Text60& artist = cd.Track(t).Artist;
-    out.WriteLine(std::string(ByPrefix) +
-                  std::string(artist.Length > 0 ? artist.View() : NoArtistText));
+    if (cd.VariousArtists) out.WriteLine(TrackArtistLine(cd.Track(t)));
   }
   out.WriteLine("");
 }
 
-// Opens the named file for adding at its end, creating it when it does not exist.
+// Opens the named file for adding at its end, creating it when it does not exist; never
+// one of the catalogue's own files, which a block of text would damage.
 FileStatus OpenForAppending(FileServices& files, std::string_view name, FileHandle* handle) {
+  if (IsCatalogueFile(name)) return Status::AccessDenied;
   FileStatus status = OpenFile(files, name, OpenMode{}, handle);
   if (status == Status::FileNotFound) return CreateFile(files, name, FileAttributes{}, handle);
   if (status != Status::Ok) return status;
@@ -46,6 +43,12 @@ FileStatus OpenForAppending(FileServices& files, std::string_view name, FileHand
 }
 
 }  // namespace
+
+std::string TrackArtistLine(const TrackRecord& track) {
+  std::string line = "         By: ";
+  line += track.Artist.Length > 0 ? track.Artist.View() : std::string_view("NONE SPECIFIED");
+  return line;
+}
 
 void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags) {
   Toolkit& tk = ed.tk;

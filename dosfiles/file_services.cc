@@ -14,7 +14,7 @@ namespace discorb {
 namespace {
 
 // A name that was not found is "path not found" (3) when the directory it names is missing.
-FileStatus StatusForName(FileServices& files, const std::string& path, int error) {
+[[nodiscard]] FileStatus StatusForName(FileServices& files, const std::string& path, int error) {
   if (error == ENOENT) {
     HostFileInfo info;
     std::string dir = DirectoryOf(path);

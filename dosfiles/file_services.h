@@ -36,9 +36,9 @@ constexpr FileStatus OtherError = 40;
 }  // namespace Status
 
 // errno (0 = success) to FileStatus.
-FileStatus StatusFromErrno(int error);
+[[nodiscard]] FileStatus StatusFromErrno(int error);
 // A DOS error code to FileStatus (0..35 as they are, 80..83 to 36..39, others 40).
-FileStatus StatusFromDosError(int dos_error);
+[[nodiscard]] FileStatus StatusFromDosError(int dos_error);
 
 struct OpenMode {
   bool NotInherited = true;
@@ -76,34 +76,34 @@ struct FileServices {
 // Nothing to refuse on Linux: records the version the programs report (5.0).
 void CheckDosVersion(FileServices& files);
 
-FileStatus CreateFile(FileServices& files, std::string_view name, FileAttributes attributes,
+[[nodiscard]] FileStatus CreateFile(FileServices& files, std::string_view name, FileAttributes attributes,
                       FileHandle* handle);
 // Access 0 opens for reading only; any other access for reading and writing.
-FileStatus OpenFile(FileServices& files, std::string_view name, OpenMode mode,
+[[nodiscard]] FileStatus OpenFile(FileServices& files, std::string_view name, OpenMode mode,
                     FileHandle* handle);
-FileStatus CloseFile(FileServices& files, FileHandle handle);
-FileStatus ReadFile(FileServices& files, FileHandle handle, void* buffer, size_t count,
+[[nodiscard]] FileStatus CloseFile(FileServices& files, FileHandle handle);
+[[nodiscard]] FileStatus ReadFile(FileServices& files, FileHandle handle, void* buffer, size_t count,
                     size_t* done);
-FileStatus WriteFile(FileServices& files, FileHandle handle, const void* buffer, size_t count,
+[[nodiscard]] FileStatus WriteFile(FileServices& files, FileHandle handle, const void* buffer, size_t count,
                      size_t* done);
-FileStatus DeleteFile(FileServices& files, std::string_view name);
+[[nodiscard]] FileStatus DeleteFile(FileServices& files, std::string_view name);
 // As on DOS, a rename never replaces a file: when `new_name` exists the status is 5 and
 // both files stay as they were.
-FileStatus RenameFile(FileServices& files, std::string_view old_name, std::string_view new_name);
-FileStatus SeekFile(FileServices& files, FileHandle handle, int64_t offset, int origin,
+[[nodiscard]] FileStatus RenameFile(FileServices& files, std::string_view old_name, std::string_view new_name);
+[[nodiscard]] FileStatus SeekFile(FileServices& files, FileHandle handle, int64_t offset, int origin,
                     int64_t* position);
-FileStatus FindFirstFile(FileServices& files, std::string_view pattern,
+[[nodiscard]] FileStatus FindFirstFile(FileServices& files, std::string_view pattern,
                          FileAttributes attributes, DirectoryEntry* entry);
 
 // Linux additions: cut a file back, push its data to the disk, take the single-writer lock
 // (LockViolation when another process holds it), replace a file by another in one step.
-FileStatus TruncateFile(FileServices& files, FileHandle handle, uint64_t length);
-FileStatus FlushFile(FileServices& files, FileHandle handle);
-FileStatus LockFile(FileServices& files, FileHandle handle);
+[[nodiscard]] FileStatus TruncateFile(FileServices& files, FileHandle handle, uint64_t length);
+[[nodiscard]] FileStatus FlushFile(FileServices& files, FileHandle handle);
+[[nodiscard]] FileStatus LockFile(FileServices& files, FileHandle handle);
 // Renames `from` over `to`, which is replaced when it exists (a read-only `to` is not: 5).
-FileStatus ReplaceFile(FileServices& files, std::string_view from, std::string_view to);
+[[nodiscard]] FileStatus ReplaceFile(FileServices& files, std::string_view from, std::string_view to);
 // Makes a rename in the directory holding `name` durable.
-FileStatus FlushDirectoryOf(FileServices& files, std::string_view name);
+[[nodiscard]] FileStatus FlushDirectoryOf(FileServices& files, std::string_view name);
 
 // Writes CR LF, recording the result in FileResult and BytesWritten.
 void WriteLineEnd(FileServices& files, FileHandle handle);

@@ -29,7 +29,8 @@ int ExportCatalogue(Store& store, const ExportOptions& options, std::ostream& ou
   if (FindFirstFile(store.files, DataFileName, FileAttributes{}, &entry) == Status::Ok) {
     state = LoadCatalogue(store);
   }
-  if (state == CatalogueState::IndexMissing) RebuildIndex(store);  // in memory only
+  // In memory only: read-only, the rebuild writes nothing and cannot fail to.
+  if (state == CatalogueState::IndexMissing) static_cast<void>(RebuildIndex(store));
   if (state == CatalogueState::CatalogueUnusable) {
     err << MissingDataMessage << "\n"
         << "discorb-export: no catalogue can be read in " << options.dir << "\n";

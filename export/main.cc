@@ -36,7 +36,8 @@ constexpr const char* Usage =
 
 // An error text, or empty when the arguments are good.
 std::string Parse(const std::vector<std::string>& args, discorb::ExportOptions& o) {
-  for (size_t i = 0; i < args.size(); ++i) {
+  // Every option takes a value: the arguments go in pairs.
+  for (size_t i = 0; i < args.size(); i += 2) {
     const std::string& arg = args[i];
     const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
     if (arg == "--dir" && i + 1 < args.size()) {
@@ -50,7 +51,6 @@ std::string Parse(const std::vector<std::string>& args, discorb::ExportOptions& 
     } else {
       return "bad argument: " + arg;
     }
-    ++i;
   }
   return {};
 }

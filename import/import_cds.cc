@@ -43,8 +43,9 @@ int OpenForImport(Store& store, const ImportOptions& options, std::ostream& err)
       return ImportOk;
     case CatalogueState::IndexMissing: {
       // Rebuilt in memory only; the index file is written with the imported CDs.
+      // Read-only, the rebuild writes nothing and cannot fail to.
       store.ReadOnlyMode = true;
-      RebuildIndex(store);
+      static_cast<void>(RebuildIndex(store));
       store.ReadOnlyMode = options.dry_run;
       return ImportOk;
     }

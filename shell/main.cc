@@ -1,6 +1,7 @@
 // The entry of discorb: checks that it runs in a terminal, runs the program on the real file
 // system and terminal, gives the terminal back, and only then writes to standard error why
 // the run ended (the full screen would hide it otherwise).
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     return discorb::ExitUsage;
   }
 
+  // A printer connection or device that goes away mid-job must end that job, not the run:
+  // writes to it then fail instead of raising SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   discorb::PosixFileSystem posix;
   // Only the crash-safety tests set DISCORB_TEST_KILL_AT.
   const auto kill_switch = discorb::KillSwitchFileSystem::FromEnvironment();

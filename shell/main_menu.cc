@@ -19,8 +19,7 @@ void SetColourScheme(Program& p) {
   if (p.store.ReadOnlyMode) return;
   // The scheme is kept in the index header; a failed rewrite leaves the old index file and
   // is reported from FileResult, which WriteIndexFile sets.
-  WriteIndexFile(p.store);
-  ReportFileError(p.tk, IndexFileName);
+  if (WriteIndexFile(p.store) != Status::Ok) ReportFileError(p.tk, IndexFileName);
 }
 
 }  // namespace

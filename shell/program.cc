@@ -23,13 +23,15 @@ void ShowTermination(Program& p, std::string_view message) {
 
 // Opens the catalogue, rebuilding the index from the data file when it is missing or
 // unreadable. Returns false when the run cannot go on (termination_message says why).
-bool OpenCatalogue(Program& p, int* status) {
+// A rebuilt index that could not be written leaves *index_written false: the catalogue is
+// open with the index in memory, and the next index write tries again.
+bool OpenCatalogue(Program& p, int* status, bool* index_written) {
   WriteConsoleLine(p.console, "Please wait, reading index ...");
   switch (LoadCatalogue(p.store)) {
     case CatalogueState::CatalogueOpen:
       return true;
     case CatalogueState::IndexMissing:
-      RebuildIndex(p.store);
+      *index_written = RebuildIndex(p.store) == Status::Ok;
       return true;
     case CatalogueState::CatalogueLocked:
       p.termination_message = std::string(LockedMessage);
@@ -51,6 +53,7 @@ void ApplyStoredScheme(Program& p) {
 
 void Leave(Program& p) {
   if (p.store.DataFileHandle != NoFile) {
+    // Every record was flushed when it was appended; the close has nothing left to lose.
     p.files.FileResult = CloseFile(p.files, p.store.DataFileHandle);
     p.store.DataFileHandle = NoFile;
   }
@@ -65,8 +68,11 @@ int MainProcedure(Program& p) {
   try {
     ConnectStoreMessages(p.tk);
     int status = ExitNormal;
-    if (!OpenCatalogue(p, &status)) return status;
+    bool index_written = true;
+    if (!OpenCatalogue(p, &status, &index_written)) return status;
     ApplyStoredScheme(p);
+    // Told once the colours are set; FileResult still holds the failed write's status.
+    if (!index_written) ReportFileError(p.tk, IndexFileName);
     RunMainMenu(p);
     Leave(p);
     return ExitNormal;

@@ -16,7 +16,7 @@ constexpr int FromStart = 0;
 constexpr int FromEnd = 2;
 
 // Opens the file for reading and writing, creating it when it is not there.
-FileStatus OpenDeletedFile(Store& store, bool* created) {
+[[nodiscard]] FileStatus OpenDeletedFile(Store& store, bool* created) {
   FileServices& files = store.files;
   *created = false;
   FileStatus status = OpenFile(files, DeletedFileName, OpenMode{}, &store.DeletedFileHandle);
@@ -30,7 +30,7 @@ FileStatus OpenDeletedFile(Store& store, bool* created) {
 
 // Writes the four bytes at the end of the open file and flushes them; on failure the file is
 // cut back to its old length.
-FileStatus WriteAtEnd(Store& store, uint32_t position) {
+[[nodiscard]] FileStatus WriteAtEnd(Store& store, uint32_t position) {
   FileServices& files = store.files;
   const FileHandle handle = store.DeletedFileHandle;
   int64_t end = 0;

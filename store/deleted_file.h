@@ -11,6 +11,6 @@ namespace discorb {
 // Appends one offset (created when the file is absent) and flushes it to the disk. Either
 // the four bytes are in the file when this returns Ok, or the file is as it was and the
 // failing status is returned (also left in FileResult for the caller's report).
-FileStatus AppendDeletedPosition(Store& store, uint32_t position);
+[[nodiscard]] FileStatus AppendDeletedPosition(Store& store, uint32_t position);
 
 }  // namespace discorb

@@ -50,12 +50,14 @@ FileStatus WriteIndexFile(Store& store) {
   if (status == Status::Ok) status = closed;
   if (status == Status::Ok) status = ReplaceFile(files, TemporaryIndexName, IndexFileName);
   if (status != Status::Ok) {
-    DeleteFile(files, TemporaryIndexName);
+    // A temporary file left behind is harmless: nothing reads it, the next write replaces
+    // it. The status that counts is the one that stopped the write.
+    static_cast<void>(DeleteFile(files, TemporaryIndexName));
     return files.FileResult = status;
   }
   // The new index is in place. Should the directory flush fail, a crash could at worst
   // bring back the previous index, which points at records that are still there.
-  FlushDirectoryOf(files, IndexFileName);
+  static_cast<void>(FlushDirectoryOf(files, IndexFileName));
   return files.FileResult = Status::Ok;
 }
 

@@ -31,14 +31,16 @@ bool ReadIndexFile(Store& store) {
     store.IndexFileHandle = NoFile;
     return false;
   }
+  // The reads' statuses need no look of their own: a failed read delivers nothing, and an
+  // index that delivers less than its layout asks for is unreadable, whatever the cause.
   bool readable = false;
   size_t done = 0;
-  ReadFile(files, store.IndexFileHandle, store.IndexHeader.data(), store.IndexHeader.size(),
-           &done);
+  static_cast<void>(ReadFile(files, store.IndexFileHandle, store.IndexHeader.data(),
+                             store.IndexHeader.size(), &done));
   if (done == store.IndexHeader.size() && std::memcmp(store.IndexHeader.data(), "orb5", 4) == 0) {
     store.ColourSchemeNumber = store.IndexHeader[4];
     uint8_t count_bytes[2] = {0, 0};
-    ReadFile(files, store.IndexFileHandle, count_bytes, 2, &done);
+    static_cast<void>(ReadFile(files, store.IndexFileHandle, count_bytes, 2, &done));
     auto count = static_cast<int16_t>(GetLittleEndian16(count_bytes));
     // -32768 has no magnitude in 16 bits: such an index is as damaged as any other.
     if (done == 2 && count != INT16_MIN) {
@@ -47,14 +49,15 @@ bool ReadIndexFile(Store& store) {
       index.IndexCount = static_cast<int16_t>(n > IndexCapacity ? IndexCapacity : n);
       uint8_t offsets[4 * IndexCapacity];
       size_t wanted = 4 * static_cast<size_t>(index.IndexCount);
-      ReadFile(files, store.IndexFileHandle, offsets, wanted, &done);
+      static_cast<void>(ReadFile(files, store.IndexFileHandle, offsets, wanted, &done));
       readable = done == wanted;
       for (int k = 1; readable && k <= index.IndexCount; ++k) {
         index.Position(k) = GetLittleEndian32(offsets + 4 * (k - 1));
       }
     }
   }
-  CloseFile(files, store.IndexFileHandle);
+  // Closing a file only read cannot lose anything that was read.
+  static_cast<void>(CloseFile(files, store.IndexFileHandle));
   store.IndexFileHandle = NoFile;
   if (!readable) {
     index.IndexCount = 0;
@@ -86,7 +89,8 @@ bool LockedByAnother(Store& store) {
   if (store.ReadOnlyMode) return false;
   FileStatus status = LockFile(store.files, store.DataFileHandle);
   if (status != Status::LockViolation) return false;
-  CloseFile(store.files, store.DataFileHandle);
+  // Nothing was written through this handle; the lock refusal is what the caller reports.
+  static_cast<void>(CloseFile(store.files, store.DataFileHandle));
   store.DataFileHandle = NoFile;
   store.files.FileResult = status;
   return true;
@@ -155,7 +159,7 @@ CatalogueState LoadCatalogue(Store& store) {
   return CatalogueState::CatalogueOpen;
 }
 
-void RebuildIndex(Store& store) {
+FileStatus RebuildIndex(Store& store) {
   FileServices& files = store.files;
   CatalogueIndex& index = store.Index;
   // The old index file is not deleted first: the new one replaces it in one step.
@@ -166,13 +170,15 @@ void RebuildIndex(Store& store) {
     if (store.Cd.Artist.Length == 0) break;  // the end of the records
     AddToIndex(store, store.ScanPosition);
     int64_t next = 0;
-    SeekFile(files, store.DataFileHandle, 0, 1, &next);
+    // Where the position cannot be told, the records after this one cannot be found.
+    if (SeekFile(files, store.DataFileHandle, 0, 1, &next) != Status::Ok) break;
     store.ScanPosition = static_cast<uint32_t>(next);
   }
   index.SortedByArtist = true;
   SortIndex(store, true);
   // A read-only catalogue keeps the rebuilt index in memory only.
-  if (!store.ReadOnlyMode) WriteIndexFile(store);
+  if (store.ReadOnlyMode) return Status::Ok;
+  return WriteIndexFile(store);
 }
 
 }  // namespace discorb

@@ -17,6 +17,18 @@ void AppendText(std::string& out, const Text60& text) {
   out.append(text.Chars.data(), static_cast<size_t>(length));
 }
 
+// Until the torn record can be cut off, its first byte says "no CD here" (an empty artist),
+// so that a scan of the data file (the index rebuild) stops before it instead of reading it
+// as a CD. Overwriting a byte the file already has needs no room on the disk; should it fail
+// all the same, nothing points at the record and the next append still cuts it off first.
+void MarkTornTail(FileServices& files, FileHandle handle, int64_t at) {
+  const char no_cd = 0;
+  size_t done = 0;
+  if (SeekFile(files, handle, at, 0, nullptr) != Status::Ok) return;
+  if (WriteFile(files, handle, &no_cd, 1, &done) != Status::Ok) return;
+  static_cast<void>(FlushFile(files, handle));  // best effort, as said above
+}
+
 }  // namespace
 
 void ClearCdRecord(Store& store) {
@@ -82,13 +94,17 @@ std::string EncodeCdRecord(const CdRecord& cd, bool lyrics_flags) {
 FileStatus AppendCdRecord(Store& store, uint32_t* offset) {
   FileServices& files = store.files;
   FileHandle handle = store.DataFileHandle;
+  *offset = 0;
+  if (store.TornTailAt >= 0) {
+    // A record must never follow a torn one: a scan of the file would read it out of step.
+    FileStatus cut = TruncateFile(files, handle, static_cast<uint64_t>(store.TornTailAt));
+    if (cut != Status::Ok) return files.FileResult = cut;
+    store.TornTailAt = -1;
+  }
   int64_t end = 0;
   FileStatus status = SeekFile(files, handle, 0, 2, &end);
   *offset = static_cast<uint32_t>(end);
-  if (status != Status::Ok) {
-    files.FileResult = status;
-    return status;
-  }
+  if (status != Status::Ok) return files.FileResult = status;
   std::string record = EncodeCdRecord(store.Cd);
   size_t done = 0;
   status = WriteFile(files, handle, record.data(), record.size(), &done);
@@ -96,9 +112,14 @@ FileStatus AppendCdRecord(Store& store, uint32_t* offset) {
   if (status == Status::Ok) status = FlushFile(files, handle);
   if (status != Status::Ok) {
     // Whatever part of the record reached the file is cut off again, so the data file
-    // ends where it ended before and the next append starts there.
-    TruncateFile(files, handle, static_cast<uint64_t>(end));
-    SeekFile(files, handle, end, 0, nullptr);
+    // ends where it ended before and the next append starts there. Should that fail, the
+    // next append cuts it first.
+    if (TruncateFile(files, handle, static_cast<uint64_t>(end)) != Status::Ok && done > 0) {
+      store.TornTailAt = end;
+      MarkTornTail(files, handle, end);
+    }
+    // The next append seeks to the end itself; this seek only keeps the position tidy.
+    static_cast<void>(SeekFile(files, handle, end, 0, nullptr));
   }
   files.FileResult = status;
   return status;

@@ -43,6 +43,11 @@ struct Store {
   int16_t ColourSchemeNumber = 2;
   std::array<uint8_t, 5> IndexHeader{};
   bool ReadOnlyMode = false;
+
+  // Where the data file's last whole record ends while the torn tail of a failed append,
+  // which could not be cut off, follows it; -1 when there is none. Nothing is appended
+  // until the tail is gone.
+  int64_t TornTailAt = -1;
 };
 
 // Reading and writing records (record_io.cc) and the index file (index_file.cc).
@@ -51,20 +56,27 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 // Appends the current CD to the data file in one write and flushes it; the offset where it
 // starts is handed back. On a failed or short write the data file is cut back to its old
 // length and the status is returned (FileResult holds it too); nothing points at the record.
-FileStatus AppendCdRecord(Store& store, uint32_t* offset);
+// Should the cut-back fail too, the torn record's first byte is set to 0 (no CD here, so a
+// scan stops before it), the tail is cut off before the next append, and until that
+// succeeds every append is refused with the cut-back's status: a record never follows a
+// torn one.
+[[nodiscard]] FileStatus AppendCdRecord(Store& store, uint32_t* offset);
 // Replaces "orb5ndx.dat" atomically with the in-memory index. Returns the status (also in
 // FileResult); on failure the old index file is as it was. In ReadOnlyMode nothing is
 // written and the status is 5 (access denied).
-FileStatus WriteIndexFile(Store& store);
+[[nodiscard]] FileStatus WriteIndexFile(Store& store);
 
 // Opening and loading (load_catalogue.cc). Loading writes nothing except a missing data
 // file, created empty. The data file is opened for reading and writing and locked (a
 // lock held elsewhere: CatalogueLocked, nothing open); in ReadOnlyMode both files are
 // opened for reading only and no lock is taken.
 CatalogueState LoadCatalogue(Store& store);
-// Scans the data file from its start into the index (at most 75 records), orders it by
-// artist and writes the index file; in ReadOnlyMode the index is kept in memory only.
-void RebuildIndex(Store& store);
+// Scans the data file from its start into the index (at most 75 records, up to the first
+// empty artist or the end of the file), orders it by artist and writes the index file; in ReadOnlyMode the index is kept
+// in memory only. Returns the index write's status (Ok in ReadOnlyMode); when it failed the
+// catalogue is open all the same, with the index in memory, and the old index file is as it
+// was.
+[[nodiscard]] FileStatus RebuildIndex(Store& store);
 
 // Ordering and lookup (index_order.cc); memory only.
 void SortIndex(Store& store, bool by_artist);

@@ -7,9 +7,11 @@
 // and the rest of the text is dropped, so that a file is never written with a hole in it.
 #include "toolkit/printer_output.h"
 
+#include <cctype>
 #include <utility>
 
 #include "toolkit/messages.h"
+#include "store/file_names.h"
 #include "toolkit/printer.h"
 
 namespace discorb {
@@ -17,7 +19,30 @@ namespace {
 
 constexpr size_t FilePieceSize = 16384;
 
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool IsCatalogueFile(std::string_view name) {
+  while (name.size() >= 2 && name[0] == '.' && (name[1] == '\\' || name[1] == '/')) {
+    name.remove_prefix(2);
+  }
+  for (std::string_view own : {DataFileName, IndexFileName, DeletedFileName, TemporaryIndexName,
+                               DataBackupName, IndexBackupName, NewDataFileName,
+                               NewIndexFileName, OptimizeMarkerName}) {
+    if (SameName(name, own)) return true;
+  }
+  return false;
+}
 
 bool WaitForPrinter(Toolkit& tk) {
   for (;;) {

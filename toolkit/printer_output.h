@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dosfiles/file_services.h"
+#include "store/text60.h"
 #include "toolkit/toolkit.h"
 
 namespace discorb {
@@ -14,6 +15,15 @@ namespace discorb {
 inline constexpr std::string_view PrinterNotReadyMessage =
     "Printer not ready. Press any key when fixed.";
 inline constexpr std::string_view PrintingMessage = "Printing ... Press Esc to cancel.";
+
+// Whether a file name means the printer: any name beginning with "PRN" (PRN, PRN.TXT...).
+inline bool NamesPrinter(const Text60& name) { return name.View().substr(0, 3) == "PRN"; }
+
+// Whether a DOS name names one of the catalogue's own files ("orb5.dat", "orb5ndx.dat",
+// "deleted.dat" and the files the store builds beside them), in any letter case and with or
+// without a leading ".\". Text output is never written into them: a report or a pasted
+// block would destroy the catalogue.
+bool IsCatalogueFile(std::string_view name);
 
 // Waits until the printer is ready (true: the user gave up with Esc while it was not).
 // While it is not ready: the bell, the not-ready message and a key, again and again.

@@ -285,7 +285,8 @@ void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
   }
   HideCursor(tk.console);
   ClearWorkArea(tk);
-  CloseFile(tk.files, viewer.Handle);
+  // The file was only read: a failed close loses nothing the viewer showed.
+  static_cast<void>(CloseFile(tk.files, viewer.Handle));
   viewer.Handle = NoFile;
 }
 

@@ -75,7 +75,7 @@ void WriteOrThrow(FileServices& files, FileHandle handle, const std::string& byt
                   std::string_view name) {
   size_t done = 0;
   if (WriteFile(files, handle, bytes.data(), bytes.size(), &done) != Status::Ok) {
-    CloseFile(files, handle);
+    static_cast<void>(CloseFile(files, handle));  // the write's failure is the one reported
     throw SampleError("cannot write " + std::string(name));
   }
 }
@@ -159,8 +159,9 @@ std::string IndexArtist(const CdRecord& cd) {
 
 SampleSummary WriteSampleCatalogue(FileServices& files, const SampleOptions& options) {
   if (options.cds < 0 || options.cds > IndexCapacity) throw SampleError("too many CDs");
+  // Whatever is still there is replaced below, or the creation fails and says so.
   for (std::string_view name : {DataFileName, IndexFileName, DeletedFileName}) {
-    DeleteFile(files, name);
+    static_cast<void>(DeleteFile(files, name));
   }
   Store store(files);
   // With no files at all the new data file is open and the index empty, whether or not the
@@ -175,10 +176,11 @@ SampleSummary WriteSampleCatalogue(FileServices& files, const SampleOptions& opt
   try {
     AppendPlannedRecords(store, options, summary, number_at);
   } catch (...) {
-    CloseFile(files, store.DataFileHandle);
+    static_cast<void>(CloseFile(files, store.DataFileHandle));  // the failure is reported
     throw;
   }
-  CloseFile(files, store.DataFileHandle);
+  // Every record was flushed as it was appended.
+  CloseOrThrow(files, store.DataFileHandle, DataFileName);
   store.DataFileHandle = NoFile;
 
   store.Index.SortedByArtist = true;

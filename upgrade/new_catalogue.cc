@@ -30,13 +30,16 @@ bool Replaceable(FileServices& files, std::string_view name) {
 
 NewCatalogue::~NewCatalogue() { Abandon(); }
 
+// Cleaning up after a failure that has been reported already: a temporary file that cannot
+// be removed is harmless (the next upgrade creates it anew, discorb never reads it), and the
+// handles closed here were only written to files that are being thrown away, or only read.
 void NewCatalogue::Abandon() {
-  if (data_ != NoFile) CloseFile(files_, data_);
+  if (data_ != NoFile) static_cast<void>(CloseFile(files_, data_));
   data_ = NoFile;
-  if (data_exists_) DeleteFile(files_, UpgradeDataTempName);
-  if (index_exists_) DeleteFile(files_, UpgradeIndexTempName);
+  if (data_exists_) static_cast<void>(DeleteFile(files_, UpgradeDataTempName));
+  if (index_exists_) static_cast<void>(DeleteFile(files_, UpgradeIndexTempName));
   data_exists_ = index_exists_ = false;
-  if (existing_data_ != NoFile) CloseFile(files_, existing_data_);
+  if (existing_data_ != NoFile) static_cast<void>(CloseFile(files_, existing_data_));
   existing_data_ = NoFile;
 }
 
@@ -104,15 +107,31 @@ NewCatalogue::CommitResult NewCatalogue::Commit() {
   data_exists_ = false;
   // The offsets in the deleted-CD file belonged to the data file just replaced; left behind,
   // they would make undelete offer whatever bytes now stand there.
-  DeleteFile(files_, DeletedFileName);
+  const bool deleted_file_gone = RemoveDeletedFile();
   if (ReplaceFile(files_, UpgradeIndexTempName, IndexFileName) != Status::Ok) {
-    DeleteFile(files_, IndexFileName);
-    FlushDirectoryOf(files_, DataFileName);
+    // Without an index discorb rebuilds one from the new data file. Should even the old
+    // index stay, it is what the message tells the user about.
+    static_cast<void>(DeleteFile(files_, IndexFileName));
+    static_cast<void>(FlushDirectoryOf(files_, DataFileName));
     return CommitResult::IndexNotReplaced;
   }
   index_exists_ = false;
-  FlushDirectoryOf(files_, DataFileName);
-  return CommitResult::Done;
+  // Both renames are done; a failed directory flush could at worst bring back the old pair
+  // after a crash, which is consistent in itself.
+  static_cast<void>(FlushDirectoryOf(files_, DataFileName));
+  return deleted_file_gone ? CommitResult::Done : CommitResult::DeletedFileKept;
+}
+
+bool NewCatalogue::RemoveDeletedFile() {
+  const FileStatus removed = DeleteFile(files_, DeletedFileName);
+  if (removed == Status::Ok || removed == Status::FileNotFound) return true;
+  // Emptied, it offers nothing to undelete, which is as good as gone.
+  FileHandle handle = NoFile;
+  if (OpenFile(files_, DeletedFileName, OpenMode{}, &handle) != Status::Ok) return false;
+  const bool emptied = TruncateFile(files_, handle, 0) == Status::Ok &&
+                       FlushFile(files_, handle) == Status::Ok;
+  const bool closed = CloseFile(files_, handle) == Status::Ok;
+  return emptied && closed;
 }
 
 }  // namespace discorb

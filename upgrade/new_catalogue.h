@@ -38,16 +38,20 @@ class NewCatalogue {
   // when ordered by title) and the offsets; flushed and closed.
   bool WriteIndexFile(const std::vector<uint32_t>& offsets, bool sorted_by_artist);
 
-  enum class CommitResult { Done, DataNotReplaced, IndexNotReplaced };
+  enum class CommitResult { Done, DataNotReplaced, IndexNotReplaced, DeletedFileKept };
   // Gives the finished files their real names; "deleted.dat", whose offsets belong to the
-  // data file replaced, goes. When the index cannot take its name after the
-  // data file did, the old index is removed, so that discorb rebuilds the index from the new
-  // data file instead of reading old offsets into it.
+  // data file replaced, goes (or, where it cannot be removed, is emptied: undelete finds
+  // nothing in an empty file; DeletedFileKept when neither works, once the index is in
+  // place). When the index cannot take its name after the data file did, the old index is
+  // removed, so that discorb rebuilds the index from the new data file instead of reading
+  // old offsets into it.
   CommitResult Commit();
 
  private:
   bool WritePending();
   void Abandon();
+  // Removes "deleted.dat", or empties it; false when it still holds offsets.
+  bool RemoveDeletedFile();
 
   FileServices& files_;
   FileHandle existing_data_ = NoFile;  // "orb5.dat" as found, held locked

@@ -50,7 +50,8 @@ bool ReadOldIndex(FileServices& files, OldIndex* index) {
   files.FileResult = OpenFile(files, OldIndexFileName, ReadOnlyAccess, &handle);
   if (files.FileResult != Status::Ok) return false;
   const bool ok = ReadOldIndexBody(files, handle, index);
-  CloseFile(files, handle);
+  // The old index is only read; what was read decides.
+  static_cast<void>(CloseFile(files, handle));
   if (!ok) *index = OldIndex{};
   return ok;
 }

@@ -25,7 +25,8 @@ int Fail(Console& console, std::string_view message) {
 struct OldDataFile {
   explicit OldDataFile(FileServices& file_services) : files(file_services) {}
   ~OldDataFile() {
-    if (handle != NoFile) CloseFile(files, handle);
+    // The old data file is only read; a failed close cannot harm it.
+    if (handle != NoFile) static_cast<void>(CloseFile(files, handle));
   }
   bool Open() {
     files.FileResult = OpenFile(files, OldDataFileName, ReadOnlyAccess, &handle);
@@ -67,6 +68,7 @@ std::string_view CommitMessage(NewCatalogue::CommitResult result) {
     case NewCatalogue::CommitResult::Done: return {};
     case NewCatalogue::CommitResult::DataNotReplaced: return UpgradeMessage::CannotWriteData;
     case NewCatalogue::CommitResult::IndexNotReplaced: return UpgradeMessage::CannotWriteIndex;
+    case NewCatalogue::CommitResult::DeletedFileKept: return UpgradeMessage::CannotRemoveDeleted;
   }
   return UpgradeMessage::CannotWriteIndex;
 }

@@ -34,6 +34,8 @@ inline constexpr std::string_view CannotReadOld = "Error reading old data file."
 inline constexpr std::string_view Upgrading = "Upgrading data file to v5.00 format.";
 inline constexpr std::string_view CannotWriteData = "Cannot write new data file.";
 inline constexpr std::string_view CannotWriteIndex = "Cannot write new index file.";
+inline constexpr std::string_view CannotRemoveDeleted =
+    "Cannot remove deleted.dat; remove it before undeleting cds.";
 inline constexpr std::string_view Complete = "Upgrade complete";
 }  // namespace UpgradeMessage
 

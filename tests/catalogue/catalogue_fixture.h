@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "catalogue/browse_index.h"
+#include "console/test_backend.h"
 #include "tests/catalogue/catalogue_parts.h"
-#include "tests/cdedit/entry_fixture.h"
+#include "tests/support/file_layouts.h"
+#include "toolkit/colours.h"
+#include "toolkit/messages.h"
 
 namespace discorb {
 
@@ -66,14 +71,9 @@ template <typename Fixture>
 class BasicCatalogueSession {
  public:
   void WriteCatalogue(const std::vector<CdBytes>& cds) {
-    std::string data;
-    std::vector<uint32_t> offsets;
-    for (const CdBytes& cd : cds) {
-      offsets.push_back(static_cast<uint32_t>(data.size()));
-      data += RecordBytes(cd);
-    }
-    f.fs.AddFile("orb5.dat", data);
-    f.fs.AddFile("orb5ndx.dat", IndexBytes(2, offsets));
+    const DataFileBytes data = DataFile(cds);
+    f.fs.AddFile("orb5.dat", data.bytes);
+    f.fs.AddFile("orb5ndx.dat", IndexBytes(2, data.offsets));
   }
   // Set up as the real program starts: toolkit, colour scheme, store messages, catalogue.
   void Start(const std::vector<std::string>& arguments = {}) {
@@ -136,12 +136,8 @@ class BasicCatalogueSession {
     const size_t start = text.find_first_not_of(' ');
     return start == std::string::npos ? "" : text.substr(start);
   }
-  // The data file offset of CD i of `NumberedCds(n)`.
-  uint32_t OffsetOf(int i, int n) {
-    uint32_t offset = 0;
-    for (int j = 1; j < i; ++j) offset += static_cast<uint32_t>(RecordBytes(NumberedCd(j, n)).size());
-    return offset;
-  }
+  // The data file offsets of CDs of `NumberedCds(n)` (numbered from 1).
+  uint32_t OffsetOf(int i, int n) { return DataFile(NumberedCds(n)).offsets[static_cast<size_t>(i - 1)]; }
   std::vector<uint32_t> OffsetsOf(const std::vector<int>& cds, int n) {
     std::vector<uint32_t> out;
     for (int i : cds) out.push_back(OffsetOf(i, n));

@@ -12,8 +12,8 @@
 
 namespace discorb {
 
-class PrintTest : public CatalogueTest {
- protected:
+class PrintTestSession : public CatalogueSession {
+ public:
   RecordingPrinter& printer() { return f.program.printer; }
   Catalogue& catalogue() { return f.program.catalogue; }
   void Esc() { f.terminal.Press(Key::Esc, 0x1B); }
@@ -57,5 +57,7 @@ class PrintTest : public CatalogueTest {
     return Line(two(number) + " " + two(seconds / 60) + ":" + two(seconds % 60) + " " + title);
   }
 };
+
+class PrintTest : public ::testing::Test, public PrintTestSession {};
 
 }  // namespace discorb

@@ -138,6 +138,33 @@ TEST_F(ListReportTest, AnOutputFileThatCannotBeCreatedIsReportedAndNothingIsWrit
   EXPECT_FALSE(f.fs.Exists("NODIR/OUT.TXT"));
 }
 
+// A report named after one of the catalogue's own files would destroy the catalogue.
+TEST(ReportOutputTest, NeverReplacesACatalogueFile) {
+  for (const char* name : {"orb5.dat", ".\\orb5ndx.dat", "./DELETED.DAT"}) {
+    SCOPED_TRACE(name);
+    PrintTestSession s;
+    s.Write(ListedCds(2));
+    const std::string data = s.f.fs.Contents("orb5.dat");
+    const std::string index = s.f.fs.Contents("orb5ndx.dat");
+    s.f.terminal.Type("2");
+    s.Enter(name);
+    EXPECT_THROW(PrintMenu(s.catalogue()), TestScriptRanDry);
+    EXPECT_TRUE(s.MessageShows("File error, press any key to continue."));
+    EXPECT_EQ(s.f.fs.Contents("orb5.dat"), data);
+    EXPECT_EQ(s.f.fs.Contents("orb5ndx.dat"), index);
+    EXPECT_FALSE(s.f.fs.Exists("deleted.dat") || s.f.fs.Exists("DELETED.DAT"));
+  }
+}
+
+TEST_F(ListReportTest, ADiskThatFillsUpIsReported) {
+  Write(ListedCds(3));
+  f.fs.FailWritesAfter(100);
+  f.terminal.Type("2");
+  Enter("out.txt");
+  RunUntilWaiting([&](CdEdit&) { PrintMenu(catalogue()); });
+  EXPECT_TRUE(MessageShows("File error, press any key to continue."));
+}
+
 TEST_F(ListReportTest, AnEmptyCatalogueHasNoReport) {
   Write({});
   f.terminal.Type("2");

@@ -89,6 +89,14 @@ TEST_F(PasteTest, EscAtAnyQuestionWritesNothing) {
   EXPECT_FALSE(printer().JobOpen());
 }
 
+TEST_F(PasteTest, TheCataloguesOwnFilesAreNeverPastedInto) {
+  const std::string data = f.fs.Contents("orb5.dat");
+  Enter("orb5.dat");
+  RunUntilWaiting([&](CdEdit& e) { PasteTaggedTracks(e, Tagged({1})); });
+  EXPECT_NE(Row(24).find("Error opening ORB5.DAT, press any key"), std::string::npos);
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), data);
+}
+
 TEST_F(PasteTest, AFileThatCannotBeOpenedIsReportedAndAskedForAgain) {
   f.fs.FailNext("create", EACCES);
   Enter();

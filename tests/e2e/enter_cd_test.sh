@@ -40,9 +40,5 @@ keys PageDown
 wait_for_change "$first_page"
 keys Escape
 wait_for " Main Menu"
-keys 1
-wait_for "Exit Discorb? (y/n):"
-keys y
-status=$(wait_for_exit)
-[ "$status" = "0" ] || fail "exit status $status"
+leave_discorb
 echo "PASS enter_cd"

@@ -117,5 +117,16 @@ wait_for_exit() {
   cat "$WORK/status"
 }
 
+# Leaves discorb from its main menu (1, then y) and checks that it ends with status 0;
+# $1, if given, names the pass in the failure.
+leave_discorb() {
+  local status
+  keys 1
+  wait_for "Exit Discorb? (y/n):"
+  keys y
+  status=$(wait_for_exit)
+  [ "$status" = 0 ] || fail "${1:+$1: }exit status $status"
+}
+
 # The byte at an offset of a file, as two hex digits.
 byte_at() { od -An -tx1 -j "$2" -N1 "$1" | tr -d ' \n'; }

@@ -49,10 +49,6 @@ wait_until "the colour scheme is stored" scheme_is 03
 wait_for " Main Menu"
 
 # Leaving: "Exit Discorb? (y/n):", y, exit status 0, terminal given back.
-keys 1
-wait_for "Exit Discorb? (y/n):"
-keys y
-status=$(wait_for_exit)
-[ "$status" = "0" ] || fail "exit status $status"
+leave_discorb
 wait_for_gone "Main Menu"
 echo "PASS main_menu"

@@ -15,10 +15,6 @@ for term in vt100 xterm; do
   wait_for " Main Menu"
   wait_for "3 Browse Cd Index"
   wait_until "$term: the highlighted item stands out" stands_out
-  keys 1
-  wait_for "Exit Discorb? (y/n):"
-  keys y
-  status=$(wait_for_exit)
-  [ "$status" = "0" ] || fail "$term: exit status $status"
+  leave_discorb "$term"
 done
 echo "PASS plain_terminal"

@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   discorb::CatalogueState state = discorb::LoadCatalogue(store);
   Check(state == discorb::CatalogueState::CatalogueOpen ||
         state == discorb::CatalogueState::IndexMissing);
-  if (state == discorb::CatalogueState::IndexMissing) discorb::RebuildIndex(store);
+  if (state == discorb::CatalogueState::IndexMissing) {
+    // In memory the index write cannot fail; what is checked is the index it built.
+    static_cast<void>(discorb::RebuildIndex(store));
+  }
   const discorb::CatalogueIndex& index = store.Index;
   Check(index.IndexCount >= 0 && index.IndexCount <= discorb::IndexCapacity);
   for (int k = 1; k <= index.IndexCount; ++k) {

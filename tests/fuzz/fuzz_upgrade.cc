@@ -44,7 +44,7 @@ void CheckNewCatalogue(MemoryFileSystem& fs, FileServices& files) {
     expected = static_cast<uint32_t>(offset + record.size());
   }
   Check(expected == data.size());
-  CloseFile(files, store.DataFileHandle);
+  static_cast<void>(CloseFile(files, store.DataFileHandle));  // only read
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 namespace discorb {
 namespace {
 
-std::string Counted(const std::string& text) { return std::string(1, static_cast<char>(text.size())) + text; }
-
 struct ImportStore : StoreFixture {
   std::vector<uint32_t> offsets;
   std::string old_data;
@@ -23,7 +21,7 @@ struct ImportStore : StoreFixture {
     offsets = AddDataFile({MakeCd("ANNA ADLER", "FIRST", "AAFI01", {{"ONE", 100}}),
                            MakeCd("ZOE YOUNG", "LAST", "ZYLA01", {{"TWO", 200}})});
     old_data = fs.Contents("orb5.dat");
-    fs.AddFile("orb5ndx.dat", IndexBytes(2, offsets));
+    fs.AddFile("orb5ndx.dat", IndexWithCount(2, offsets));
     fs.ClearLog();
   }
 
@@ -50,7 +48,7 @@ struct ImportStore : StoreFixture {
       EXPECT_EQ(change.rfind("sync", 0), 0u) << "changed: " << change;
     }
     EXPECT_EQ(fs.Contents("orb5.dat"), old_data);
-    EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(2, offsets));
+    EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(2, offsets));
     EXPECT_EQ(fs.OpenHandleCount(), 0);
   }
 };
@@ -65,7 +63,7 @@ TEST_F(ImportStore, CompilationIsAppendedAndTheIndexWrittenInItsOrder) {
   EXPECT_EQ(fs.Contents("orb5.dat"), old_data + record);
   const uint32_t added = static_cast<uint32_t>(old_data.size());
   // By artist: ANNA ADLER, VARIOUS ARTISTS, ZOE YOUNG.
-  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(3, {offsets[0], added, offsets[1]}));
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(3, {offsets[0], added, offsets[1]}));
   EXPECT_NE(out.str().find("added as CD 2 of 3"), std::string::npos) << out.str();
   EXPECT_FALSE(fs.Exists("orb5ndx.tmp"));
   EXPECT_EQ(fs.OpenHandleCount(), 0);
@@ -84,10 +82,10 @@ TEST_F(ImportStore, SeveralSourcesGetDistinctCodesAndOneIndexWrite) {
 }
 
 TEST_F(ImportStore, IndexOrderedByTitleStaysSo) {
-  fs.AddFile("orb5ndx.dat", IndexBytes(-2, offsets));  // by title: FIRST, LAST
+  fs.AddFile("orb5ndx.dat", IndexWithCount(-2, offsets));  // by title: FIRST, LAST
   ASSERT_EQ(Run({Imported("BRUNO", "MIDDLE", {{"X", 5}})}), ImportOk);
   EXPECT_EQ(fs.Contents("orb5ndx.dat"),
-            IndexBytes(-3, {offsets[0], offsets[1], static_cast<uint32_t>(old_data.size())}));
+            IndexWithCount(-3, {offsets[0], offsets[1], static_cast<uint32_t>(old_data.size())}));
 }
 
 TEST_F(ImportStore, RefusalsWriteNothing) {
@@ -117,14 +115,14 @@ TEST_F(ImportStore, FullIndexRefusesAndWritesNothing) {
   for (int i = 0; i < 74; ++i) cds.push_back(MakeCd("A" + std::to_string(i), "T", "", {{"S", 1}}));
   offsets = AddDataFile(cds);
   old_data = fs.Contents("orb5.dat");
-  fs.AddFile("orb5ndx.dat", IndexBytes(74, offsets));
+  fs.AddFile("orb5ndx.dat", IndexWithCount(74, offsets));
   fs.ClearLog();
   // 74 + 2 > 75: neither is added.
   EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}}), Imported("X", "Z", {{"T", 1}})}), ImportFailed);
   EXPECT_NE(err.str().find("the index is full"), std::string::npos) << err.str();
   for (const std::string& change : fs.Log()) EXPECT_EQ(change.rfind("sync", 0), 0u) << change;
   EXPECT_EQ(fs.Contents("orb5.dat"), old_data);
-  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(74, offsets));
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(74, offsets));
   // One more fits exactly.
   EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportOk);
 }
@@ -136,7 +134,7 @@ TEST_F(ImportStore, FailedWritesLeaveTheCatalogueAsItWas) {
     EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportFailed) << op;
     EXPECT_NE(err.str().find("cannot be written"), std::string::npos) << op;
     EXPECT_EQ(fs.Contents("orb5.dat"), old_data) << op;
-    EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(2, offsets)) << op;
+    EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(2, offsets)) << op;
     EXPECT_FALSE(fs.Exists("orb5ndx.tmp")) << op;
     fs.ClearFaults();
   }
@@ -149,7 +147,7 @@ TEST_F(ImportStore, MissingIndexIsRebuiltAndWrittenOnlyWithTheImport) {
   EXPECT_FALSE(fs.Exists("orb5ndx.dat"));
   EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportOk);
   EXPECT_EQ(fs.Contents("orb5ndx.dat"),
-            IndexBytes(3, {offsets[0], static_cast<uint32_t>(old_data.size()), offsets[1]}));
+            IndexWithCount(3, {offsets[0], static_cast<uint32_t>(old_data.size()), offsets[1]}));
 }
 
 TEST_F(ImportStore, NewCatalogueIsMadeInAnEmptyDirectory) {
@@ -158,7 +156,7 @@ TEST_F(ImportStore, NewCatalogueIsMadeInAnEmptyDirectory) {
   Store empty_store(empty_files);
   std::vector<ImportedCd> cds = {Imported("X", "Y", {{"T", 1}})};
   ASSERT_EQ(ImportCds(empty_store, cds, ImportOptions{}, out, err), ImportOk);
-  EXPECT_EQ(empty.Contents("orb5ndx.dat"), IndexBytes(1, {0}));
+  EXPECT_EQ(empty.Contents("orb5ndx.dat"), IndexWithCount(1, {0}));
 }
 
 }  // namespace

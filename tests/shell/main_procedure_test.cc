@@ -2,10 +2,12 @@
 // colour scheme, and the ways a run ends with their exit statuses.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 #include "shell/menus.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/file_layouts.h"
 
 namespace discorb {
 namespace {
@@ -40,6 +42,18 @@ TEST_F(MainProcedureTest, NewCatalogueStartsEmptyAndLeavesWithStatusZero) {
   EXPECT_TRUE(screen().CursorVisible());
   EXPECT_EQ(screen().cursor_row, 0);
   EXPECT_EQ(program.store.DataFileHandle, NoFile);
+}
+
+TEST_F(MainProcedureTest, RebuiltIndexThatCannotBeWrittenIsReported) {
+  CdBytes cd;
+  cd.artist = "ABBA";
+  cd.title = "GOLD";
+  fs.AddFile("orb5.dat", RecordBytes(cd));
+  fs.FailNext("create", EIO, "orb5ndx.tmp");
+  EXPECT_THROW(Run(), TestScriptRanDry);  // waits for the key that the report asks for
+  EXPECT_NE(Row(24).find("File error, press any key to continue."), std::string::npos);
+  EXPECT_EQ(program.store.Index.IndexCount, 1);  // open, with the index in memory
+  EXPECT_FALSE(fs.Exists("orb5ndx.dat"));
 }
 
 TEST_F(MainProcedureTest, MainMenuOpensOnBrowseAndNoKeepsTheExitItem) {

@@ -43,9 +43,9 @@ TEST_F(Services, ReadText60Cases) {
     EXPECT_EQ(std::string(text.Chars.data(), static_cast<size_t>(text.Length)), c.kept);
     EXPECT_EQ(files.BytesRead, c.bytes_read) << c.file;
     int64_t pos = -1;
-    SeekFile(files, h, 0, 1, &pos);
+    EXPECT_EQ(SeekFile(files, h, 0, 1, &pos), Status::Ok);
     EXPECT_EQ(pos, c.position) << c.file;
-    CloseFile(files, h);
+    EXPECT_EQ(CloseFile(files, h), Status::Ok);
   }
 }
 

@@ -124,7 +124,7 @@ TEST(CutFiles, DataFileCutAtEveryLengthWithoutIndexIsRebuilt) {
     Catalogue c;
     c.fs.AddFile("orb5.dat", w.data.substr(0, length));
     ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::IndexMissing) << length;
-    RebuildIndex(c.store);
+    EXPECT_EQ(RebuildIndex(c.store), Status::Ok);
     size_t starts_before_cut = 0;
     for (const auto& [at, cd] : w.at) starts_before_cut += at < length;
     EXPECT_LE(static_cast<size_t>(c.store.Index.IndexCount), starts_before_cut) << length;
@@ -144,7 +144,7 @@ TEST(CutFiles, IndexFileCutAtEveryLengthIsRebuiltFromTheData) {
       EXPECT_EQ(c.store.Index.IndexCount, 3);
     } else {
       ASSERT_EQ(state, CatalogueState::IndexMissing) << length;
-      RebuildIndex(c.store);
+      EXPECT_EQ(RebuildIndex(c.store), Status::Ok);
       EXPECT_EQ(c.store.Index.IndexCount, 4) << length;  // the dead copy is indexed again
     }
     ExpectNothingInvented(c, w, w.data.size());
@@ -164,10 +164,10 @@ TEST(DamagedFiles, EachDamageHasItsExactOutcome) {
   const CdRecord beta = MakeCd("BETA", "ONE", "B1", {{"X", 10}});
   const CdRecord alpha = MakeCd("ALPHA", "TWO", "A1");
   const CdRecord mix = MakeCd("#MIX", "THREE", "M1", {{"Y", 5, "Z"}});
-  const uint32_t a = static_cast<uint32_t>(EncodeCdRecord(beta).size());
-  const uint32_t m = a + static_cast<uint32_t>(EncodeCdRecord(alpha).size());
-  const std::string data = EncodeCdRecord(beta) + EncodeCdRecord(alpha) + EncodeCdRecord(mix);
-  const std::string index = IndexBytes(3, {a, 0, m});
+  const uint32_t a = static_cast<uint32_t>(RecordOf(beta).size());
+  const uint32_t m = a + static_cast<uint32_t>(RecordOf(alpha).size());
+  const std::string data = RecordOf(beta) + RecordOf(alpha) + RecordOf(mix);
+  const std::string index = IndexWithCount(3, {a, 0, m});
   const Strings in_order = {"ALPHA", "BETA", "VARIOUS ARTISTS"};
   const Strings titles = {"TWO", "ONE", "THREE"};
   const Damage cases[] = {
@@ -211,7 +211,9 @@ TEST(DamagedFiles, EachDamageHasItsExactOutcome) {
     if (!i.empty()) t.fs.AddFile("orb5ndx.dat", i);
     CatalogueState state = LoadCatalogue(t.store);
     EXPECT_EQ(state, c.state) << c.what;
-    if (state == CatalogueState::IndexMissing) RebuildIndex(t.store);
+    if (state == CatalogueState::IndexMissing) {
+      EXPECT_EQ(RebuildIndex(t.store), Status::Ok);
+    }
     Strings artists = c.artists;
     if (d[0] == 80) artists[1] = d.substr(1, 60);
     EXPECT_EQ(t.Artists(), artists) << c.what;
@@ -229,11 +231,11 @@ struct Head {
 };
 Head ReadHeadFieldByField(FileServices& files, FileHandle h, uint32_t offset) {
   Head head;
-  SeekFile(files, h, offset, 0, nullptr);
+  EXPECT_EQ(SeekFile(files, h, offset, 0, nullptr), Status::Ok);
   ReadText60(files, h, head.artist);
   ReadText60(files, h, head.title);
   size_t done = 0;
-  ReadFile(files, h, head.code.data(), head.code.size(), &done);
+  EXPECT_EQ(ReadFile(files, h, head.code.data(), head.code.size(), &done), Status::Ok);
   return head;
 }
 
@@ -283,7 +285,7 @@ TEST(DamagedFiles, LoadingReadsEachEntryAsItsOwnRecordWhateverTheOffsetsOrder) {
   const std::vector<uint32_t> offsets = AnyOffsets(w);
   Catalogue c;
   c.fs.AddFile("orb5.dat", w.data);
-  c.fs.AddFile("orb5ndx.dat", IndexBytes(static_cast<int>(offsets.size()), offsets));
+  c.fs.AddFile("orb5ndx.dat", IndexWithCount(static_cast<int>(offsets.size()), offsets));
   // A read of the data file that fails costs the entry it was for, and no other.
   c.fs.FailNext("read", EIO, "orb5.dat");
   ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::CatalogueOpen);
@@ -318,29 +320,29 @@ std::pair<std::string, int64_t> ReadFieldByField(FileServices& files, FileHandle
                                                  uint32_t offset, int* tracks) {
   CdRecord cd;
   *tracks = 0;
-  SeekFile(files, h, offset, 0, nullptr);
+  EXPECT_EQ(SeekFile(files, h, offset, 0, nullptr), Status::Ok);
   size_t done;
   ReadText60(files, h, cd.Artist);
   if (cd.Artist.Length > 0) {
     bool various = cd.Artist.At(1) == '#';
     ReadText60(files, h, cd.Title);
-    ReadFile(files, h, cd.Code.data(), 6, &done);
+    EXPECT_EQ(ReadFile(files, h, cd.Code.data(), 6, &done), Status::Ok);
     for (TrackRecord& t : cd.Tracks) {
       uint8_t time[2] = {0, 0};
-      ReadFile(files, h, time, 2, &done);
+      EXPECT_EQ(ReadFile(files, h, time, 2, &done), Status::Ok);
       t.Length = static_cast<int16_t>(time[0] | time[1] << 8);
       ReadText60(files, h, t.Title);
       if (t.Title.Length == 0) break;
       if (various) ReadText60(files, h, t.Artist);
       uint8_t flag = 0;
-      ReadFile(files, h, &flag, 1, &done);
+      EXPECT_EQ(ReadFile(files, h, &flag, 1, &done), Status::Ok);
       t.HasLyrics = flag != 0;
       ++*tracks;
     }
     for (Text60& line : cd.Comment) ReadText60(files, h, line);
   }
   int64_t position = 0;
-  SeekFile(files, h, 0, 1, &position);
+  EXPECT_EQ(SeekFile(files, h, 0, 1, &position), Status::Ok);
   return {EncodeCdRecord(cd) + std::string(cd.Artist.Chars.data(), 60), position};
 }
 
@@ -364,7 +366,7 @@ TEST(DamagedFiles, BufferedReadingGivesWhatFieldByFieldReadingGives) {
       auto [expected, position] = ReadFieldByField(c.files, h, offset, &tracks);
       ReadCdRecord(c.store, h, offset);
       int64_t after = 0;
-      SeekFile(c.files, h, 0, 1, &after);
+      EXPECT_EQ(SeekFile(c.files, h, 0, 1, &after), Status::Ok);
       ASSERT_EQ(EncodeCdRecord(c.store.Cd) + std::string(c.store.Cd.Artist.Chars.data(), 60),
                 expected);
       ASSERT_EQ(after, position);

@@ -77,21 +77,21 @@ TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue
   size_t done = 0;
   while (WriteFile(files, filler, block.data(), block.size(), &done) == Status::Ok) {
   }
-  CloseFile(files, filler);
-  const std::string index_before = IndexBytes(entered, [&] {
+  EXPECT_EQ(CloseFile(files, filler), Status::Ok);
+  const std::string index_before = IndexWithCount(entered, [&] {
     std::vector<uint32_t> v;
     for (int i = 0; i < entered; ++i) v.push_back(static_cast<uint32_t>(i * record_size));
     return v;
   }());
   store.ColourSchemeNumber = 3;
   EXPECT_NE(WriteIndexFile(store), Status::Ok);
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
 
   FileHandle h;
   ASSERT_EQ(OpenFile(files, "orb5ndx.dat", ReadOnlyAccess, &h), Status::Ok);
   std::string index(100, '\0');
-  ReadFile(files, h, index.data(), index.size(), &done);
-  CloseFile(files, h);
+  EXPECT_EQ(ReadFile(files, h, index.data(), index.size(), &done), Status::Ok);
+  EXPECT_EQ(CloseFile(files, h), Status::Ok);
   index.resize(done);
   EXPECT_EQ(index, index_before);
   ASSERT_NE(fs.Stat("orb5ndx.tmp", &info), 0);  // no temporary file left behind
@@ -102,7 +102,7 @@ TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue
   EXPECT_EQ(reloaded.Index.Entry(entered).Artist, "ARTIST " + std::to_string(entered - 1));
   ReadCdRecord(reloaded, reloaded.DataFileHandle, reloaded.Index.Position(entered));
   EXPECT_EQ(reloaded.TrackCount, 99);
-  CloseFile(files, reloaded.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, reloaded.DataFileHandle), Status::Ok);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(IndexFile, ReplacesAnIndexNamedInCapitals) {
 }
 
 TEST_F(IndexFile, AnyFailureLeavesTheOldIndexAndNoTemporaryFile) {
-  const std::string old_index = IndexBytes(1, {0});
+  const std::string old_index = IndexWithCount(1, {0});
   struct Case {
     const char* what;
     std::function<void(MemoryFileSystem&)> fault;
@@ -94,11 +94,11 @@ TEST_F(IndexFile, AnyFailureLeavesTheOldIndexAndNoTemporaryFile) {
 }
 
 TEST_F(IndexFile, RewrittenIndexSurvivesACrash) {
-  fs.AddFile("orb5ndx.dat", IndexBytes(0, {}));
+  fs.AddFile("orb5ndx.dat", IndexWithCount(0, {}));
   Fill({10, 20});
   ASSERT_EQ(WriteIndexFile(store), Status::Ok);
   fs.DropUnsyncedData();
-  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(2, {10, 20}));
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(2, {10, 20}));
 }
 
 TEST_F(IndexFile, NothingIsWrittenInReadOnlyMode) {

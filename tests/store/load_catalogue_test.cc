@@ -35,12 +35,12 @@ struct LoadCase {
 TEST_F(Load, EveryShapeOfTheFiles) {
   const LoadCase cases[] = {
       {"index of three, by artist",
-       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexBytes(3, t.offsets)); },
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexWithCount(3, t.offsets)); },
        CatalogueState::CatalogueOpen, {"BX", "VARIOUS ARTISTS", "AX"}},
       {"count -2: ordered by title",
        [](ThreeCds& t) {
          t.AddThree();
-         t.fs.AddFile("orb5ndx.dat", IndexBytes(-2, {t.offsets[2], t.offsets[0]}));
+         t.fs.AddFile("orb5ndx.dat", IndexWithCount(-2, {t.offsets[2], t.offsets[0]}));
        },
        CatalogueState::CatalogueOpen, {"AX", "BX"}, false},
       {"count 80 with 80 offsets loads the first 75",
@@ -49,7 +49,7 @@ TEST_F(Load, EveryShapeOfTheFiles) {
          std::vector<uint32_t> many(80, t.offsets[1]);
          many[74] = t.offsets[0];
          many[75] = t.offsets[2];
-         t.fs.AddFile("orb5ndx.dat", IndexBytes(80, many));
+         t.fs.AddFile("orb5ndx.dat", IndexWithCount(80, many));
        },
        CatalogueState::CatalogueOpen, [] {
          Strings s(75, "VARIOUS ARTISTS");
@@ -57,28 +57,28 @@ TEST_F(Load, EveryShapeOfTheFiles) {
          return s;
        }()},
       {"count 5 but 4 offsets",
-       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexBytes(5, {0, 0, 0, 0})); },
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexWithCount(5, {0, 0, 0, 0})); },
        CatalogueState::IndexMissing, {}},
       {"count -32768",
-       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexBytes(-32768, {})); },
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexWithCount(-32768, {})); },
        CatalogueState::IndexMissing, {}},
       {"fifth byte 9 loads and is kept",
-       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexBytes(1, {t.offsets[0]}, 9)); },
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexWithCount(1, {t.offsets[0]}, 9)); },
        CatalogueState::CatalogueOpen, {"BX"}, true, 9},
       {"header only: colour taken, index unreadable",
-       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexBytes(0, {}, 4).substr(0, 6)); },
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexWithCount(0, {}, 4).substr(0, 6)); },
        CatalogueState::IndexMissing, {}, true, 4},
       {"not an index",
-       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", "orb4" + IndexBytes(0, {}, 3).substr(4)); },
+       [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", "orb4" + IndexWithCount(0, {}, 3).substr(4)); },
        CatalogueState::IndexMissing, {}},
       {"no index file", [](ThreeCds& t) { t.AddThree(); }, CatalogueState::IndexMissing, {}},
       {"data file missing: an empty catalogue whatever the index says",
-       [](ThreeCds& t) { t.fs.AddFile("orb5ndx.dat", IndexBytes(2, {0, 10}, 3)); },
+       [](ThreeCds& t) { t.fs.AddFile("orb5ndx.dat", IndexWithCount(2, {0, 10}, 3)); },
        CatalogueState::CatalogueOpen, {}, true, 3},
       {"offsets past the end",
        [](ThreeCds& t) {
          t.AddThree();
-         t.fs.AddFile("orb5ndx.dat", IndexBytes(2, {t.Size(), t.Size() + 100}));
+         t.fs.AddFile("orb5ndx.dat", IndexWithCount(2, {t.Size(), t.Size() + 100}));
        },
        CatalogueState::CatalogueOpen, {"", ""}},
       {"names in capitals, as copied from a DOS disk",
@@ -86,7 +86,7 @@ TEST_F(Load, EveryShapeOfTheFiles) {
          t.AddThree();
          t.fs.AddFile("ORB5.DAT", t.fs.Contents("orb5.dat"));
          t.fs.Remove("orb5.dat");
-         t.fs.AddFile("ORB5NDX.DAT", IndexBytes(1, {t.offsets[2]}));
+         t.fs.AddFile("ORB5NDX.DAT", IndexWithCount(1, {t.offsets[2]}));
          t.fs.ClearLog();
        },
        CatalogueState::CatalogueOpen, {"AX"}},
@@ -103,7 +103,7 @@ TEST_F(Load, EveryShapeOfTheFiles) {
       {"another discorb holds the catalogue",
        [](ThreeCds& t) {
          t.AddThree();
-         t.fs.AddFile("orb5ndx.dat", IndexBytes(3, t.offsets));
+         t.fs.AddFile("orb5ndx.dat", IndexWithCount(3, t.offsets));
          t.fs.HoldForeignLock("orb5.dat");
        },
        CatalogueState::CatalogueLocked, {}},
@@ -135,7 +135,7 @@ TEST_F(Load, EveryShapeOfTheFiles) {
 
 TEST_F(Load, EntriesHoldArtistTitleAndCodeFromTheRecords) {
   AddThree();
-  fs.AddFile("orb5ndx.dat", IndexBytes(4, {offsets[0], offsets[1], offsets[2], Size()}));
+  fs.AddFile("orb5ndx.dat", IndexWithCount(4, {offsets[0], offsets[1], offsets[2], Size()}));
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
   EXPECT_EQ(Titles(), (Strings{"AY", "HZ", "GY", ""}));
   EXPECT_EQ(std::string(store.Index.Code(1).data(), 6), "C1    ");
@@ -162,7 +162,7 @@ TEST_F(Load, WriterLockIsHeldWhileTheCatalogueIsOpen) {
   Store reader{second_files};
   reader.ReadOnlyMode = true;
   EXPECT_EQ(LoadCatalogue(reader), CatalogueState::IndexMissing);
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
   EXPECT_EQ(LoadCatalogue(second), CatalogueState::IndexMissing);
 }
 
@@ -173,7 +173,7 @@ TEST_F(Load, ReadOnlyModeReadsReadOnlyFilesAndWritesNothing) {
   fs.HoldForeignLock("orb5.dat");
   store.ReadOnlyMode = true;
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  RebuildIndex(store);
+  EXPECT_EQ(RebuildIndex(store), Status::Ok);
   EXPECT_EQ(Artists(), (Strings{"AX", "BX", "VARIOUS ARTISTS"}));
   EXPECT_EQ(fs.Paths(), Strings{"orb5.dat"});
   EXPECT_TRUE(fs.Log().empty());
@@ -189,16 +189,16 @@ TEST_F(Load, RebuildIndexesEveryRecordByArtistAndWritesTheIndex) {
   AddDataFile({MakeCd("ZED", "OLD TITLE", "Z1"), MakeCd("#MIX", "HITS"),
                MakeCd("ZED", "NEW TITLE", "Z1")});
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  RebuildIndex(store);
+  EXPECT_EQ(RebuildIndex(store), Status::Ok);
   EXPECT_EQ(Artists(), (Strings{"VARIOUS ARTISTS", "ZED", "ZED"}));
   EXPECT_EQ(Titles(), (Strings{"HITS", "NEW TITLE", "OLD TITLE"}));
   EXPECT_TRUE(store.Index.SortedByArtist);
   std::vector<uint32_t> positions(store.Index.Positions.begin(), store.Index.Positions.begin() + 3);
-  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(3, positions));
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(3, positions));
   // Loaded again, the new index gives the same catalogue.
   FileServices again_files{fs};
   Store again{again_files};
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
   ASSERT_EQ(LoadCatalogue(again), CatalogueState::CatalogueOpen);
   EXPECT_EQ(again.Index.Entry(2).Title, "NEW TITLE");
 }
@@ -208,14 +208,14 @@ TEST_F(Load, RebuildStopsAtSeventyFiveRecordsAndAtAnEmptyArtist) {
   for (int i = 0; i < 80; ++i) cds.push_back(MakeCd(Numbered("A", 100 + i), "T"));
   AddDataFile(cds);
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  RebuildIndex(store);
+  EXPECT_EQ(RebuildIndex(store), Status::Ok);
   EXPECT_EQ(store.Index.IndexCount, 75);
   EXPECT_EQ(store.Index.Entry(75).Artist, "A174");
 
   ThreeCds t;
   t.AddDataFile({MakeCd("ONE", "T"), MakeCd("", "HIDDEN"), MakeCd("TWO", "T")});
   ASSERT_EQ(LoadCatalogue(t.store), CatalogueState::IndexMissing);
-  RebuildIndex(t.store);
+  EXPECT_EQ(RebuildIndex(t.store), Status::Ok);
   EXPECT_EQ(t.Artists(), Strings{"ONE"});
 }
 
@@ -223,9 +223,9 @@ TEST_F(Load, RebuiltIndexOfAnEmptyDataFileIsTheSevenByteIndex) {
   fs.AddFile("orb5.dat", "");
   fs.AddFile("orb5ndx.dat", "garbage");
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  RebuildIndex(store);
+  EXPECT_EQ(RebuildIndex(store), Status::Ok);
   EXPECT_EQ(store.Index.IndexCount, 0);
-  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexBytes(0, {}));
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(0, {}));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(RecordIo, ReadsBackWhatWasWritten) {
 }
 
 TEST_F(RecordIo, AtTheEndNoCdAndACutRecordReadsAsFarAsItGoes) {
-  std::string full = EncodeCdRecord(MakeCd("ARTIST", "TITLE", "CODE12", {{"ONE", 70}}));
+  std::string full = RecordOf(MakeCd("ARTIST", "TITLE", "CODE12", {{"ONE", 70}}));
   fs.AddFile("orb5.dat", full.substr(0, 1 + 6 + 1 + 5 + 3));  // cut inside the code
   OpenData();
   store.Cd = MakeCd("LEFT", "OVER", "XXXXXX", {{"T", 1}});

@@ -1,5 +1,6 @@
-// A fresh catalogue store over an in-memory file system, and small builders of CDs and of
-// index file bytes for the store's tests.
+// A fresh catalogue store over an in-memory file system, and small builders of CDs for the
+// store's tests. Files that the store is to read are written by the shared test encoder
+// (tests/support/file_layouts.h), never by the store's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include "dosfiles/memory_file_system.h"
 #include "store/store.h"
+#include "tests/store/cd_bytes.h"
+#include "tests/support/file_layouts.h"
 
 namespace discorb {
 
@@ -38,20 +41,11 @@ inline CdRecord MakeCd(const std::string& artist, const std::string& title,
   return cd;
 }
 
-inline std::string Le16(int value) {
-  return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-inline std::string Le32(uint32_t value) {
-  return Le16(static_cast<int>(value & 0xFFFF)) + Le16(static_cast<int>(value >> 16));
-}
-
-inline std::string IndexBytes(int count, const std::vector<uint32_t>& offsets,
-                              uint8_t colour = 2) {
-  std::string out = "orb5";
-  out.push_back(static_cast<char>(colour));
-  out += Le16(count);
-  for (uint32_t offset : offsets) out += Le32(offset);
-  return out;
+// An "orb5" index storing `count` as it is, whatever the number of offsets (negative: by
+// title), with the colour scheme byte `scheme`.
+inline std::string IndexWithCount(int count, const std::vector<uint32_t>& offsets,
+                                  uint8_t scheme = 2) {
+  return RawIndexBytes("orb5" + std::string(1, static_cast<char>(scheme)), count, offsets);
 }
 
 // One program's store over its own file system; tables of cases build one per case.
@@ -63,14 +57,11 @@ struct Catalogue {
   // The data file holding `cds` one after another; their offsets are returned.
   std::vector<uint32_t> AddDataFile(const std::vector<CdRecord>& cds,
                                     const std::string& name = "orb5.dat") {
-    std::string bytes;
-    std::vector<uint32_t> offsets;
-    for (const CdRecord& cd : cds) {
-      offsets.push_back(static_cast<uint32_t>(bytes.size()));
-      bytes += EncodeCdRecord(cd);
-    }
-    fs.AddFile(name, bytes);
-    return offsets;
+    std::vector<CdBytes> described;
+    for (const CdRecord& cd : cds) described.push_back(BytesOf(cd));
+    const DataFileBytes file = DataFile(described);
+    fs.AddFile(name, file.bytes);
+    return file.offsets;
   }
 
   std::vector<std::string> Artists() const {

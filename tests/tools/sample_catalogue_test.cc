@@ -9,6 +9,7 @@
 
 #include "dosfiles/memory_file_system.h"
 #include "store/store.h"
+#include "tests/store/cd_bytes.h"
 #include "tools/sample_catalogue.h"
 
 namespace discorb {
@@ -48,7 +49,7 @@ TEST_F(SampleTest, CurrentLayoutOpensWithTheCdsMade) {
     }
     ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
     MakeSampleCd(options, summary.index_numbers[static_cast<size_t>(k - 1)], *made);
-    EXPECT_EQ(EncodeCdRecord(store.Cd), EncodeCdRecord(*made));
+    EXPECT_EQ(RecordOf(store.Cd), RecordOf(*made));
     const CdRecord& cd = store.Cd;
     if (cd.Code != BlankCode) {
       EXPECT_TRUE(codes.insert(std::string(cd.Code.begin(), cd.Code.end())).second) << "code repeated";
@@ -60,7 +61,7 @@ TEST_F(SampleTest, CurrentLayoutOpensWithTheCdsMade) {
       lyric_flags += cd.Track(t).HasLyrics;
     }
   }
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
   EXPECT_GT(lyric_flags, 0);
   int lyric_files = 0;
   for (const std::string& path : fs.Paths()) lyric_files += path.starts_with("lyrics/");
@@ -96,9 +97,9 @@ TEST_F(SampleTest, DeletedAndOlderRecordsAreDeadSpace) {
     ReadCdRecord(store, store.DataFileHandle, at);
     if (store.Cd.Artist.Length == 0) break;
     ++records;
-    at += static_cast<uint32_t>(EncodeCdRecord(store.Cd).size());
+    at += static_cast<uint32_t>(RecordOf(store.Cd).size());
   }
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
   EXPECT_EQ(at, fs.Contents("orb5.dat").size());
   EXPECT_EQ(records, 60 + summary.dead_offsets.size());
 }
@@ -134,7 +135,7 @@ TEST_F(SampleTest, FullCatalogueHas75CdsOf99Tracks) {
     ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
     EXPECT_EQ(store.TrackCount, 99);
   }
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
 }
 
 // Over many CDs the sample shows every kind of CD the program must cope with.
@@ -190,7 +191,7 @@ TEST_F(SampleTest, OldLayoutIsWhatTheUpgradeReads) {
     const uint32_t offset = Word(index, 7 + 4 * k, 4);
     EXPECT_EQ(offset, summary.index_offsets[k]);
     MakeSampleCd(options, summary.index_numbers[k], *cd);
-    const std::string record = EncodeCdRecord(*cd, false);  // no lyrics flags
+    const std::string record = RecordOf(*cd, Layout::Version4);  // no lyrics flags
     EXPECT_EQ(data.substr(offset, record.size()), record);
     live += record.size();
   }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tests/upgrade/upgrade_fixture.h"
+#include "tests/store/cd_bytes.h"
 #include "tools/sample_catalogue.h"
 
 namespace discorb::upgrade_test {
@@ -16,7 +17,7 @@ std::string ExpectedRecord(const SampleOptions& options, int number) {
   auto cd = std::make_unique<CdRecord>();
   MakeSampleCd(options, number, *cd);
   for (TrackRecord& track : cd->Tracks) track.HasLyrics = false;
-  return EncodeCdRecord(*cd);
+  return RecordOf(*cd);
 }
 
 TEST_F(UpgradeTest, SampleCatalogueRoundTrip) {
@@ -38,10 +39,10 @@ TEST_F(UpgradeTest, SampleCatalogueRoundTrip) {
     SCOPED_TRACE("CD " + std::to_string(k));
     ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
     const std::string expected = ExpectedRecord(options, old.index_numbers[static_cast<size_t>(k - 1)]);
-    EXPECT_EQ(EncodeCdRecord(store.Cd), expected);
+    EXPECT_EQ(RecordOf(store.Cd), expected);
     expected_size += expected.size();
   }
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
   // Older copies and deleted CDs stayed behind.
   EXPECT_EQ(fs.Contents("orb5.dat").size(), expected_size);
 }
@@ -61,8 +62,8 @@ TEST_F(UpgradeTest, HundredCdsGiveHundredOfWhichDiscorbLoads75) {
   Store store(files);
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
   ReadCdRecord(store, store.DataFileHandle, IndexOffsets(index)[99]);
-  EXPECT_EQ(EncodeCdRecord(store.Cd), ExpectedRecord(options, old.index_numbers[99]));
-  CloseFile(files, store.DataFileHandle);
+  EXPECT_EQ(RecordOf(store.Cd), ExpectedRecord(options, old.index_numbers[99]));
+  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
 }
 
 }  // namespace

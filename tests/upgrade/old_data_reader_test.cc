@@ -43,7 +43,7 @@ TEST(OldDataReader, DeliversWhatAPlainReadWould) {
       EXPECT_EQ(got, offset < bytes.size() ? bytes.substr(offset, count) : "") << offset << "+" << count;
     }
     EXPECT_FALSE(reader.Failed());
-    CloseFile(files, handle);
+    EXPECT_EQ(CloseFile(files, handle), Status::Ok);
   }
 }
 
@@ -58,7 +58,7 @@ TEST(OldDataReader, RemembersAFailedRead) {
   char byte = 0;
   EXPECT_EQ(reader.Read(&byte, 1), 0u);
   EXPECT_TRUE(reader.Failed());
-  CloseFile(files, handle);
+  EXPECT_EQ(CloseFile(files, handle), Status::Ok);
 }
 
 // A plain record converted as bytes gives exactly what reading it field by field and

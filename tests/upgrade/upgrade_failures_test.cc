@@ -132,7 +132,28 @@ TEST_F(UpgradeFailureTest, IndexNotRenamedLeavesNoStaleIndex) {
   FileServices check(fs);
   Store store(check);
   EXPECT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  CloseFile(check, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(check, store.DataFileHandle), Status::Ok);
+}
+
+// The offsets in "deleted.dat" belong to the data file replaced. Should it not go, it is
+// emptied (undelete finds nothing in it); should neither work, the upgrade does not claim
+// success and says what is left to do.
+TEST_F(UpgradeFailureTest, DeletedFileThatCannotBeRemovedIsEmptiedOrReported) {
+  fs.FailNext("remove", EACCES, "deleted.dat");
+  EXPECT_EQ(Upgrade(), 0);
+  EXPECT_EQ(Output(), Lines({M::Banner, M::Upgrading, M::Complete}));
+  EXPECT_TRUE(fs.Exists("deleted.dat"));
+  EXPECT_EQ(fs.Contents("deleted.dat"), "");
+  ExpectNewCatalogueReadsBack(fs);
+
+  UpgradeRun stuck(old_index, old_data);
+  AddCatalogue(stuck.fs);
+  stuck.fs.FailNext("remove", EACCES, "deleted.dat");
+  stuck.fs.FailNext("open", EACCES, "deleted.dat");
+  EXPECT_EQ(stuck.Upgrade(), 1);
+  EXPECT_EQ(stuck.Output(), Lines({M::Banner, M::Upgrading, M::CannotRemoveDeleted}));
+  EXPECT_EQ(stuck.fs.Contents("deleted.dat"), "DEAD");
+  ExpectNewCatalogueReadsBack(stuck.fs);  // the new catalogue is in place all the same
 }
 
 // Damaged old index files, each with the outcome it must have.

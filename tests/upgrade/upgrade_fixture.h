@@ -79,11 +79,13 @@ struct UpgradeTest : ::testing::Test, UpgradeRun {};
 }  // namespace discorb::upgrade_test
 
 #include "store/store.h"
+#include "tests/store/cd_bytes.h"
 
 namespace discorb::upgrade_test {
 
 // The new catalogue opens in discorb, its records follow each other without a gap, and each
-// reads back (ReadCdRecord) as exactly the bytes that stand there.
+// reads back (ReadCdRecord) as exactly the bytes that stand there (encoded again by the
+// test encoder, not by the program's).
 inline void ExpectNewCatalogueReadsBack(MemoryFileSystem& dir) {
   FileServices dir_files(dir);
   Store store(dir_files);
@@ -95,12 +97,12 @@ inline void ExpectNewCatalogueReadsBack(MemoryFileSystem& dir) {
   for (uint32_t offset : offsets) {
     ASSERT_EQ(offset, expected_at);
     ReadCdRecord(store, store.DataFileHandle, offset);
-    const std::string record = EncodeCdRecord(store.Cd);
+    const std::string record = RecordOf(store.Cd);
     ASSERT_EQ(data.substr(offset, record.size()), record) << "record at " << offset;
     expected_at = static_cast<uint32_t>(offset + record.size());
   }
   EXPECT_EQ(expected_at, data.size());
-  CloseFile(dir_files, store.DataFileHandle);
+  EXPECT_EQ(CloseFile(dir_files, store.DataFileHandle), Status::Ok);
 }
 
 }  // namespace discorb::upgrade_test

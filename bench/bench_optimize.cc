@@ -1,0 +1,154 @@
+// Optimize of a full catalogue: 75 live CDs of 99 tracks, with as many dead records before
+// them, on the in-memory file system and on real files. The baseline in the same run copies
+// the live records' bytes once: one read per record from the old data file, one write of
+// them all to a new file and one flush, which is the least any rewrite has to do.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/test_backend.h"
+#include "dosfiles/memory_file_system.h"
+#include "dosfiles/posix_file_system.h"
+#include "shell/program.h"
+#include "tools/sample_cds.h"
+#include "toolkit/colours.h"
+#include "toolkit/messages.h"
+
+namespace discorb {
+namespace {
+
+struct Catalogue75 {
+  std::string data, index;
+  std::vector<uint32_t> offsets;
+  std::vector<size_t> sizes;
+};
+
+// Sample CDs 75..149 as the dead records, then 0..74 as the index's CDs.
+const Catalogue75& Full() {
+  static const Catalogue75 bytes = [] {
+    Catalogue75 c;
+    SampleOptions options;
+    options.full = true;
+    CdRecord cd;
+    for (int n = IndexCapacity; n < 2 * IndexCapacity; ++n) {
+      MakeSampleCd(options, n, cd);
+      c.data += EncodeCdRecord(cd);
+    }
+    for (int n = 0; n < IndexCapacity; ++n) {
+      MakeSampleCd(options, n, cd);
+      const std::string record = EncodeCdRecord(cd);
+      c.offsets.push_back(static_cast<uint32_t>(c.data.size()));
+      c.sizes.push_back(record.size());
+      c.data += record;
+    }
+    c.index = EncodeIndexBytes("orb5", 2, true, c.offsets.data(), c.offsets.size());
+    return c;
+  }();
+  return bytes;
+}
+
+void PutFiles(FileSystem& fs) {
+  for (const auto& [name, bytes] : {std::pair{"orb5.dat", &Full().data},
+                                     std::pair{"orb5ndx.dat", &Full().index}}) {
+    HostHandle h;
+    size_t done = 0;
+    fs.Create(name, &h);
+    fs.Write(h, bytes->data(), bytes->size(), &done);
+    fs.Close(h);
+  }
+}
+
+// One Optimize, the program started on the files as discorb starts.
+void Optimize(FileSystem& fs, benchmark::State& state) {
+  state.PauseTiming();
+  PutFiles(fs);
+  TestBackend terminal;
+  Program program(fs, terminal);
+  InitDialogueToolkit(program.tk, {});
+  ConnectStoreMessages(program.tk);
+  if (LoadCatalogue(program.store) != CatalogueState::CatalogueOpen) state.SkipWithError("load");
+  terminal.Type("n");  // lyric links as they are
+  state.ResumeTiming();
+  OptimizeDataFile(program.catalogue);
+  state.PauseTiming();
+  if (program.store.Index.Position(2) != Full().sizes[0]) state.SkipWithError("not rewritten");
+  (void)CloseFile(program.files, program.store.DataFileHandle);  // only the timing matters
+  state.ResumeTiming();
+}
+
+// Baseline: each live record read once, all written to a new file in one write, flushed.
+void CopyLiveBytes(FileSystem& fs, benchmark::State& state) {
+  state.PauseTiming();
+  PutFiles(fs);
+  state.ResumeTiming();
+  const Catalogue75& c = Full();
+  std::string out;
+  HostHandle in, to;
+  fs.Open("orb5.dat", false, &in);
+  for (size_t i = 0; i < c.offsets.size(); ++i) {
+    const size_t at = out.size();
+    out.resize(at + c.sizes[i]);
+    int64_t position = 0;
+    size_t done = 0;
+    fs.Seek(in, c.offsets[i], 0, &position);
+    fs.Read(in, out.data() + at, c.sizes[i], &done);
+  }
+  fs.Close(in);
+  size_t done = 0;
+  fs.Create("copy.dat", &to);
+  fs.Write(to, out.data(), out.size(), &done);
+  fs.Sync(to);
+  fs.Close(to);
+  benchmark::DoNotOptimize(out.data());
+}
+
+// A temporary directory, the current one while it lives.
+class TempDir {
+ public:
+  TempDir() {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) old_ = cwd;
+    char pattern[] = "/tmp/discorb-bench-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    std::filesystem::current_path(dir_);
+  }
+  ~TempDir() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+
+ private:
+  std::string old_, dir_;
+};
+
+void BM_Optimize_Memory(benchmark::State& state) {
+  MemoryFileSystem fs;
+  for (auto _ : state) Optimize(fs, state);
+}
+void BM_OptimizeBaseline_Memory(benchmark::State& state) {
+  MemoryFileSystem fs;
+  for (auto _ : state) CopyLiveBytes(fs, state);
+}
+void BM_Optimize_Posix(benchmark::State& state) {
+  TempDir dir;
+  PosixFileSystem fs;
+  for (auto _ : state) Optimize(fs, state);
+}
+void BM_OptimizeBaseline_Posix(benchmark::State& state) {
+  TempDir dir;
+  PosixFileSystem fs;
+  for (auto _ : state) CopyLiveBytes(fs, state);
+}
+
+BENCHMARK(BM_Optimize_Memory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OptimizeBaseline_Memory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Optimize_Posix)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OptimizeBaseline_Posix)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace discorb
