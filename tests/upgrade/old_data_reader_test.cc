@@ -100,7 +100,7 @@ TEST(PlainRecords, ConvertAsFieldByFieldReadingAndEncodingDo) {
         ASSERT_EQ(plain, "kept") << "input " << i << " offset " << offset;
       }
     }
-    CloseFile(files, handle);
+    EXPECT_EQ(CloseFile(files, handle), Status::Ok);
   }
   // The records as written, read from where they start, all take the quick way.
   MemoryFileSystem fs;
@@ -114,7 +114,7 @@ TEST(PlainRecords, ConvertAsFieldByFieldReadingAndEncodingDo) {
     EXPECT_TRUE(AppendPlainRecord(reader.HeldFrom(offset), plain)) << offset;
   }
   EXPECT_GT(plain_count, 100);
-  CloseFile(files, handle);
+  EXPECT_EQ(CloseFile(files, handle), Status::Ok);
 }
 
 }  // namespace
