@@ -21,7 +21,6 @@ namespace discorb {
 // The menus' selections survive between visits.
 struct ShellState {
   int16_t MainSelection = 3;
-  int16_t SearchSelection = 2;
   int16_t PrintSelection = 2;
   int16_t UtilitiesSelection = 2;
 };
