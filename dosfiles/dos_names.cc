@@ -67,6 +67,17 @@ std::string ResolveDosName(FileSystem& fs, std::string_view dos_name) {
   return resolved.empty() ? "." : resolved;
 }
 
+bool AnyDosNameExists(FileSystem& fs, std::initializer_list<std::string_view> names) {
+  std::vector<std::string> entries;
+  if (fs.ListDirectory(".", &entries) != 0) return true;
+  for (const std::string& entry : entries) {
+    for (std::string_view name : names) {
+      if (SameIgnoringCase(entry, name)) return true;
+    }
+  }
+  return false;
+}
+
 std::string DirectoryOf(const std::string& host_path) {
   size_t slash = host_path.rfind('/');
   if (slash == std::string::npos) return ".";

@@ -5,6 +5,7 @@
 // created as the program forms their names.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@
 namespace discorb {
 
 std::string ResolveDosName(FileSystem& fs, std::string_view dos_name);
+
+// Whether any of `names` (bare names in the current directory) exists, found as
+// ResolveDosName finds names, with one listing of the directory for all of them.
+// True also when the directory cannot be listed: the caller then looks for each.
+bool AnyDosNameExists(FileSystem& fs, std::initializer_list<std::string_view> names);
 
 // The directory holding a resolved host path ("." for a bare name).
 std::string DirectoryOf(const std::string& host_path);

@@ -146,14 +146,8 @@ int PosixFileSystem::Stat(const std::string& path, HostFileInfo* info) {
 
 int PosixFileSystem::ListDirectory(const std::string& path, std::vector<std::string>* names) {
   names->clear();
-  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  DIR* dir = fdopendir(fd);
-  if (!dir) {
-    int error = errno;
-    close(fd);
-    return error;
-  }
+  DIR* dir = opendir(path.c_str());  // the descriptor it opens is closed on exec
+  if (!dir) return errno;
   errno = 0;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "dosfiles/dos_names.h"
 #include "store/byte_order.h"
 #include "store/optimize_files.h"
 #include "store/record_reader.h"
@@ -19,7 +20,7 @@ namespace discorb {
 namespace {
 
 // The heads are read in pieces of this size: few reads, and a buffer that stays small.
-constexpr size_t HeadWindowPiece = 64 * 1024;
+constexpr size_t HeadWindowPiece = 128 * 1024;
 
 // Reads "orb5ndx.dat" into the index; false when it is missing or unreadable.
 bool ReadIndexFile(Store& store) {
@@ -31,26 +32,29 @@ bool ReadIndexFile(Store& store) {
     store.IndexFileHandle = NoFile;
     return false;
   }
-  // The reads' statuses need no look of their own: a failed read delivers nothing, and an
-  // index that delivers less than its layout asks for is unreadable, whatever the cause.
+  // One read for the whole index (header, count and at most 75 offsets), whose bytes are
+  // then taken as reading the three parts in turn would take them. Its status needs no look
+  // of its own: a failed read delivers nothing, and an index that delivers less than its
+  // layout asks for is unreadable, whatever the cause.
+  constexpr size_t HeaderBytes = 5;
+  constexpr size_t CountBytes = 2;
+  uint8_t bytes[HeaderBytes + CountBytes + 4 * IndexCapacity];
+  size_t got = 0;
+  static_cast<void>(ReadFile(files, store.IndexFileHandle, bytes, sizeof bytes, &got));
+  std::memcpy(store.IndexHeader.data(), bytes, std::min(got, HeaderBytes));
   bool readable = false;
-  size_t done = 0;
-  static_cast<void>(ReadFile(files, store.IndexFileHandle, store.IndexHeader.data(),
-                             store.IndexHeader.size(), &done));
-  if (done == store.IndexHeader.size() && std::memcmp(store.IndexHeader.data(), "orb5", 4) == 0) {
+  if (got >= HeaderBytes && std::memcmp(bytes, "orb5", 4) == 0) {
     store.ColourSchemeNumber = store.IndexHeader[4];
-    uint8_t count_bytes[2] = {0, 0};
-    static_cast<void>(ReadFile(files, store.IndexFileHandle, count_bytes, 2, &done));
-    auto count = static_cast<int16_t>(GetLittleEndian16(count_bytes));
+    const auto count = got >= HeaderBytes + CountBytes
+                           ? static_cast<int16_t>(GetLittleEndian16(bytes + HeaderBytes))
+                           : INT16_MIN;
     // -32768 has no magnitude in 16 bits: such an index is as damaged as any other.
-    if (done == 2 && count != INT16_MIN) {
+    if (count != INT16_MIN) {
       if (count < 0) index.SortedByArtist = false;
       int n = count < 0 ? -count : count;
       index.IndexCount = static_cast<int16_t>(n > IndexCapacity ? IndexCapacity : n);
-      uint8_t offsets[4 * IndexCapacity];
-      size_t wanted = 4 * static_cast<size_t>(index.IndexCount);
-      static_cast<void>(ReadFile(files, store.IndexFileHandle, offsets, wanted, &done));
-      readable = done == wanted;
+      const uint8_t* offsets = bytes + HeaderBytes + CountBytes;
+      readable = got - HeaderBytes - CountBytes >= 4 * static_cast<size_t>(index.IndexCount);
       for (int k = 1; readable && k <= index.IndexCount; ++k) {
         index.Position(k) = GetLittleEndian32(offsets + 4 * (k - 1));
       }
@@ -121,8 +125,9 @@ void LoadIndexEntries(Store& store) {
   std::array<int, IndexCapacity> order{};
   const auto entries = order.begin() + index.IndexCount;
   std::iota(order.begin(), entries, 1);
-  std::stable_sort(order.begin(), entries,
-                   [&](int a, int b) { return index.Position(a) < index.Position(b); });
+  std::sort(order.begin(), entries, [&](int a, int b) {
+    return index.Position(a) < index.Position(b) || (index.Position(a) == index.Position(b) && a < b);
+  });
   FileWindow window(store.files, store.DataFileHandle, HeadWindowPiece, HeadWindowPiece);
   for (auto k = order.begin(); k != entries; ++k) LoadIndexEntry(store, *k, window);
 }
@@ -134,7 +139,11 @@ CatalogueState LoadCatalogue(Store& store) {
   index.IndexCount = 0;
   index.SortedByArtist = true;
   // A rewrite of the data file that was cut short is finished before anything is read.
-  switch (FinishInterruptedOptimize(store)) {
+  // Almost always none was: one look at the directory tells, instead of a lookup of each
+  // of its files.
+  const bool optimize_files = AnyDosNameExists(
+      store.files.fs, {OptimizeMarkerName, NewDataFileName, NewIndexFileName});
+  switch (optimize_files ? FinishInterruptedOptimize(store) : RecoveryResult::NothingToDo) {
     case RecoveryResult::Locked:
       return CatalogueState::CatalogueLocked;
     case RecoveryResult::Failed:
@@ -152,7 +161,7 @@ CatalogueState LoadCatalogue(Store& store) {
   }
   // With the lock held no rewrite can be under way: new files without a marker are what a
   // rewrite cut short before it was complete left behind.
-  if (!store.ReadOnlyMode) RemoveOptimizeLeftovers(store);
+  if (!store.ReadOnlyMode && optimize_files) RemoveOptimizeLeftovers(store);
   if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
   if (!loaded) return CatalogueState::IndexMissing;
   LoadIndexEntries(store);

@@ -29,28 +29,38 @@ void FileWindow::SeekTo(uint64_t offset) {
 
 void FileWindow::Reserve(size_t size) {
   if (size <= capacity_) return;
-  auto bigger = std::make_unique_for_overwrite<char[]>(size);
+  // At least doubled, so that a window walked over a file is allocated about once.
+  const size_t room = std::max(size, 2 * capacity_);
+  auto bigger = std::make_unique_for_overwrite<char[]>(room);
   if (size_ > 0) std::memcpy(bigger.get(), bytes_.get(), size_);
   bytes_ = std::move(bigger);
-  capacity_ = size;
+  capacity_ = room;
 }
 
 void FileWindow::Begin(uint64_t offset) {
-  if (failed_ || offset < start_ || offset > start_ + size_) Restart(offset);
+  // A gap of less than a read after the bytes held is read through rather than sought over.
+  const uint64_t end = start_ + size_;
+  if (failed_ || offset < start_ || offset > end + (at_end_ ? 0 : piece_)) Restart(offset);
+}
+
+size_t FileWindow::Held(uint64_t offset) const {
+  const uint64_t at = offset - start_;
+  return size_ > at ? size_ - static_cast<size_t>(at) : 0;
 }
 
 size_t FileWindow::Available(uint64_t offset, size_t wanted) {
-  size_t at = static_cast<size_t>(offset - start_);
-  if (size_ - at >= wanted || at_end_) return std::min(wanted, size_ - at);
+  if (Held(offset) >= wanted || at_end_) return std::min(wanted, Held(offset));
   // What lies before the offset is not needed again.
-  if (at > 0) std::memmove(bytes_.get(), bytes_.get() + at, size_ - at);
-  size_ -= at;
-  start_ = offset;
+  const size_t drop = static_cast<size_t>(std::min<uint64_t>(offset - start_, size_));
+  if (drop > 0) std::memmove(bytes_.get(), bytes_.get() + drop, size_ - drop);
+  size_ -= drop;
+  start_ += drop;
   const uint64_t end = start_ + size_;
   if (file_position_ != end) SeekTo(end);
   if (failed_) at_end_ = true;
-  while (size_ < wanted && !at_end_) {
-    const size_t ask = std::max(piece_, wanted - size_);
+  const size_t needed = static_cast<size_t>(offset - start_) + wanted;
+  while (size_ < needed && !at_end_) {
+    const size_t ask = std::max(piece_, needed - size_);
     piece_ = std::min(piece_ * 2, max_piece_);
     Reserve(size_ + ask);
     size_t done = 0;
@@ -60,7 +70,7 @@ size_t FileWindow::Available(uint64_t offset, size_t wanted) {
     if (files_.FileResult != Status::Ok) failed_ = true;
     if (done < ask) at_end_ = true;
   }
-  return std::min(wanted, size_);
+  return std::min(wanted, Held(offset));
 }
 
 RecordReader::RecordReader(FileServices& files, FileHandle handle, uint32_t offset,

@@ -19,8 +19,9 @@ class FileWindow {
   // The first read asks for `piece` bytes; each further read asks for twice as many as the
   // one before, up to `max_piece`.
   FileWindow(FileServices& files, FileHandle handle, size_t piece, size_t max_piece);
-  // Prepares to read from `offset`: the bytes already held are kept when they reach it,
-  // else the window starts there afresh (as after a failed read).
+  // Prepares to read from `offset`: the bytes already held are kept when they reach it (or
+  // lie less than a read before it, when the file is read on through the gap), else the
+  // window starts there afresh (as after a failed read).
   void Begin(uint64_t offset);
   // How many of `wanted` bytes from `offset` (at or after the Begin offset) are available,
   // reading more until they all are or the file ends. The results of the last read are in
@@ -32,6 +33,8 @@ class FileWindow {
 
  private:
   void Restart(uint64_t offset);
+  // The bytes held from `offset` (at or after start_) on.
+  size_t Held(uint64_t offset) const;
   // Room for `size` bytes, keeping those held.
   void Reserve(size_t size);
 

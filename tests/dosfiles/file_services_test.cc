@@ -155,5 +155,20 @@ TEST(DosNamesTest, ExistingNamesAreFoundCaseBlindNewNamesKeptAsFormed) {
   for (auto [dos, host] : cases) EXPECT_EQ(ResolveDosName(fs, dos), host) << dos;
 }
 
+TEST(DosNamesTest, AnyDosNameExistsFindsNamesAsResolutionDoes) {
+  MemoryFileSystem fs;
+  fs.AddFile("ORB5.OPT", "");
+  fs.AddFile("orb5.new", "");
+  fs.AddDirectory("dir.new");
+  EXPECT_TRUE(AnyDosNameExists(fs, {"orb5.opt"}));      // in another case
+  EXPECT_TRUE(AnyDosNameExists(fs, {"x", "orb5.new"}));  // exactly
+  EXPECT_TRUE(AnyDosNameExists(fs, {"DIR.NEW"}));
+  EXPECT_FALSE(AnyDosNameExists(fs, {"orb5ndx.new", "orb5.op"}));
+  EXPECT_FALSE(AnyDosNameExists(fs, {}));
+  // A directory that cannot be listed may hold any of them.
+  fs.FailNext("list", EACCES);
+  EXPECT_TRUE(AnyDosNameExists(fs, {"orb5ndx.new"}));
+}
+
 }  // namespace
 }  // namespace discorb
