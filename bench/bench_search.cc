@@ -9,24 +9,10 @@
 #include "console/test_backend.h"
 #include "dosfiles/memory_file_system.h"
 #include "shell/program.h"
-#include "tools/sample_catalogue.h"
+#include "full_catalogue.h"
 
 namespace discorb {
 namespace {
-
-MemoryFileSystem& FullCatalogue() {
-  static MemoryFileSystem* fs = [] {
-    auto* m = new MemoryFileSystem;
-    m->AddDirectory("lyrics");
-    FileServices files(*m);
-    SampleOptions options;
-    options.cds = IndexCapacity;
-    options.full = true;
-    WriteSampleCatalogue(files, options);
-    return m;
-  }();
-  return *fs;
-}
 
 void BM_TrackTitleSearch(benchmark::State& state) {
   MemoryFileSystem& fs = FullCatalogue();

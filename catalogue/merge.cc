@@ -35,6 +35,9 @@ void CopyMergedCds(Catalogue& c, FileHandle merge_data, int n) {
   for (int j = first; j < first + n; ++j) {
     store.ScanPosition = store.Index.Position(j);
     ReadCdRecord(store, merge_data, store.ScanPosition);
+    // An offset at which the merge data file holds no CD is passed over: a record with an
+    // empty artist in this data file would end a later rebuild of the index there.
+    if (store.Cd.Artist.Length == 0) continue;
     if (AppendCdRecord(store, &store.ScanPosition) != Status::Ok) {
       ReportFileError(c.tk, DataFileName);
       return;

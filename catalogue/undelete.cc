@@ -18,10 +18,12 @@ bool InIndex(const Store& store, uint32_t position) {
   return false;
 }
 
-// Shows the deleted CD at ScanPosition and asks for it; true when it was taken back.
+// Shows the deleted CD at ScanPosition and asks for it; true when it was taken back. An
+// offset at which the data file holds no CD (a damaged "deleted.dat") is not offered.
 bool OfferDeletedCd(Catalogue& c) {
   Store& store = c.store;
   ReadCdRecord(store, store.DataFileHandle, store.ScanPosition);
+  if (store.Cd.Artist.Length == 0) return false;
   ClearWorkArea(c.tk);
   ShowCdHeading(c.ed);
   ShowTrackPage(c.ed, 1, false);

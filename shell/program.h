@@ -21,7 +21,6 @@ namespace discorb {
 // The menus' selections survive between visits.
 struct ShellState {
   int16_t main_selection = 3;
-  int16_t search_selection = 2;
   int16_t print_selection = 2;
   int16_t utilities_selection = 2;
 };

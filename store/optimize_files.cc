@@ -148,10 +148,14 @@ FileStatus BeginOptimize(Store& store, OptimizeRun& run) {
 
 void AppendToNewDataFile(Store& store, OptimizeRun& run, int k) {
   if (run.write_status != Status::Ok) return;
+  if (store.Cd.Artist.Length == 0) {
+    run.dropped[static_cast<size_t>(k - 1)] = true;
+    return;
+  }
   const std::string record = EncodeCdRecord(store.Cd);
   size_t done = 0;
   run.write_status = WriteFile(store.files, run.new_data, record.data(), record.size(), &done);
-  run.positions[static_cast<size_t>(k - 1)] = run.end;
+  run.positions[static_cast<size_t>(run.kept++)] = run.end;
   run.end += static_cast<uint32_t>(record.size());
 }
 
@@ -176,7 +180,7 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
   const uint8_t scheme = static_cast<uint8_t>(store.ColourSchemeNumber & 0xFF);
   const std::string index_bytes =
       EncodeIndexBytes("orb5", scheme, index.SortedByArtist, run.positions.data(),
-                       static_cast<size_t>(index.IndexCount));
+                       static_cast<size_t>(run.kept));
   if (status == Status::Ok) status = WriteNewFile(files, NewIndexFileName, index_bytes, nullptr);
   if (status == Status::Ok) status = FlushDirectoryOf(files, NewIndexFileName);
   if (status == Status::Ok) status = WriteNewFile(files, OptimizeMarkerName, MarkerText, &run.marker);
@@ -207,6 +211,9 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
   (void)CloseFile(files, store.DataFileHandle);  // only read during the rewrite
   store.DataFileHandle = run.new_data;
   run.new_data = NoFile;
+  for (int k = index.IndexCount; k >= 1; --k) {
+    if (run.dropped[static_cast<size_t>(k - 1)]) RemoveFromIndex(store, k);
+  }
   for (int k = 1; k <= index.IndexCount; ++k) {
     index.Position(k) = run.positions[static_cast<size_t>(k - 1)];
   }

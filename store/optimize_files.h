@@ -23,14 +23,16 @@ enum class OptimizeResult {
   WriteFailed,   // writing or flushing a new file failed (a full disk); as it was
 };
 
-// One rewrite between its steps: the new data file being filled and where each CD of the
-// index now starts in it (index order).
+// One rewrite between its steps: the new data file being filled, where each CD kept now
+// starts in it (index order), and which index entries held no CD.
 struct OptimizeRun {
   FileHandle new_data = NoFile;
   FileHandle marker = NoFile;
   uint32_t end = 0;
   FileStatus write_status = Status::Ok;
+  int kept = 0;
   std::array<uint32_t, IndexCapacity> positions{};
+  std::array<bool, IndexCapacity> dropped{};
 };
 
 // Deletes the backups of the last rewrite (a missing one is no error).
@@ -39,7 +41,9 @@ struct OptimizeRun {
 // becomes "orb5.dat".
 [[nodiscard]] FileStatus BeginOptimize(Store& store, OptimizeRun& run);
 // Adds the current CD at the end of the new data file as the k-th CD of the index. A failed
-// write is remembered; CompleteOptimize then gives up.
+// write is remembered; CompleteOptimize then gives up. An entry whose record held no CD (an
+// empty artist: its offset pointed past the end or at nothing) is dropped, since such a
+// record in the data file would end a later rebuild of the index there.
 void AppendToNewDataFile(Store& store, OptimizeRun& run, int k);
 // Flushes the new data file, writes the new index, records the intent and puts both in
 // place. On Done, DataFileHandle is the new data file (locked), Positions point into it and

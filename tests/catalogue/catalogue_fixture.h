@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "catalogue/browse_index.h"
+#include "console/test_backend.h"
 #include "tests/catalogue/catalogue_parts.h"
-#include "tests/cdedit/entry_fixture.h"
+#include "tests/support/file_layouts.h"
+#include "tests/support/numbered.h"
+#include "toolkit/colours.h"
+#include "toolkit/messages.h"
 
 namespace discorb {
 
-inline std::string TwoDigit(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+inline std::string TwoDigit(int n) { return Numbered(n < 10 ? "0" : "", n); }
 
 // CD i (from 1) of n: "ARTIST ii", "TITLE jj" with jj = n + 1 - i (so that the title order
 // is the reverse of the artist order), code "Cii".
@@ -20,7 +26,7 @@ inline CdBytes NumberedCd(int i, int n) {
   CdBytes cd;
   cd.artist = "ARTIST " + TwoDigit(i);
   cd.title = "TITLE " + TwoDigit(n + 1 - i);
-  cd.code = "C" + TwoDigit(i) + "   ";
+  cd.code = Numbered(i < 10 ? "C0" : "C", i) + "   ";
   cd.tracks = {{100 + i, "SONG " + TwoDigit(i), "", false}};
   return cd;
 }
@@ -131,12 +137,8 @@ class BasicCatalogueSession {
     const size_t start = text.find_first_not_of(' ');
     return start == std::string::npos ? "" : text.substr(start);
   }
-  // The data file offset of CD i of `NumberedCds(n)`.
-  uint32_t OffsetOf(int i, int n) {
-    uint32_t offset = 0;
-    for (int j = 1; j < i; ++j) offset += static_cast<uint32_t>(RecordBytes(NumberedCd(j, n)).size());
-    return offset;
-  }
+  // The data file offsets of CDs of `NumberedCds(n)` (numbered from 1).
+  uint32_t OffsetOf(int i, int n) { return DataFile(NumberedCds(n)).offsets[static_cast<size_t>(i - 1)]; }
   std::vector<uint32_t> OffsetsOf(const std::vector<int>& cds, int n) {
     std::vector<uint32_t> out;
     for (int i : cds) out.push_back(OffsetOf(i, n));

@@ -78,6 +78,18 @@ TEST_F(MergeTest, TheCountsSignDoesNotMatterAndACutIndexGivesItsWholeOffsets) {
   }
 }
 
+TEST_F(MergeTest, AnOffsetAtWhichNoCdStandsIsPassedOver) {
+  SetUpCatalogues(2, 2);
+  AddMergeIndex(IndexBytes(3, {merge_offsets[0], static_cast<uint32_t>(merge.bytes.size()),
+                               merge_offsets[1]}));
+  Start();
+  MergeCatalogues(catalogue());
+  EXPECT_EQ(IndexArtists(),
+            (std::vector<std::string>{"ARTIST 01", "ARTIST 02", "MERGED 01", "MERGED 02"}));
+  EXPECT_EQ(f.fs.Contents("orb5.dat").size(),
+            data.bytes.size() + 2 * RecordBytes(SimpleCd("MERGED 01", "T", {Tr(30, "X")})).size());
+}
+
 TEST_F(MergeTest, UnusableMergeIndexesChangeNothing) {
   struct Case {
     const char* name;

@@ -116,6 +116,22 @@ TEST_F(OptimizeTest, NoFlagsCopiedAsTheyWere) {
   EXPECT_EQ(f.fs.Contents("orb5.dat").substr(0, RecordBytes(alpha).size()), RecordBytes(alpha));
 }
 
+// An entry of a damaged index that points past the end holds no CD: the rewrite drops it
+// rather than write a record with an empty artist, which would end a later rebuild there.
+TEST_F(OptimizeTest, AnEntryPointingAtNoCdIsDropped) {
+  f.fs.AddFile("orb5ndx.dat", IndexBytes(2, {a, static_cast<uint32_t>(data.bytes.size() + 9), b}));
+  (void)CloseFile(f.program.files, store().DataFileHandle);
+  Start();
+  ASSERT_EQ(store().Index.IndexCount, 3);
+  No();
+  OptimizeDataFile(catalogue());
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), NewData({alpha, bravo}));
+  const auto b_new = static_cast<uint32_t>(RecordBytes(alpha).size());
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, {0, b_new}));
+  EXPECT_EQ(IndexArtists(), (std::vector<std::string>{"ALPHA", "BRAVO"}));
+  EXPECT_EQ(store().Index.Position(2), b_new);
+}
+
 TEST_F(OptimizeTest, AnEmptyIndexOrReadOnlyModeDoNothing) {
   // Both tests are made, in this order.
   store().Index.IndexCount = 0;

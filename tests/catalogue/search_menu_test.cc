@@ -58,6 +58,8 @@ TEST_F(SearchTest, EachKindFindsItsCds) {
       {'5', "<201", {1, 4}, MatchKind::TrackLengthMatch},  // length 0 too, not 2:01 itself
       {'5', "-5", {1}, MatchKind::TrackLengthMatch},       // 0 to 5 seconds
       {'5', "233X", {2}, MatchKind::TrackLengthMatch},
+      {'5', "<", {}, MatchKind::TrackLengthMatch},         // shorter than nothing
+      {'5', "159-123", {}, MatchKind::TrackLengthMatch},   // a range the wrong way round
       {'6', "IN THE", {3}, MatchKind::CdMatch},
   };
   for (const Case& c : cases) {
@@ -67,12 +69,13 @@ TEST_F(SearchTest, EachKindFindsItsCds) {
     t.Start();
     t.f.terminal.Type(std::string(1, c.item));
     t.Enter(c.text);
+    if (c.found.empty()) t.Press(Key::Esc);  // the key "No matches found." waits for
     SearchMenu(t.f.program.catalogue);
     std::vector<int> found;
     for (int j = 1; j <= t.store().Matches.MatchCount; ++j) found.push_back(t.store().Matches.At(j));
     EXPECT_EQ(found, c.found);
     EXPECT_EQ(t.ed().MatchKind, c.kind);
-    EXPECT_EQ(t.f.terminal.BellCount(), 0);
+    EXPECT_EQ(t.f.terminal.BellCount(), c.found.empty() ? 1 : 0);
     EXPECT_EQ(t.f.terminal.Remaining(), 0u);
   }
 }

@@ -65,28 +65,22 @@ TEST_F(UndeleteTest, YesPutsTheCdBackSortedAndWritesTheIndex) {
   EXPECT_EQ(f.fs.Contents("deleted.dat"), DeletedBytes({d, b}));
 }
 
+// B stands twice in "deleted.dat": taken back, its second entry is skipped (a second offer
+// would find the script dry); declined, it is offered again for its second entry.
 TEST_F(UndeleteTest, ACdDeletedTwiceIsOfferedOnceWhenTakenBack) {
   a = data.Add(SimpleCd("ALPHA", "FIRST"));
   b = data.Add(SimpleCd("BRAVO", "SECOND"));
   std::vector<uint32_t> deleted{b, b};
-  WriteFiles(data, {a}, &deleted);
-  Start();
-  Yes();  // a second offer would find the script dry and fail the test
-  UndeleteCds(catalogue());
-  EXPECT_EQ(IndexArtists(), (std::vector<std::string>{"ALPHA", "BRAVO"}));
-
-}
-
-TEST_F(UndeleteTest, ACdDeclinedIsOfferedAgainForItsSecondEntry) {
-  a = data.Add(SimpleCd("ALPHA", "FIRST"));
-  b = data.Add(SimpleCd("BRAVO", "SECOND"));
-  std::vector<uint32_t> deleted{b, b};
-  WriteFiles(data, {a}, &deleted);
-  Start();
-  No();
-  Yes();
-  UndeleteCds(catalogue());
-  EXPECT_EQ(IndexArtists(), (std::vector<std::string>{"ALPHA", "BRAVO"}));
+  for (const std::string answers : {"y", "ny"}) {
+    SCOPED_TRACE(answers);
+    WriteFiles(data, {a}, &deleted);
+    Start();
+    f.terminal.Type(answers);
+    UndeleteCds(catalogue());
+    EXPECT_EQ(IndexArtists(), (std::vector<std::string>{"ALPHA", "BRAVO"}));
+    EXPECT_EQ(f.terminal.Remaining(), 0u);
+    (void)CloseFile(f.program.files, store().DataFileHandle);
+  }
 }
 
 // With the index full at the start nothing is offered; in read-only mode the refusal follows.
@@ -123,6 +117,18 @@ TEST_F(UndeleteTest, TheIndexFillingUpEndsTheWalk) {
   EXPECT_EQ(IndexArtists().back(), "XRAY");
   offsets.push_back(x);
   EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, offsets));
+  EXPECT_EQ(f.terminal.Remaining(), 0u);
+}
+
+TEST_F(UndeleteTest, AnOffsetAtWhichNoCdStandsIsNotOffered) {
+  a = data.Add(SimpleCd("ALPHA", "FIRST"));
+  b = data.Add(SimpleCd("BRAVO", "SECOND"));
+  std::vector<uint32_t> deleted{static_cast<uint32_t>(data.bytes.size() + 3), b};
+  WriteFiles(data, {a}, &deleted);
+  Start();
+  Yes();  // the only question is for BRAVO
+  UndeleteCds(catalogue());
+  EXPECT_EQ(IndexArtists(), (std::vector<std::string>{"ALPHA", "BRAVO"}));
   EXPECT_EQ(f.terminal.Remaining(), 0u);
 }
 

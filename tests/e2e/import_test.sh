@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A CUE sheet with its WAV file is imported into the sample catalogue; discorb then shows
 # the CD in the browser at its place in the index and, opened, with its tracks and times.
+# Refused imports (a damaged source, 100 tracks, a discorb open on the catalogue) change
+# neither file.
 source "$(dirname "$0")/lib.sh"
 IMPORT=$4
 EXPORT=$5
@@ -27,6 +29,21 @@ FILE "rip.wav" WAVE
     TITLE "Night Ferry"
     INDEX 01 06:40:00
 SHEET
+files() { md5sum "$WORK"/orb5.dat "$WORK"/orb5ndx.dat; }
+untouched=$(files)
+# Refused sources: damaged, and 100 tracks. Nothing is written.
+printf '# xmcd\n# Track frame offsets:\n#\t900\n#\t150\nDTITLE=A / B\n' > "$WORK/bad.xmcd"
+{ printf '# xmcd\n# Track frame offsets:\n'; for t in $(seq 0 99); do printf '#\t%d\n' $((150 + 1000 * t)); done
+  printf '# Disc length: 9000 seconds\nDTITLE=A / B\n'; } > "$WORK/long.xmcd"
+for source in bad.xmcd long.xmcd; do
+  if "$IMPORT" --dir "$WORK" "$WORK/rip.cue" "$WORK/$source" 2>"$WORK/refused.err"; then
+    fail "$source was imported"
+  fi
+  grep -q "nothing was imported" "$WORK/refused.err" || fail "no message for $source"
+done
+grep -q "100 tracks" "$WORK/refused.err" || fail "the track count is not named"
+[ "$(files)" = "$untouched" ] || fail "a refused import changed the catalogue"
+
 "$IMPORT" --dir "$WORK" --code LQ77 "$WORK/rip.cue" > "$WORK/import.out" || fail "import failed"
 place=$(sed -n 's/.*added as CD \([0-9]*\) of 41\.$/\1/p' "$WORK/import.out")
 [ -n "$place" ] || fail "unexpected report: $(cat "$WORK/import.out")"
@@ -35,6 +52,13 @@ before=$("$EXPORT" --dir "$WORK" --format json | python3 -c "import json,sys; cd
 
 start "$DISCORB"
 wait_for " Main Menu"
+# While discorb has the catalogue open, an import is refused and writes nothing.
+untouched=$(files)
+status=0
+"$IMPORT" --dir "$WORK" --code LQ78 "$WORK/rip.cue" 2>"$WORK/locked.err" || status=$?
+[ "$status" = 3 ] || fail "import beside a running discorb: status $status"
+grep -q "another discorb is changing the catalogue" "$WORK/locked.err" || fail "no lock message"
+[ "$(files)" = "$untouched" ] || fail "the import beside discorb changed the catalogue"
 keys 3
 wait_for "Ctrl+d-delete, Enter-display, Tab-swap windows, f2-go to."
 keys F2
