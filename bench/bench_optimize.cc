@@ -18,6 +18,7 @@
 #include "tools/sample_cds.h"
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
+#include "temp_dir.h"
 
 namespace discorb {
 namespace {
@@ -106,25 +107,6 @@ void CopyLiveBytes(FileSystem& fs, benchmark::State& state) {
   fs.Close(to);
   benchmark::DoNotOptimize(out.data());
 }
-
-// A temporary directory, the current one while it lives.
-class TempDir {
- public:
-  TempDir() {
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd)) old_ = cwd;
-    char pattern[] = "/tmp/discorb-bench-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    std::filesystem::current_path(dir_);
-  }
-  ~TempDir() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-
- private:
-  std::string old_, dir_;
-};
 
 void BM_Optimize_Memory(benchmark::State& state) {
   MemoryFileSystem fs;

@@ -4,10 +4,8 @@
 // gathering them into large writes) costs on top of the disk.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
 #include "tools/sample_catalogue.h"
+#include "temp_dir.h"
 
 namespace discorb {
 namespace {
@@ -26,11 +25,6 @@ namespace {
 class ReportDir {
  public:
   ReportDir() {
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd)) old_ = cwd;
-    char pattern[] = "/tmp/discorb-bench-report-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    std::filesystem::current_path(dir_);
     std::filesystem::create_directory("lyrics");
     FileServices files(fs_);
     SampleOptions options;
@@ -38,15 +32,11 @@ class ReportDir {
     options.full = true;
     WriteSampleCatalogue(files, options);
   }
-  ~ReportDir() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
   PosixFileSystem& fs() { return fs_; }
 
  private:
+  TempDir dir_;
   PosixFileSystem fs_;
-  std::string old_, dir_;
 };
 
 void BM_FullReportToFile(benchmark::State& state) {

@@ -1,7 +1,9 @@
 // discorb-upgrade of a 4000-CD version-4 catalogue, each figure against copying the same
 // bytes, measured in the same run: the built program against /bin/cp (both as whole
 // processes), and UpgradeCatalogue against a copy through the same file services. The
-// "ratio" counter is upgrade time / copy time. The catalogue is generated once into a
+// "ratio" counter is upgrade time / copy time; "ratio_synced" is upgrade time / the time of
+// the same copy followed by a flush of both copies to the disk, which the upgrade must do as
+// well before it renames its files into place. The catalogue is generated once into a
 // temporary directory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -87,18 +89,49 @@ double Seconds(F f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each iteration times the upgrade (the reported time) and the copy it is measured against.
+// Flushes both copies in copy/ to the disk, as the upgrade flushes its new files.
+void SyncCopies(const std::string& dir) {
+  for (const char* name : {"/copy/discorb.dat", "/copy/cd-index.dat"}) {
+    const int fd = open((dir + name).c_str(), O_WRONLY);
+    if (fd < 0 || fdatasync(fd) != 0) abort();
+    close(fd);
+  }
+}
+
+// Removes what the previous upgrade and copy wrote (not timed), for the runs with fresh=1.
+void RemoveOutputs(benchmark::State& state) {
+  if (state.range(0) == 0) return;
+  const std::string& dir = Catalogue().dir;
+  for (const char* name : {"/orb5.dat", "/orb5ndx.dat", "/copy/discorb.dat", "/copy/cd-index.dat"}) {
+    std::filesystem::remove(dir + name);
+  }
+}
+
+// Each iteration times the upgrade (the reported time), the copy it is measured against,
+// and the copy again followed by the flush of both copies. With fresh=0 each replaces the
+// files the one before it wrote; with fresh=1 each writes into a directory without them,
+// as a first upgrade does.
 template <typename Upgrade, typename Copy>
 void Paired(benchmark::State& state, Upgrade upgrade, Copy copy) {
-  double upgrade_total = 0, copy_total = 0;
+  double upgrade_total = 0, copy_total = 0, synced_total = 0;
   for (auto _ : state) {
+    RemoveOutputs(state);
     const double upgrade_seconds = Seconds(upgrade);
+    RemoveOutputs(state);
     copy_total += Seconds(copy);
+    RemoveOutputs(state);
+    synced_total += Seconds([&] {
+      copy();
+      SyncCopies(Catalogue().dir);
+    });
     upgrade_total += upgrade_seconds;
     state.SetIterationTime(upgrade_seconds);
   }
-  state.counters["copy_ms"] = benchmark::Counter(copy_total * 1000 / static_cast<double>(state.iterations()));
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["copy_ms"] = benchmark::Counter(copy_total * 1000 / iterations);
+  state.counters["synced_ms"] = benchmark::Counter(synced_total * 1000 / iterations);
   state.counters["ratio"] = benchmark::Counter(upgrade_total / copy_total);
+  state.counters["ratio_synced"] = benchmark::Counter(upgrade_total / synced_total);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Catalogue().Bytes()));
 }
 
@@ -115,7 +148,7 @@ void BM_UpgradeProcessVsCp(benchmark::State& state) {
         }
       });
 }
-BENCHMARK(BM_UpgradeProcessVsCp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpgradeProcessVsCp)->ArgName("fresh")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The baseline of the in-process upgrade: both old files copied through the file services.
 // Statuses are not looked at: a copy that failed would only make the baseline look faster,
@@ -151,7 +184,7 @@ void BM_UpgradeInProcessVsCopy(benchmark::State& state) {
     return 0;
   });
 }
-BENCHMARK(BM_UpgradeInProcessVsCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpgradeInProcessVsCopy)->ArgName("fresh")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace discorb

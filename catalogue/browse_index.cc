@@ -69,7 +69,9 @@ std::string CountTitle(const Catalogue& c) {
   if (ShowingMatches(c)) {
     const int n = c.store.Matches.MatchCount;
     if (n == 1) return " 1 cd contains a match. ";
-    return " " + NumberImage(n) + " cds contain a match. ";
+    // Appended, not " " + NumberImage(n): g++ 12 warns falsely (-Wrestrict) on that at -O3.
+    std::string title = " ";
+    return title.append(NumberImage(n)).append(" cds contain a match. ");
   }
   const int n = c.store.Index.IndexCount;
   if (n == 1) return " Index contains 1 cd. ";

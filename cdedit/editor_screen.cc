@@ -23,7 +23,6 @@ constexpr int UpArrowRow = 5;     // on the track frame's top line
 constexpr int DownArrowRow = 16;  // on its bottom line
 constexpr char UpArrow = '\x18';
 constexpr char DownArrow = '\x19';
-constexpr char FrameLine = '\xC4';
 constexpr int MarkColumn = 74;
 constexpr int TotalTop = 18, TotalLeft = 5, TotalBottom = 22, TotalRight = 11;
 constexpr int TotalTimeRow = 21;
@@ -51,15 +50,14 @@ void WriteCurrentTime(EditorState& s, TextColour colour) {
   WriteText(s.ed.tk.console, s.CursorRow, TimeColumn, FormatTime(length), colour);
 }
 
-// An arrow where there is more to see, the frame's line where there is not.
+// An arrow on the frame's corner where there is more to see; where there is not, the corner
+// the page has just drawn stays.
 void ShowArrows(EditorState& s) {
   Console& console = s.ed.tk.console;
   const TextColour box = s.ed.tk.colours.BoxColour;
-  const bool more_pages = s.LastPage > 0;
-  WriteChar(console, UpArrowRow, ArrowColumn,
-            more_pages && s.PageNumber > 0 ? UpArrow : FrameLine, box);
-  WriteChar(console, DownArrowRow, ArrowColumn,
-            more_pages && s.PageNumber < s.LastPage ? DownArrow : FrameLine, box);
+  if (s.LastPage == 0) return;
+  if (s.PageNumber > 0) WriteChar(console, UpArrowRow, ArrowColumn, UpArrow, box);
+  if (s.PageNumber < s.LastPage) WriteChar(console, DownArrowRow, ArrowColumn, DownArrow, box);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 // messages are collected instead of printed, and the last error is given as the reason when
 // the source cannot be opened. CD-Text comes as UTF-8.
 //
+// An image names its data files relative to itself, but libcdio's TOC reader looks for them
+// from the current directory: an image file is therefore opened from its own directory,
+// and the working directory given back at once.
+//
 // libcue and libcdio both export a function named cdtext_get: this file uses only libcdio's
 // cdtext_get_const, and the program links libcue first, so that the CUE reader's calls reach
 // libcue.
@@ -12,6 +16,11 @@
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
 #include <cdio/logging.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace discorb {
 
@@ -31,12 +40,51 @@ std::string CdText(cdtext_t* text, cdtext_field_t field, track_t track) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
+// Makes the directory of an image file the working directory for its lifetime; devices and
+// names without a directory change nothing.
+class InImageDirectory {
+ public:
+  explicit InImageDirectory(const std::string& source) : name_(source) {
+    struct stat info {};
+    const std::filesystem::path path(source);
+    if (stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !path.has_parent_path()) {
+      return;
+    }
+    saved_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (saved_ >= 0 && chdir(path.parent_path().c_str()) == 0) {
+      name_ = path.filename().string();
+    } else if (saved_ >= 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+  }
+  ~InImageDirectory() {
+    if (saved_ < 0) return;
+    if (fchdir(saved_) != 0) {
+      // The old working directory is gone; the program goes on from where it is.
+    }
+    close(saved_);
+  }
+  InImageDirectory(const InImageDirectory&) = delete;
+  InImageDirectory& operator=(const InImageDirectory&) = delete;
+  // The name to open the image by from here.
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+  int saved_ = -1;
+};
+
 }  // namespace
 
 bool CdioDiscDrive::ReadDisc(const std::string& source, Disc* disc, std::string* problem) {
   cdio_log_handler_t previous = cdio_log_set_handler(CollectLog);
   last_cdio_message.clear();
-  CdIo_t* cdio = cdio_open(source.c_str(), DRIVER_UNKNOWN);
+  CdIo_t* cdio = nullptr;
+  {
+    InImageDirectory here(source);
+    cdio = cdio_open(here.Name().c_str(), DRIVER_UNKNOWN);
+  }
   bool ok = cdio != nullptr;
   if (!ok) {
     *problem = "no disc or disc image can be read there";

@@ -70,8 +70,12 @@ bool NewCatalogue::WritePending() {
 }
 
 bool NewCatalogue::AppendRecord(const CdRecord& cd, uint32_t* offset) {
+  return AppendEncodedRecord(EncodeCdRecord(cd, true), offset);
+}
+
+bool NewCatalogue::AppendEncodedRecord(std::string_view record, uint32_t* offset) {
   *offset = static_cast<uint32_t>(written_ + pending_.size());
-  pending_ += EncodeCdRecord(cd, true);
+  pending_ += record;
   return pending_.size() < WriteBlock || WritePending();
 }
 

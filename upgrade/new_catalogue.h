@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dosfiles/file_services.h"
@@ -29,6 +30,8 @@ class NewCatalogue {
   // Adds the CD in the current layout (every lyrics flag as the CD holds it) and hands back
   // the offset where its record starts.
   bool AppendRecord(const CdRecord& cd, uint32_t* offset);
+  // The same for a record already encoded in the current layout.
+  bool AppendEncodedRecord(std::string_view record, uint32_t* offset);
   // Everything appended reaches the disk; the temporary data file is closed.
   bool FinishDataFile();
   // Writes the complete temporary index file: "orb5", colour scheme 2, the count (negated

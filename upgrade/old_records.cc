@@ -45,11 +45,12 @@ OldDataReader::OldDataReader(FileServices& files, FileHandle handle, uint64_t wh
   if (SeekFile(files_, handle_, 0, 2, &size) != Status::Ok) failed_ = true;
   const auto file_size = static_cast<uint64_t>(size);
   const bool whole = file_size > block_size && file_size <= whole_file_limit;
-  block_.resize(whole ? static_cast<size_t>(file_size) : block_size);
+  block_size_ = whole ? static_cast<size_t>(file_size) : block_size;
+  block_ = std::make_unique_for_overwrite<uint8_t[]>(block_size_);
 }
 
 void OldDataReader::Fill() {
-  block_start_ = position_ - position_ % block_.size();
+  block_start_ = position_ - position_ % block_size_;
   block_length_ = 0;
   int64_t reached = 0;
   if (SeekFile(files_, handle_, static_cast<int64_t>(block_start_), 0, &reached) != Status::Ok) {
@@ -57,7 +58,7 @@ void OldDataReader::Fill() {
     return;
   }
   size_t done = 0;
-  if (ReadFile(files_, handle_, block_.data(), block_.size(), &done) != Status::Ok) {
+  if (ReadFile(files_, handle_, block_.get(), block_size_, &done) != Status::Ok) {
     failed_ = true;
     return;
   }
@@ -74,11 +75,19 @@ size_t OldDataReader::Read(void* buffer, size_t count) {
     }
     const size_t at = static_cast<size_t>(position_ - block_start_);
     const size_t n = std::min(count - delivered, block_length_ - at);
-    std::memcpy(out + delivered, block_.data() + at, n);
+    std::memcpy(out + delivered, block_.get() + at, n);
     delivered += n;
     position_ += n;
   }
   return delivered;
+}
+
+std::string_view OldDataReader::HeldFrom(uint32_t offset) {
+  position_ = offset;
+  if (!Holds(position_)) Fill();
+  if (!Holds(position_)) return {};
+  const size_t at = static_cast<size_t>(position_ - block_start_);
+  return {reinterpret_cast<const char*>(block_.get()) + at, block_length_ - at};
 }
 
 OldRecordReader::OldRecordReader(OldDataReader& data)
@@ -114,6 +123,41 @@ const CdRecord& OldRecordReader::ReadOldCdRecord(uint32_t offset) {
   }
   for (int j = 1; j <= CommentLines; ++j) ReadOldText(data_, cd.CommentLine(j));
   return cd;
+}
+
+bool AppendPlainRecord(std::string_view bytes, std::string& out) {
+  size_t at = 0;
+  auto skip = [&](size_t count) {
+    if (bytes.size() - at < count) return false;
+    at += count;
+    return true;
+  };
+  auto text = [&] {
+    return at < bytes.size() && static_cast<uint8_t>(bytes[at]) <= Text60Capacity &&
+           skip(1 + static_cast<uint8_t>(bytes[at]));
+  };
+  if (bytes.empty() || bytes[0] == 0 || !text()) return false;
+  const bool various = bytes[1] == '#';
+  bool plain = text() && skip(BlankCode.size());
+  const size_t before = out.size();
+  size_t copied = 0;  // the bytes before this one are in `out`
+  for (int i = 1; plain && i <= MaxTracks; ++i) {
+    const size_t title = at + 2;
+    plain = skip(2) && text();
+    if (!plain || bytes[title] == 0) break;  // the terminator ends the tracks
+    plain = !various || text();
+    if (!plain) break;
+    out.append(bytes.data() + copied, at - copied);
+    out.push_back('\0');  // the lyrics flag
+    copied = at;
+  }
+  for (int j = 1; plain && j <= CommentLines; ++j) plain = text();
+  if (plain) {
+    out.append(bytes.data() + copied, at - copied);
+  } else {
+    out.resize(before);
+  }
+  return plain;
 }
 
 }  // namespace discorb

@@ -38,15 +38,26 @@ struct OldDataFile {
   FileHandle handle = NoFile;
 };
 
-// Converts every CD that the old index names, replacing each offset by the new one.
+// Converts every CD that the old index names, replacing each offset by the new one. A
+// plain record is converted as bytes; any other is read field by field and encoded again.
 // Returns the failure message, or an empty text.
 std::string_view ConvertRecords(OldDataReader& reader, NewCatalogue& target,
                                 std::vector<uint32_t>& offsets) {
   OldRecordReader records(reader);
-  for (uint32_t& offset : offsets) {
-    const CdRecord& cd = records.ReadOldCdRecord(offset);
-    if (reader.Failed()) return UpgradeMessage::CannotReadOld;
-    if (!target.AppendRecord(cd, &offset)) return UpgradeMessage::CannotWriteData;
+  std::string plain;
+  for (size_t k = 0; k < offsets.size(); ++k) {
+    uint32_t& offset = offsets[k];
+    if (k + 1 < offsets.size()) reader.Prefetch(offsets[k + 1]);
+    plain.clear();
+    bool appended = false;
+    if (AppendPlainRecord(reader.HeldFrom(offset), plain)) {
+      appended = target.AppendEncodedRecord(plain, &offset);
+    } else {
+      const CdRecord& cd = records.ReadOldCdRecord(offset);
+      if (reader.Failed()) return UpgradeMessage::CannotReadOld;
+      appended = target.AppendRecord(cd, &offset);
+    }
+    if (!appended) return UpgradeMessage::CannotWriteData;
   }
   if (!target.FinishDataFile()) return UpgradeMessage::CannotWriteData;
   return {};
@@ -78,8 +89,8 @@ int UpgradeCatalogue(FileServices& files, Console& console) {
 
   WriteConsoleLine(console, UpgradeMessage::Upgrading);
   OldDataReader reader(files, old_data.handle);
-  std::string_view problem = ConvertRecords(reader, target, index.Offsets);
-  if (problem.empty() && !target.WriteIndexFile(index.Offsets, index.SortedByArtist)) {
+  std::string_view problem = ConvertRecords(reader, target, index.offsets);
+  if (problem.empty() && !target.WriteIndexFile(index.offsets, index.SortedByArtist)) {
     problem = UpgradeMessage::CannotWriteIndex;
   }
   if (problem.empty()) problem = CommitMessage(target.Commit());

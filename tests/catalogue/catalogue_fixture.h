@@ -12,12 +12,13 @@
 #include "console/test_backend.h"
 #include "tests/catalogue/catalogue_parts.h"
 #include "tests/support/file_layouts.h"
+#include "tests/support/numbered.h"
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
 
 namespace discorb {
 
-inline std::string TwoDigit(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+inline std::string TwoDigit(int n) { return Numbered(n < 10 ? "0" : "", n); }
 
 // CD i (from 1) of n: "ARTIST ii", "TITLE jj" with jj = n + 1 - i (so that the title order
 // is the reverse of the artist order), code "Cii".
@@ -25,7 +26,7 @@ inline CdBytes NumberedCd(int i, int n) {
   CdBytes cd;
   cd.artist = "ARTIST " + TwoDigit(i);
   cd.title = "TITLE " + TwoDigit(n + 1 - i);
-  cd.code = "C" + TwoDigit(i) + "   ";
+  cd.code = Numbered(i < 10 ? "C0" : "C", i) + "   ";
   cd.tracks = {{100 + i, "SONG " + TwoDigit(i), "", false}};
   return cd;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "tests/catalogue/print_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace discorb {
 namespace {
@@ -202,13 +203,13 @@ TEST_F(FullReportTest, EntriesWithCodeWithoutCodeCompilationAndComments) {
 // page 2 header and the title with " (CONT.)" come before track 55.
 TEST_F(FullReportTest, AnEntryRunningOverAPageContinuesAfterTheHeader) {
   CdBytes cd{"LONG", "MANY SONGS", "L1    ", {}, {"ONE LINE", "", "", "", ""}, 0};
-  for (int t = 1; t <= 60; ++t) cd.tracks.push_back({t, "S" + std::to_string(t), "", false});
+  for (int t = 1; t <= 60; ++t) cd.tracks.push_back({t, Numbered("S", t), "", false});
   Write({cd});
   FullToFile();
   std::string expected = Header(1) + Line(Pad("LONG", 76) + "L1") + Line("MANY SONGS");
-  for (int t = 1; t <= 54; ++t) expected += TrackLine(t, t, "S" + std::to_string(t));
+  for (int t = 1; t <= 54; ++t) expected += TrackLine(t, t, Numbered("S", t));
   expected += "\f" + Header(2) + Line("MANY SONGS (CONT.)");
-  for (int t = 55; t <= 60; ++t) expected += TrackLine(t, t, "S" + std::to_string(t));
+  for (int t = 55; t <= 60; ++t) expected += TrackLine(t, t, Numbered("S", t));
   expected += Line("") + Line("ONE LINE") + Line("") + Line("");
   EXPECT_EQ(f.fs.Contents("FULL.TXT"), expected);
 }

@@ -49,7 +49,8 @@ TEST_F(EditCdTest, OneTrackIsCountedInTheSingular) {
   EXPECT_EQ(Text(1, 29, 49), " Cd contains 1 track.");
 }
 
-// 10 tracks fit one page; the 11th makes a second page, told by the arrows on the frame.
+// 10 tracks fit one page; the 11th makes a second page, told by the arrows on the frame's
+// right corners (where there is no arrow the corner stays).
 struct ArrowCase {
   int tracks;
   int pages_down;
@@ -69,9 +70,9 @@ TEST_P(EditorArrowsTest, ShowWhereMorePagesAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, EditorArrowsTest,
-                         ::testing::Values(ArrowCase{10, 0, '\xC4', '\xC4'},
-                                           ArrowCase{11, 0, '\xC4', '\x19'},
-                                           ArrowCase{11, 1, '\x18', '\xC4'},
+                         ::testing::Values(ArrowCase{10, 0, '\xBF', '\xD9'},
+                                           ArrowCase{11, 0, '\xBF', '\x19'},
+                                           ArrowCase{11, 1, '\x18', '\xD9'},
                                            ArrowCase{25, 1, '\x18', '\x19'}));
 
 TEST_F(EditCdTest, CursorKeysPageThroughTheTracks) {

@@ -162,7 +162,7 @@ TEST_F(EditCommandTest, DeletingTheLastTrackOfThePageGoesBackAPage) {
   f.terminal.Type("y");
   EditUntilWaiting(1);
   EXPECT_EQ(Text(6, 5, 6), "01");
-  EXPECT_EQ(Cell(16, 75), '\xC4');  // one page left, with the cursor on its row
+  EXPECT_EQ(Cell(16, 75), '\xD9');  // one page left, with the cursor on its row
   EXPECT_EQ(Attribute(6, 8), Colours().HighlightColour.Attribute());
 }
 

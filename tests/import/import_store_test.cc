@@ -7,6 +7,7 @@
 #include "import/import_cds.h"
 #include "import/imported_cd.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace discorb {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(ImportStore, RefusalsWriteNothing) {
 
 TEST_F(ImportStore, FullIndexRefusesAndWritesNothing) {
   std::vector<CdRecord> cds;
-  for (int i = 0; i < 74; ++i) cds.push_back(MakeCd("A" + std::to_string(i), "T", "", {{"S", 1}}));
+  for (int i = 0; i < 74; ++i) cds.push_back(MakeCd(Numbered("A", i), "T", "", {{"S", 1}}));
   offsets = AddDataFile(cds);
   old_data = fs.Contents("orb5.dat");
   fs.AddFile("orb5ndx.dat", IndexWithCount(74, offsets));

@@ -145,6 +145,21 @@ TEST_F(Sources, BinCueImageIsReadThroughLibcdio) {
   EXPECT_EQ(TrackTitle(r.cd, 4), "");
 }
 
+// A cdrdao TOC file over the same kind of BIN: the lengths come from libcdio's reading of it.
+TEST_F(Sources, TocImageIsReadThroughLibcdio) {
+  const std::string bin = Write("image.bin", "");
+  std::filesystem::resize_file(bin, (62 + 95) * 75 * 2352);
+  Imported r = Import(Write("image.toc",
+                            "CD_DA\n"
+                            "TRACK AUDIO\nFILE \"image.bin\" 0 01:02:00\n"
+                            "TRACK AUDIO\nFILE \"image.bin\" 01:02:00 01:35:00\n"));
+  ASSERT_TRUE(r.ok) << r.problem;
+  EXPECT_EQ(r.cd.Track(1).Length, 62);
+  EXPECT_EQ(r.cd.Track(2).Length, 95);
+  EXPECT_EQ(TrackTitle(r.cd, 3), "");
+  EXPECT_EQ(r.cd.Artist.Text(), "UNKNOWN ARTIST");
+}
+
 TEST_F(Sources, DiscWithoutCdTextGetsPlaceholdersAndLosesItsDataTrack) {
   RecordingDiscDrive drive;
   Disc disc;

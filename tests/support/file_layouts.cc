@@ -14,7 +14,8 @@ std::string Le32(uint32_t v) {
 }
 
 std::string Counted(std::string_view text) {
-  return std::string(1, static_cast<char>(text.size())) + std::string(text);
+  std::string counted(1, static_cast<char>(text.size()));
+  return counted.append(text);
 }
 
 std::string RecordBytes(const CdBytes& cd, Layout layout) {
