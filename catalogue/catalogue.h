@@ -18,11 +18,11 @@ struct Catalogue {
 
   // The print menu (print_menu.cc): the item chosen last, and the name of the last report's
   // output with whether it went to the printer.
-  int16_t PrintSelection = 2;
+  int16_t print_selection = 2;
   Text60 OutputFileName;
   bool OutputToPrinter = false;
   // The search menu opens on the item chosen last time.
-  int16_t SearchSelection = 2;
+  int16_t search_selection = 2;
 };
 
 // The index browser (browse_index.cc): the whole index while MatchKind is AllCds, otherwise
@@ -37,11 +37,5 @@ void UndeleteCds(Catalogue& c);
 void OptimizeDataFile(Catalogue& c);
 void MergeCatalogues(Catalogue& c);
 void ShowStatistics(Catalogue& c);
-
-// Shown for a menu item whose function this version does not have yet.
-inline constexpr std::string_view NotAvailableMessage =
-    "This function is not available yet, press any key to continue.";
-// Tells the user that a feature is still to come and waits for a key.
-void NotAvailable(Catalogue& c);
 
 }  // namespace discorb

@@ -57,11 +57,11 @@ void PrinterControl(Catalogue& c) {
 void PrintMenu(Catalogue& c) {
   for (;;) {
     const MenuItems items = PrintMenuItems(c.store.Index.SortedByArtist);
-    MenuScreen(c.tk, PrintMenuTitle, items, c.PrintSelection);
-    switch (c.PrintSelection) {
+    MenuScreen(c.tk, PrintMenuTitle, items, c.print_selection);
+    switch (c.print_selection) {
       case 2:
       case 3:
-        if (PrintCatalogueReport(c, c.PrintSelection == 3)) return;
+        if (PrintCatalogueReport(c, c.print_selection == 3)) return;
         break;
       case 4:
         ViewTextFileItem(c);

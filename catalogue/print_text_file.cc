@@ -45,6 +45,9 @@ void PrintTextFile(Catalogue& c) {
   WaitForKey(tk, tk.LastKey);
   SendFile(tk, handle);
   (void)CloseFile(tk.files, handle);  // opened for reading only: nothing to lose
+  // The catalogue's own files may be printed but are never offered for deletion: the data
+  // file is open and locked for the whole run, and deleting it would lose the catalogue.
+  if (IsCatalogueFile(name.View())) return;
   if (AskYesNo(tk, "Delete " + name.Text())) {
     tk.files.FileResult = DeleteFile(tk.files, name.View());
     (void)ReportFileError(tk, name.View());

@@ -161,12 +161,12 @@ void SearchMenu(Catalogue& c) {
   CdEdit& ed = c.ed;
   matches.MatchCount = 0;
   if (IndexIsEmpty(store)) return;
-  MenuScreen(c.tk, SearchMenuTitle, SearchMenuItems, c.SearchSelection);
-  if (c.SearchSelection < 2 || c.SearchSelection > 6) {
+  MenuScreen(c.tk, SearchMenuTitle, SearchMenuItems, c.search_selection);
+  if (c.search_selection < 2 || c.search_selection > 6) {
     ed.MatchKind = MatchKind::AllCds;
     return;
   }
-  const auto field = static_cast<SearchField>(c.SearchSelection);
+  const auto field = static_cast<SearchField>(c.search_selection);
   ed.MatchKind = MatchKind::CdMatch;
   ClearText(ed.SearchText);
   ClearTextRow(c.tk, SearchRow);

@@ -23,11 +23,14 @@ constexpr int BoxTop = 7, BoxLeft = 23, BoxBottom = 18, BoxRight = 57;
 constexpr int InsideTop = BoxTop + 1, InsideBottom = BoxBottom - 1;
 constexpr int InsideLeft = BoxLeft + 1, InsideRight = BoxRight - 1;
 constexpr int MinColumn = 38, MeanColumn = 44, MaxColumn = 50;
-constexpr int NoTime = 5999;  // 99:59, where the minimums start
+constexpr int32_t NoTime = 5999;  // 99:59, shown as the minimum while there is none
+constexpr int32_t NoMinimum = INT32_MAX;
 
+// A minimum is looked for from above any length, so that a CD longer than 99:59 is the
+// shortest one when it is the only one; while there is none, 99:59 is shown.
 struct Figures {
-  int32_t track_min = NoTime, track_max = 0;
-  int32_t cd_min = NoTime, cd_max = 0;
+  int32_t track_min = NoMinimum, track_max = 0;
+  int32_t cd_min = NoMinimum, cd_max = 0;
   int32_t tracks_min = MaxTracks, tracks_max = 1;
   int32_t total_tracks = 0, total_time = 0, lyrics = 0;
 };
@@ -57,6 +60,10 @@ std::string TimeImage(int32_t seconds) {
   return LongNumberImage(seconds / 60) + ":" + TwoDigits(seconds % 60);
 }
 
+std::string MinimumImage(int32_t seconds) {
+  return TimeImage(seconds == NoMinimum ? NoTime : seconds);
+}
+
 void WriteRow(Catalogue& c, int row, std::string_view label, const std::string& min,
               const std::string& mean, const std::string& max) {
   const TextColour box = c.tk.colours.BoxColour;
@@ -78,9 +85,9 @@ void DrawStatistics(Catalogue& c, const Figures& f) {
   DrawBox(console, BoxTop, BoxLeft, BoxBottom, BoxRight, 0, box);
   ClearWindow(console, InsideTop, InsideLeft, InsideBottom, InsideRight, box);
   WriteText(console, 8, MinColumn, "min   mean  max", box);
-  WriteRow(c, 9, "Track length", TimeImage(f.track_min), TimeImage(track_mean),
+  WriteRow(c, 9, "Track length", MinimumImage(f.track_min), TimeImage(track_mean),
            TimeImage(f.track_max));
-  WriteRow(c, 10, "Cd length", TimeImage(f.cd_min), TimeImage(f.total_time / cds),
+  WriteRow(c, 10, "Cd length", MinimumImage(f.cd_min), TimeImage(f.total_time / cds),
            TimeImage(f.cd_max));
   WriteRow(c, 11, "Tracks per cd", NumberImage(f.tracks_min),
            NumberImage(f.total_tracks / cds), NumberImage(f.tracks_max));

@@ -35,7 +35,7 @@ struct Console {
   ShiftState LastShiftState;
   bool MousePresent = false;
   // Shift state of the keystroke read last (ReadShiftState); the Insert toggle lives here.
-  ShiftState shift;
+  ShiftState shift_state;
   std::deque<KeyStroke> pending;
   MouseState mouse;
 };

@@ -22,11 +22,11 @@ void ReadKey(Console& console, KeyCode* key, uint8_t* character) {
   while (console.pending.empty()) PollWaiting(console);
   const KeyStroke stroke = console.pending.front();
   console.pending.pop_front();
-  if (stroke.key == Key::Ins) console.shift.InsertOn = !console.shift.InsertOn;
-  console.shift.AltDown = stroke.alt;
-  console.shift.CtrlDown = stroke.ctrl;
-  console.shift.LeftShiftDown = stroke.shift;
-  console.shift.RightShiftDown = false;
+  if (stroke.key == Key::Ins) console.shift_state.InsertOn = !console.shift_state.InsertOn;
+  console.shift_state.AltDown = stroke.alt;
+  console.shift_state.CtrlDown = stroke.ctrl;
+  console.shift_state.LeftShiftDown = stroke.shift;
+  console.shift_state.RightShiftDown = false;
   *key = stroke.key;
   *character = stroke.character;
 }
@@ -36,7 +36,7 @@ bool KeyAvailable(Console& console) {
   return !console.pending.empty();
 }
 
-void ReadShiftState(Console& console, ShiftState* state) { *state = console.shift; }
+void ReadShiftState(Console& console, ShiftState* state) { *state = console.shift_state; }
 
 // Waits for a change of what the program has seen: a keystroke, or buttons other than those
 // of its last look.

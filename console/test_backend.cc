@@ -57,10 +57,7 @@ void TestBackend::MouseDown(int row, int column, uint8_t buttons) {
 
 void TestBackend::MouseUp() { script_.PushMouse(-1, -1, 0, type_ahead_); }
 
-void TestBackend::Present(const Screen& screen) {
-  ++presents_;
-  presented_ = screen;
-}
+void TestBackend::Present(const Screen&) { ++presents_; }
 
 void TestBackend::PollInput(const Screen& screen, bool wait, std::deque<KeyStroke>& keys,
                             MouseState& mouse) {

@@ -44,9 +44,6 @@ class TestBackend : public TerminalBackend {
   int BellCount() const { return bells_; }
   int PresentCount() const { return presents_; }
   size_t Remaining() const { return script_.size(); }
-  // The screen as the program last waited for input.
-  const Screen& Presented() const { return presented_; }
-  bool Restored() const { return restored_; }
 
   void Present(const Screen& screen) override;
   void PollInput(const Screen& screen, bool wait, std::deque<KeyStroke>& keys,
@@ -54,7 +51,7 @@ class TestBackend : public TerminalBackend {
   bool MousePresent() override { return mouse_present_; }
   void WriteStandardOutput(std::string_view bytes) override;
   void Bell() override { ++bells_; }
-  void Restore() override { restored_ = true; }
+  void Restore() override {}
 
  private:
   InputQueue script_{true};
@@ -63,8 +60,6 @@ class TestBackend : public TerminalBackend {
   std::string standard_output_;
   int bells_ = 0;
   int presents_ = 0;
-  Screen presented_;
-  bool restored_ = false;
 };
 
 }  // namespace discorb

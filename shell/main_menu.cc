@@ -25,8 +25,8 @@ void SetColourScheme(Program& p) {
 }  // namespace
 
 void UtilitiesMenu(Program& p) {
-  MenuScreen(p.tk, UtilitiesMenuTitle, UtilitiesMenuItems, p.shell.UtilitiesSelection);
-  switch (p.shell.UtilitiesSelection) {
+  MenuScreen(p.tk, UtilitiesMenuTitle, UtilitiesMenuItems, p.shell.utilities_selection);
+  switch (p.shell.utilities_selection) {
     case 1:
       return;
     case 2:
@@ -51,8 +51,8 @@ void UtilitiesMenu(Program& p) {
 
 void RunMainMenu(Program& p) {
   for (;;) {
-    MenuScreen(p.tk, MainMenuTitle, MainMenuItems, p.shell.MainSelection);
-    switch (p.shell.MainSelection) {
+    MenuScreen(p.tk, MainMenuTitle, MainMenuItems, p.shell.main_selection);
+    switch (p.shell.main_selection) {
       case 1:
         if (AskYesNo(p.tk, "Exit Discorb")) return;
         break;

@@ -20,9 +20,9 @@ namespace discorb {
 
 // The menus' selections survive between visits.
 struct ShellState {
-  int16_t MainSelection = 3;
-  int16_t PrintSelection = 2;
-  int16_t UtilitiesSelection = 2;
+  int16_t main_selection = 3;
+  int16_t print_selection = 2;
+  int16_t utilities_selection = 2;
 };
 
 struct Program {

@@ -95,11 +95,11 @@ FileStatus AppendCdRecord(Store& store, uint32_t* offset) {
   FileServices& files = store.files;
   FileHandle handle = store.DataFileHandle;
   *offset = 0;
-  if (store.TornTailAt >= 0) {
+  if (store.torn_tail_at >= 0) {
     // A record must never follow a torn one: a scan of the file would read it out of step.
-    FileStatus cut = TruncateFile(files, handle, static_cast<uint64_t>(store.TornTailAt));
+    FileStatus cut = TruncateFile(files, handle, static_cast<uint64_t>(store.torn_tail_at));
     if (cut != Status::Ok) return files.FileResult = cut;
-    store.TornTailAt = -1;
+    store.torn_tail_at = -1;
   }
   int64_t end = 0;
   FileStatus status = SeekFile(files, handle, 0, 2, &end);
@@ -115,7 +115,7 @@ FileStatus AppendCdRecord(Store& store, uint32_t* offset) {
     // ends where it ended before and the next append starts there. Should that fail, the
     // next append cuts it first.
     if (TruncateFile(files, handle, static_cast<uint64_t>(end)) != Status::Ok && done > 0) {
-      store.TornTailAt = end;
+      store.torn_tail_at = end;
       MarkTornTail(files, handle, end);
     }
     // The next append seeks to the end itself; this seek only keeps the position tidy.

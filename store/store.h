@@ -47,7 +47,7 @@ struct Store {
   // Where the data file's last whole record ends while the torn tail of a failed append,
   // which could not be cut off, follows it; -1 when there is none. Nothing is appended
   // until the tail is gone.
-  int64_t TornTailAt = -1;
+  int64_t torn_tail_at = -1;
 };
 
 // Reading and writing records (record_io.cc) and the index file (index_file.cc).

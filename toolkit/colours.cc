@@ -56,14 +56,14 @@ std::string FindInstalledManual(FileSystem& fs) {
 
 void InitDialogueToolkit(Toolkit& tk, const std::vector<std::string>& arguments) {
   if (!arguments.empty() && arguments.front() == "-l") tk.ReadOnlyMode = true;
-  tk.SchemeTable = BuiltInSchemes;
-  if (tk.ViewerBuffer.size() != ViewerBlockSize) tk.ViewerBuffer.assign(ViewerBlockSize, 0);
-  tk.InstalledManual = FindInstalledManual(tk.files.fs);
+  tk.scheme_table = BuiltInSchemes;
+  if (tk.viewer_buffer.size() != ViewerBlockSize) tk.viewer_buffer.assign(ViewerBlockSize, 0);
+  tk.installed_manual = FindInstalledManual(tk.files.fs);
 }
 
 void SelectColourScheme(Toolkit& tk, int16_t& scheme_number) {
   if (scheme_number < 1 || scheme_number > 4) scheme_number = 1;
-  const auto& b = tk.SchemeTable[static_cast<size_t>(scheme_number - 1)];
+  const auto& b = tk.scheme_table[static_cast<size_t>(scheme_number - 1)];
   ColourScheme& c = tk.colours;
   SetColour(c.NormalColour, b[1], b[0]);
   SetColour(c.HeadingColour, b[3], b[2]);

@@ -61,7 +61,7 @@ void AddShownChar(std::string& line, uint8_t c) {
 void ShowViewerPage(ViewerState& v, int page) {
   v.ViewerPage = page;
   ClearWindow(v.tk.console, 1, 1, ViewerPageLines, ViewerTextColumns, v.tk.colours.NormalColour);
-  const uint8_t* bytes = v.tk.ViewerBuffer.data();
+  const uint8_t* bytes = v.tk.viewer_buffer.data();
   const size_t from = v.PageStarts[static_cast<size_t>(page)];
   const size_t to = v.PageStarts[static_cast<size_t>(page + 1)] - 1;
   std::string line;
@@ -240,7 +240,7 @@ void RunViewer(ViewerState& v, std::string_view file_name) {
   v.ViewerRow = 1;
   v.ViewerColumn = 1;
   if (GoTo(v, 0, 1, file_name) == Outcome::Leave) return;
-  if (v.FileCut) {
+  if (v.file_cut) {
     ShowMessage(tk, FileCutMessage);
     Beep(tk);
     WaitForKey(tk, tk.LastKey);
@@ -270,14 +270,14 @@ void ViewTextFile(Toolkit& tk, std::string_view file_name) {
 void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
   Toolkit& tk = viewer.tk;
   ShowCursor(tk.console);
-  tk.files.FileResult = OpenFile(tk.files, file_name, ReadOnlyAccess, &viewer.Handle);
+  tk.files.FileResult = OpenFile(tk.files, file_name, ReadOnlyAccess, &viewer.handle);
   if (!ReportFileError(tk, file_name)) {
     HideCursor(tk.console);
     return;
   }
   try {
     // Normally allocated once at start-up; a toolkit started without it gets it here, once.
-    if (tk.ViewerBuffer.size() < ViewerBlockSize) tk.ViewerBuffer.assign(ViewerBlockSize, 0);
+    if (tk.viewer_buffer.size() < ViewerBlockSize) tk.viewer_buffer.assign(ViewerBlockSize, 0);
     RunViewer(viewer, file_name);
   } catch (const std::bad_alloc&) {
     ShowMessage(tk, OutOfMemoryMessage);
@@ -286,14 +286,14 @@ void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
   HideCursor(tk.console);
   ClearWorkArea(tk);
   // The file was only read: a failed close loses nothing the viewer showed.
-  static_cast<void>(CloseFile(tk.files, viewer.Handle));
-  viewer.Handle = NoFile;
+  static_cast<void>(CloseFile(tk.files, viewer.handle));
+  viewer.handle = NoFile;
 }
 
 void ViewUserManual(Toolkit& tk) {
-  if (!FileExists(tk, ManualFileName) && !tk.InstalledManual.empty() &&
-      FileExists(tk, tk.InstalledManual)) {
-    ViewTextFile(tk, tk.InstalledManual);
+  if (!FileExists(tk, ManualFileName) && !tk.installed_manual.empty() &&
+      FileExists(tk, tk.installed_manual)) {
+    ViewTextFile(tk, tk.installed_manual);
     return;
   }
   // Also when neither copy exists: the viewer then reports "orbb.doc" as not found.

@@ -39,16 +39,16 @@ struct Toolkit {
   StoreUi*& store_hook;
 
   ColourScheme colours;
-  std::array<std::array<uint8_t, 8>, 4> SchemeTable{};
+  std::array<std::array<uint8_t, 8>, 4> scheme_table{};
 
   KeyCode LastKey = 0;
   uint8_t LastChar = 0;
   bool FieldAccepted = false;
 
   // The viewer's block buffer; InitDialogueToolkit allocates it.
-  std::vector<uint8_t> ViewerBuffer;
+  std::vector<uint8_t> viewer_buffer;
   // Where F1 finds the installed manual when "orbb.doc" is not in the current directory.
-  std::string InstalledManual;
+  std::string installed_manual;
 
   // The store's way to the message line (ConnectStoreMessages); store_hook points at it.
   std::unique_ptr<StoreUi> store_ui;

@@ -72,8 +72,8 @@ size_t CountLineFeeds(const uint8_t* bytes, size_t n) {
   return count;
 }
 
-uint8_t* Buffer(ViewerState& v) { return v.tk.ViewerBuffer.data(); }
-const uint8_t* Buffer(const ViewerState& v) { return v.tk.ViewerBuffer.data(); }
+uint8_t* Buffer(ViewerState& v) { return v.tk.viewer_buffer.data(); }
+const uint8_t* Buffer(const ViewerState& v) { return v.tk.viewer_buffer.data(); }
 
 // End of the block's last page, as a position from 1 (one past its last byte).
 size_t BlockEnd(const ViewerState& v) {
@@ -85,19 +85,19 @@ size_t BlockEnd(const ViewerState& v) {
 bool ReadBlockBytes(ViewerState& v, uint32_t offset, size_t kept = 0) {
   FileServices& files = v.tk.files;
   if (kept == 0) {
-    files.FileResult = SeekFile(files, v.Handle, offset, 0, nullptr);
+    files.FileResult = SeekFile(files, v.handle, offset, 0, nullptr);
     if (files.FileResult != Status::Ok) return false;
   }
   size_t n = kept;
   while (n < ViewerBlockSize) {
     size_t done = 0;
-    files.FileResult = ReadFile(files, v.Handle, Buffer(v) + n, ViewerBlockSize - n, &done);
+    files.FileResult = ReadFile(files, v.handle, Buffer(v) + n, ViewerBlockSize - n, &done);
     if (files.FileResult != Status::Ok) return false;
     if (done == 0) break;
     n += done;
   }
-  v.BlockBytes = n;
-  v.BlockIsLast = n < ViewerBlockSize || offset + n >= v.HostFileSize;
+  v.block_bytes = n;
+  v.block_is_last = n < ViewerBlockSize || offset + n >= v.host_file_size;
   return true;
 }
 
@@ -105,7 +105,7 @@ void BuildPageStarts(ViewerState& v) {
   std::vector<uint16_t>& starts = v.PageStarts;
   starts.resize(ViewerBlockSize + 2);
   uint8_t* bytes = Buffer(v);
-  const size_t n = v.BlockBytes;
+  const size_t n = v.block_bytes;
   int pages = 1;
   int lines = 0;
   bool ends_on_page_end = false;
@@ -128,7 +128,7 @@ void BuildPageStarts(ViewerState& v) {
     ends_on_page_end = i == n;
     if (i < n) starts[static_cast<size_t>(++pages)] = static_cast<uint16_t>(i + 1);
   }
-  if (!v.BlockIsLast && !ends_on_page_end) {
+  if (!v.block_is_last && !ends_on_page_end) {
     if (pages > 1) {
       --pages;  // the open page begins the next block; starts[pages + 1] is its first byte
     } else {
@@ -149,7 +149,7 @@ void BuildPageStarts(ViewerState& v) {
 // false, as the form feeds in the buffer have become line feeds.
 size_t NextBlockStart(ViewerState& v, bool* unchanged) {
   const uint8_t* bytes = Buffer(v);
-  const size_t n = v.BlockBytes;
+  const size_t n = v.block_bytes;
   const size_t line_feeds = CountLineFeeds(bytes, n);
   *unchanged = line_feeds >= ViewerPageLines && std::memchr(bytes, FormFeed, n) == nullptr;
   if (!*unchanged) {
@@ -174,48 +174,48 @@ int PageAt(const ViewerState& v, size_t position) {
 }  // namespace
 
 int LoadViewerBlock(ViewerState& v, uint32_t block) {
-  v.BlockLoaded = false;
+  v.block_loaded = false;
   if (!ReadBlockBytes(v, v.BlockOffsets[block])) return 0;
   BuildPageStarts(v);
-  v.LoadedBlock = block;
-  v.BlockLoaded = true;
+  v.loaded_block = block;
+  v.block_loaded = true;
   return v.BlockPages;
 }
 
 bool EnsureViewerBlock(ViewerState& v, uint32_t block) {
-  if (v.BlockLoaded && v.LoadedBlock == block) return true;
+  if (v.block_loaded && v.loaded_block == block) return true;
   return LoadViewerBlock(v, block) > 0;
 }
 
 bool BuildBlockOffsets(ViewerState& v) {
   FileServices& files = v.tk.files;
   int64_t size = 0;
-  files.FileResult = SeekFile(files, v.Handle, 0, 2, &size);
+  files.FileResult = SeekFile(files, v.handle, 0, 2, &size);
   if (files.FileResult != Status::Ok) return false;
-  v.HostFileSize = static_cast<uint64_t>(size);
+  v.host_file_size = static_cast<uint64_t>(size);
   v.BlockOffsets.assign(1, 0);
-  v.FileCut = false;
+  v.file_cut = false;
   uint32_t block = 0;
   // The bytes of the next block already read: the file is read once, front to back.
   size_t kept = 0;
   for (;; ++block) {
-    v.BlockLoaded = false;
+    v.block_loaded = false;
     if (!ReadBlockBytes(v, v.BlockOffsets[block], kept)) return false;
-    if (v.BlockIsLast) break;
-    if (v.BlockOffsets.size() >= v.MaxBlocks) {
-      v.FileCut = true;
+    if (v.block_is_last) break;
+    if (v.BlockOffsets.size() >= v.max_blocks) {
+      v.file_cut = true;
       break;
     }
     bool unchanged = false;
     const size_t next = NextBlockStart(v, &unchanged);
     v.BlockOffsets.push_back(static_cast<uint32_t>(v.BlockOffsets[block] + next - 1));
-    kept = unchanged ? v.BlockBytes - (next - 1) : 0;
+    kept = unchanged ? v.block_bytes - (next - 1) : 0;
     std::memmove(Buffer(v), Buffer(v) + next - 1, kept);
   }
   // The last block stays in memory with its pages.
   BuildPageStarts(v);
-  v.LoadedBlock = block;
-  v.BlockLoaded = true;
+  v.loaded_block = block;
+  v.block_loaded = true;
   v.ViewerLastBlock = block;
   v.ViewerFileSize = v.BlockOffsets[block] + BlockEnd(v) - 1;
   return true;
@@ -266,7 +266,7 @@ bool FindViewerText(ViewerState& v, size_t start, TextPosition& found) {
   if (text.empty()) return false;
   const std::boyer_moore_horspool_searcher searcher(text.begin(), text.end());
   const char* base = reinterpret_cast<const char*>(Buffer(v));
-  uint32_t block = v.LoadedBlock;
+  uint32_t block = v.loaded_block;
   size_t from = start;
   for (;;) {
     const char* last = base + BlockEnd(v) - 1;

@@ -23,24 +23,24 @@ constexpr size_t MaxViewerBlocks = 65535;
 struct ViewerState {
   explicit ViewerState(Toolkit& toolkit) : tk(toolkit) {}
   Toolkit& tk;
-  FileHandle Handle = NoFile;
+  FileHandle handle = NoFile;
 
   std::vector<uint32_t> BlockOffsets;  // grows with the file, one entry per block
   uint32_t ViewerLastBlock = 0;
   uint64_t ViewerFileSize = 0;  // the bytes the blocks cover
-  uint64_t HostFileSize = 0;    // the file's size when it was opened
-  size_t MaxBlocks = MaxViewerBlocks;
-  bool FileCut = false;  // the blocks stop before the end of the file
+  uint64_t host_file_size = 0;    // the file's size when it was opened
+  size_t max_blocks = MaxViewerBlocks;
+  bool file_cut = false;  // the blocks stop before the end of the file
 
   // PageStarts[k], from k = 1, is the position (from 1) in the buffer of page k's first
   // byte; PageStarts[BlockPages + 1] is one past the last page. Sized for the worst case,
   // a page per byte.
   std::vector<uint16_t> PageStarts;
   int BlockPages = 0;
-  uint32_t LoadedBlock = 0;
-  bool BlockLoaded = false;
-  size_t BlockBytes = 0;     // bytes read into the buffer
-  bool BlockIsLast = false;  // the block reaches the end of the file
+  uint32_t loaded_block = 0;
+  bool block_loaded = false;
+  size_t block_bytes = 0;     // bytes read into the buffer
+  bool block_is_last = false;  // the block reaches the end of the file
 
   uint32_t ViewerBlock = 0;
   int ViewerPage = 1;

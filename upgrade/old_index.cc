@@ -35,9 +35,9 @@ bool ReadOldIndexBody(FileServices& files, FileHandle handle, OldIndex* index) {
 
   std::vector<uint8_t> raw(static_cast<size_t>(magnitude) * 4);
   if (!raw.empty() && !ReadExactly(files, handle, raw.data(), raw.size())) return false;
-  index->Offsets.resize(static_cast<size_t>(magnitude));
-  for (size_t k = 0; k < index->Offsets.size(); ++k) {
-    index->Offsets[k] = GetLittleEndian32(&raw[k * 4]);
+  index->offsets.resize(static_cast<size_t>(magnitude));
+  for (size_t k = 0; k < index->offsets.size(); ++k) {
+    index->offsets[k] = GetLittleEndian32(&raw[k * 4]);
   }
   return true;
 }

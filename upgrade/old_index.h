@@ -11,7 +11,7 @@
 namespace discorb {
 
 struct OldIndex {
-  std::vector<uint32_t> Offsets;  // at most UpgradeCapacity, in index order
+  std::vector<uint32_t> offsets;  // at most UpgradeCapacity, in index order
   bool SortedByArtist = true;
 };
 

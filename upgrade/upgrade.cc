@@ -89,8 +89,8 @@ int UpgradeCatalogue(FileServices& files, Console& console) {
 
   WriteConsoleLine(console, UpgradeMessage::Upgrading);
   OldDataReader reader(files, old_data.handle);
-  std::string_view problem = ConvertRecords(reader, target, index.Offsets);
-  if (problem.empty() && !target.WriteIndexFile(index.Offsets, index.SortedByArtist)) {
+  std::string_view problem = ConvertRecords(reader, target, index.offsets);
+  if (problem.empty() && !target.WriteIndexFile(index.offsets, index.SortedByArtist)) {
     problem = UpgradeMessage::CannotWriteIndex;
   }
   if (problem.empty()) problem = CommitMessage(target.Commit());

@@ -48,6 +48,17 @@ TEST_F(PrintMenuTest, APrintedFileMayBeDeleted) {
   EXPECT_EQ(printer().Jobs()[0], Bytes(700));
 }
 
+TEST_F(PrintMenuTest, TheCatalogueFilesArePrintedButNeverOfferedForDeletion) {
+  f.terminal.Type("5");
+  Enter("orb5.dat");
+  f.terminal.Type("x");  // at the paper message
+  f.terminal.Type("y");  // would answer a question to delete it
+  PrintMenu(catalogue());
+  ASSERT_EQ(printer().Jobs().size(), 1u);
+  EXPECT_EQ(f.terminal.Remaining(), 1u);  // no question was asked
+  EXPECT_TRUE(f.fs.Exists("orb5.dat"));
+}
+
 TEST_F(PrintMenuTest, AMissingFileIsReportedAndTheNameAskedAgain) {
   f.fs.AddFile("REAL.TXT", "abc");
   f.terminal.Type("5");

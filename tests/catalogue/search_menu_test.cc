@@ -181,7 +181,7 @@ TEST_F(SearchTest, TheMenuKeepsItsSelectionAndTheTextIsTypedOnRow20) {
   f.terminal.Type("4");
   Enter("rain");
   Search();
-  EXPECT_EQ(cat().SearchSelection, 4);
+  EXPECT_EQ(cat().search_selection, 4);
   EXPECT_EQ(Text(20, 10, 13), "RAIN");
   EXPECT_EQ(ed().SearchText.Text(), "RAIN");
   EXPECT_EQ(Message(), "Searching cds ... Press Esc to cancel.");

@@ -53,6 +53,16 @@ TEST_F(StatisticsTest, TwoHoursThreeMinutesFourSecondsReadsTwoHoursAndThree) {
   EXPECT_EQ(Text(17, 26, 50), "2 hours and 3 minutes.   ");
 }
 
+// 99 tracks of 6:40 make a CD of 39600 seconds: more than the 16 bits of a track time hold,
+// and more than the 99:59 from which the shortest CD is looked for.
+TEST_F(StatisticsTest, ALongCdKeepsItsMinutes) {
+  std::vector<TrackBytes> tracks;
+  for (int t = 1; t <= 99; ++t) tracks.push_back(Tr(400, "T"));
+  Show({SimpleCd("A", "ONE", tracks)});
+  EXPECT_EQ(Text(10, 38, 55), "660:00660:00660:00");
+  EXPECT_EQ(Text(17, 26, 50), "11 hours and 0 minutes.  ");
+}
+
 TEST_F(StatisticsTest, TracksWithoutTimesAndCdsWithoutTracks) {
   struct Case {
     const char* name;

@@ -1,21 +1,16 @@
 // The HasLyrics flags, with the lyrics directory in the in-memory
 // file system, also as copied from a DOS disk in capitals.
 #include "tests/cdedit/entry_fixture.h"
+#include "tests/store/cd_bytes.h"
 
 namespace discorb {
 namespace {
-
-CdCode Code(std::string_view text) {
-  CdCode code = BlankCode;
-  for (size_t i = 0; i < text.size() && i < code.size(); ++i) code[i] = text[i];
-  return code;
-}
 
 class LyricFlagsTest : public CdEntryTest {
  protected:
   void SetUp() override {
     ClearCdRecord(store());
-    store().Cd.Code = Code("AB12");
+    store().Cd.Code = MakeCode("AB12");
     for (int t = 1; t <= 8; ++t) {
       store().Cd.Track(t).Title = Text60::From("T");
       store().Cd.Track(t).HasLyrics = true;  // as stored; the files decide now

@@ -28,28 +28,37 @@ header_of() {
   (cd "$src" && ls "$folder"/*.h | head -1)
 }
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-for layer in "${layers[@]}"; do
+# One layer's checks; each failure is one line on standard output.
+check_layer() {
+  local layer=$1 other header out status tests_tree
   for other in "${layers[@]}"; do
     header=$(header_of "$other")
     out=$(printf '#include "%s"\n' "$header" |
           "$cxx" -std=c++20 -E -o /dev/null -x c++ -I "$trees/$layer" - 2>&1)
     status=$?
     if [[ ${visible[$layer]} == *",$other,"* ]]; then
-      [ $status -eq 0 ] || fail "$layer cannot include $header, a layer it uses: $out"
+      [ $status -eq 0 ] || echo "FAIL: $layer cannot include $header, a layer it uses: $out"
     elif [ $status -eq 0 ]; then
-      fail "$layer can include $header, a layer above or beside it"
+      echo "FAIL: $layer can include $header, a layer above or beside it"
     elif ! grep -q "$header: No such file" <<<"$out"; then
-      fail "$layer including $header failed for another reason: $out"
+      echo "FAIL: $layer including $header failed for another reason: $out"
     fi
     tests_tree="$trees/tests-tests_$layer/tests"
     if [ -d "$tests_tree" ] && [[ ${visible[$layer]} != *",$other,"* ]] &&
        [ -e "$tests_tree/$other" ]; then
-      fail "the tests of $layer see the tests of $other"
+      echo "FAIL: the tests of $layer see the tests of $other"
     fi
   done
+}
+
+# The layers are checked side by side; each writes to a file of its own.
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+for layer in "${layers[@]}"; do
+  check_layer "$layer" >"$results/$layer" &
 done
+wait
+cat "$results"/*
+failures=$(cat "$results"/* | grep -c '^FAIL')
 echo "$(( ${#layers[@]} * ${#layers[@]} )) includes checked, $failures wrong"
-[ $failures -eq 0 ]
+[ "$failures" -eq 0 ]

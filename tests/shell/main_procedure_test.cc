@@ -61,7 +61,7 @@ TEST_F(MainProcedureTest, MainMenuOpensOnBrowseAndNoKeepsTheExitItem) {
   terminal.Type("n");  // not leaving: the menu comes back with Exit still chosen
   ExitViaMenu();
   Run();
-  EXPECT_EQ(program.shell.MainSelection, 1);
+  EXPECT_EQ(program.shell.main_selection, 1);
 }
 
 TEST_F(MainProcedureTest, FirstMenuHighlightsBrowseAndEscChoosesExit) {
@@ -98,7 +98,7 @@ TEST_F(MainProcedureTest, ColourSchemeCyclesAndIsStoredEachTime) {
   EXPECT_EQ(program.store.ColourSchemeNumber, 2);
   ASSERT_TRUE(fs.Exists("orb5ndx.dat"));
   EXPECT_EQ(fs.Contents("orb5ndx.dat"), std::string("orb5\x02\x00\x00", 7));
-  EXPECT_EQ(program.shell.UtilitiesSelection, 5);
+  EXPECT_EQ(program.shell.utilities_selection, 5);
 }
 
 TEST_F(MainProcedureTest, ColourSchemeStepsOneAtATime) {

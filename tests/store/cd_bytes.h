@@ -4,11 +4,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "store/records.h"
 #include "tests/support/file_layouts.h"
 
 namespace discorb {
+
+// A code from its text, blank padded (cut to six characters).
+inline CdCode MakeCode(std::string_view text) {
+  CdCode code = BlankCode;
+  for (size_t i = 0; i < text.size() && i < code.size(); ++i) code[i] = text[i];
+  return code;
+}
 
 // The description of `cd` for the shared test encoder: what a data file holds of it.
 inline CdBytes BytesOf(const CdRecord& cd) {

@@ -3,14 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/store/cd_bytes.h"
+
 namespace discorb {
 namespace {
-
-CdCode Code(std::string_view text) {
-  CdCode code = BlankCode;
-  for (size_t i = 0; i < text.size() && i < code.size(); ++i) code[i] = text[i];
-  return code;
-}
 
 TEST(LyricFileNameTest, CodeUpToItsFirstBlankThenTwoDigits) {
   const struct {
@@ -23,7 +19,7 @@ TEST(LyricFileNameTest, CodeUpToItsFirstBlankThenTwoDigits) {
       {"", 3, "lyr", "lyrics\\03.lyr"},          {"AB-12", 99, "old", "lyrics\\AB-1299.old"},
       {"X", 1, "old", "lyrics\\X01.old"},
   };
-  for (const auto& c : cases) EXPECT_EQ(LyricFileName(c.track, Code(c.code), c.extension), c.name);
+  for (const auto& c : cases) EXPECT_EQ(LyricFileName(c.track, MakeCode(c.code), c.extension), c.name);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ inline CdRecord MakeCd(const std::string& artist, const std::string& title,
   cd.Artist = Text60::From(artist);
   cd.VariousArtists = !artist.empty() && artist[0] == '#';
   cd.Title = Text60::From(title);
-  for (size_t i = 0; i < code.size() && i < 6; ++i) cd.Code[i] = code[i];
+  cd.Code = MakeCode(code);
   for (size_t i = 0; i < tracks.size(); ++i) {
     TrackRecord& t = cd.Tracks[i];
     t.Title = Text60::From(tracks[i].title);

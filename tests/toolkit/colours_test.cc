@@ -69,9 +69,9 @@ TEST(InitDialogueToolkitTest, OnlyAnExactFirstDashLMeansReadOnly) {
 TEST(InitDialogueToolkitTest, AllocatesTheViewerBlockAndFillsTheTable) {
   ToolkitFixture p;
   InitDialogueToolkit(p.program.tk, {});
-  EXPECT_EQ(p.program.tk.ViewerBuffer.size(), ViewerBlockSize);
-  EXPECT_EQ(p.program.tk.SchemeTable[1], (std::array<uint8_t, 8>{1, 7, 7, 8, 4, 0, 14, 2}));
-  EXPECT_EQ(p.program.tk.SchemeTable[3], (std::array<uint8_t, 8>{7, 4, 4, 1, 0, 4, 14, 4}));
+  EXPECT_EQ(p.program.tk.viewer_buffer.size(), ViewerBlockSize);
+  EXPECT_EQ(p.program.tk.scheme_table[1], (std::array<uint8_t, 8>{1, 7, 7, 8, 4, 0, 14, 2}));
+  EXPECT_EQ(p.program.tk.scheme_table[3], (std::array<uint8_t, 8>{7, 4, 4, 1, 0, 4, 14, 4}));
 }
 
 TEST(InitDialogueToolkitTest, PrefersTheManualBesideTheProgram) {
@@ -80,13 +80,13 @@ TEST(InitDialogueToolkitTest, PrefersTheManualBesideTheProgram) {
   {
     ToolkitFixture p;  // the in-memory file system has no manual anywhere
     InitDialogueToolkit(p.program.tk, {});
-    EXPECT_NE(p.program.tk.InstalledManual, beside);
-    EXPECT_TRUE(p.program.tk.InstalledManual.ends_with("/discorb/orbb.doc"));
+    EXPECT_NE(p.program.tk.installed_manual, beside);
+    EXPECT_TRUE(p.program.tk.installed_manual.ends_with("/discorb/orbb.doc"));
   }
   ToolkitFixture p;
   p.fs.AddFile(beside, "manual");
   InitDialogueToolkit(p.program.tk, {});
-  EXPECT_EQ(p.program.tk.InstalledManual, beside);
+  EXPECT_EQ(p.program.tk.installed_manual, beside);
 }
 
 TEST_F(ToolkitTest, CentresFromHalfTheSpareColumns) {

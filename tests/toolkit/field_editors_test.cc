@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/store/cd_bytes.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/field_editors.h"
 
@@ -233,12 +234,6 @@ TEST_F(EditFieldScreenTest, TheBlockShowsLinesFromTheColumnAfterItsLeftEdge) {
 
 // --- the code field and the prompt --------------------------------------------------
 
-CdCode Code(std::string_view text) {
-  CdCode code = BlankCode;
-  for (size_t i = 0; i < text.size() && i < code.size(); ++i) code[i] = text[i];
-  return code;
-}
-
 TEST(EditCodeTest, StoresCapitalsDigitsAndHyphensLeftAligned) {
   struct Case {
     const char* initial;
@@ -260,7 +255,7 @@ TEST(EditCodeTest, StoresCapitalsDigitsAndHyphensLeftAligned) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     ToolkitFixture p;
-    CdCode code = Code(c.initial);
+    CdCode code = MakeCode(c.initial);
     Script(p.terminal, c.keys);
     EditCode(p.program.tk, code);
     EXPECT_EQ(std::string(code.data(), code.size()), c.expected);
@@ -269,7 +264,7 @@ TEST(EditCodeTest, StoresCapitalsDigitsAndHyphensLeftAligned) {
 }
 
 TEST_F(EditFieldScreenTest, TheCodeIsEditedOnRow1Columns73To78) {
-  CdCode code = Code("AB1");
+  CdCode code = MakeCode("AB1");
   EXPECT_THROW(EditCode(tk, code), TestScriptRanDry);
   EXPECT_EQ(Text(1, 72, 79), " AB1___ ");
   EXPECT_EQ(p.screen().cursor_column, 73);

@@ -200,14 +200,14 @@ TEST_F(TextViewerTest, AReadFailureIsAFileErrorAndClosesTheFile) {
 TEST_F(TextViewerTest, AFileTooLargeForTheBlockTableIsShownAsFarAsItReaches) {
   p.fs.AddFile("wide.txt", WideLines(1, 500));  // four blocks of nine pages
   ViewerState viewer(tk);
-  viewer.MaxBlocks = 2;
+  viewer.max_blocks = 2;
   ViewUntilIdle(viewer, "wide.txt", "");
   EXPECT_NE(Text(24, 0, 79).find("File too large, only the first part is shown"),
             std::string::npos);
   EXPECT_EQ(terminal.BellCount(), 1);
 
   ViewerState again(tk);
-  again.MaxBlocks = 2;
+  again.max_blocks = 2;
   ViewUntilIdle(again, "wide.txt", "x{End}{PgDn}");
   EXPECT_EQ(Shown(1), "line 392 " + std::string(62, '.'));  // block 1's ninth page
   EXPECT_EQ(Percentage(), "100%");
@@ -215,7 +215,7 @@ TEST_F(TextViewerTest, AFileTooLargeForTheBlockTableIsShownAsFarAsItReaches) {
 
 class UserManualTest : public ViewerTest {
  protected:
-  void SetUp() override { tk.InstalledManual = "/usr/share/discorb/orbb.doc"; }
+  void SetUp() override { tk.installed_manual = "/usr/share/discorb/orbb.doc"; }
 };
 
 TEST_F(UserManualTest, TheCopyInTheCurrentDirectoryComesFirst) {

@@ -144,7 +144,7 @@ std::vector<uint32_t> BlockStartsByPaging(ViewerState& v) {
   for (uint32_t block = 0;; ++block) {
     v.BlockOffsets = starts;
     EXPECT_GT(LoadViewerBlock(v, block), 0);
-    if (v.BlockIsLast || starts.size() >= v.MaxBlocks) break;
+    if (v.block_is_last || starts.size() >= v.max_blocks) break;
     starts.push_back(starts[block] + v.PageStarts[static_cast<size_t>(v.BlockPages + 1)] - 1);
   }
   return starts;
@@ -173,8 +173,8 @@ TEST_F(ViewerBlocksTest, TheOpeningPassFindsTheBlocksThatPagingFinds) {
     p.fs.AddFile("any.txt", files[f]);
     for (size_t max_blocks : {MaxViewerBlocks, size_t{3}}) {
       ViewerState v(tk);
-      v.MaxBlocks = max_blocks;
-      ASSERT_EQ(OpenFile(tk.files, "any.txt", ReadOnlyAccess, &v.Handle), Status::Ok);
+      v.max_blocks = max_blocks;
+      ASSERT_EQ(OpenFile(tk.files, "any.txt", ReadOnlyAccess, &v.handle), Status::Ok);
       ASSERT_TRUE(BuildBlockOffsets(v));
       const std::vector<uint32_t> found = v.BlockOffsets;
       const uint32_t last = v.ViewerLastBlock;
@@ -184,7 +184,7 @@ TEST_F(ViewerBlocksTest, TheOpeningPassFindsTheBlocksThatPagingFinds) {
       EXPECT_EQ(last, v.BlockOffsets.size() - 1) << f;
       EXPECT_EQ(size, v.BlockOffsets[last] + v.PageStarts[static_cast<size_t>(pages + 1)] - 1) << f;
       EXPECT_EQ(pages, v.BlockPages) << f;  // the last block was left loaded
-      EXPECT_EQ(CloseFile(tk.files, v.Handle), Status::Ok);
+      EXPECT_EQ(CloseFile(tk.files, v.handle), Status::Ok);
     }
   }
 }
