@@ -62,7 +62,7 @@ $(FUZZ_BUILD)/build.ninja: Makefile | deps-fuzz
 
 fuzz: $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
 	$(BUILD)/bench/discorb_bench --benchmark_counters_tabular=true
