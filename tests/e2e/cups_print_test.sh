@@ -31,17 +31,6 @@ stop_cups() {
 }
 trap 'stop_cups; cleanup' EXIT
 
-# Waits up to 10 s for a command to succeed.
-wait_until() {
-  local what=$1 i
-  shift
-  for i in $(seq 1 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-
 mkdir -p "$CUPS_DIR"/{spool,cache,state,log,tmp,ppd}
 chown lp:lp "$CUPS_DIR"/{spool,cache,state,log,tmp}
 cat > "$CUPS_DIR/cupsd.conf" <<CONF

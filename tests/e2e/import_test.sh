@@ -67,7 +67,8 @@ keys "lq77" Enter
 wait_for "LENA QUIST"
 # The CD's line follows the line of the CD before it in the index.
 if [ -n "$before" ] && [ $(((place - 1) % 20)) -ne 0 ]; then
-  screen_text | grep -B1 "LENA QUIST" | head -1 | grep -qF "$before" ||
+  shown=$(screen_text)
+  grep -B1 "LENA QUIST" <<<"$shown" | head -1 | grep -qF "$before" ||
     fail "the CD is not after $before"
 fi
 keys Enter
