@@ -11,6 +11,7 @@
 #include "catalogue/browse_index.h"
 #include "console/test_backend.h"
 #include "tests/catalogue/catalogue_parts.h"
+#include "tests/cdedit/session.h"
 #include "tests/support/file_layouts.h"
 #include "tests/support/numbered.h"
 #include "toolkit/colours.h"
@@ -69,31 +70,21 @@ struct ScriptedEditor {
 // One fresh program with a catalogue; usable on its own for each row of a table of cases.
 // The shell's tests run it over the whole Program.
 template <typename Fixture>
-class BasicCatalogueSession {
+class BasicCatalogueSession : public BasicSession<Fixture> {
  public:
-  void WriteCatalogue(const std::vector<CdBytes>& cds) {
-    const DataFileBytes data = DataFile(cds);
-    f.fs.AddFile("orb5.dat", data.bytes);
-    f.fs.AddFile("orb5ndx.dat", IndexBytes(2, data.offsets));
-  }
-  // Set up as the real program starts: toolkit, colour scheme, store messages, catalogue.
+  using Base = BasicSession<Fixture>;
+  using Base::Attribute;
+  using Base::Colours;
+  using Base::ed;
+  using Base::f;
+  using Base::store;
+  using Base::Text;
+  using Base::WriteCatalogue;
+
+  // Set up as the real program starts, the mouse looked for first.
   void Start(const std::vector<std::string>& arguments = {}) {
-    InitMouse(f.program.console);
-    InitDialogueToolkit(f.program.tk, arguments);
-    SelectColourScheme(f.program.tk, f.program.store.ColourSchemeNumber);
-    ConnectStoreMessages(f.program.tk);
-    LoadCatalogue(f.program.store);
+    Base::StartProgram(arguments, true);
   }
-  // Types a field's text and ends it with Enter.
-  void Enter(std::string_view text = "") {
-    f.terminal.Type(text);
-    f.terminal.Press(Key::Enter, '\r');
-  }
-  std::string Text(int row, int first, int last) { return f.screen().Text(row, first, last); }
-  uint8_t Attribute(int row, int column) { return f.screen().At(row, column).attribute; }
-  const ColourScheme& Colours() { return f.program.tk.colours; }
-  Store& store() { return f.program.store; }
-  CdEdit& ed() { return f.program.cdedit; }
 
   // n numbered CDs, in the index by artist, then started.
   void StartWith(int n, const std::vector<std::string>& arguments = {}) {
@@ -150,8 +141,6 @@ class BasicCatalogueSession {
       if (entry.find(" " + name) != std::string::npos) return true;
     return false;
   }
-
-  Fixture f;
 };
 
 using CatalogueSession = BasicCatalogueSession<CatalogueFixture>;

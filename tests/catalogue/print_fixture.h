@@ -16,13 +16,6 @@ class PrintTestSession : public CatalogueSession {
  public:
   RecordingPrinter& printer() { return f.program.printer; }
   Catalogue& catalogue() { return f.program.catalogue; }
-  void Esc() { f.terminal.Press(Key::Esc, 0x1B); }
-  // Runs the dialogue until it waits for a key the script does not hold, so that the
-  // screen can be looked at in the middle of it.
-  template <typename Dialogue>
-  void RunUntilWaiting(Dialogue dialogue) {
-    EXPECT_THROW(dialogue(f.program.cdedit), TestScriptRanDry);
-  }
   std::string Row(int row) { return f.Row(row); }
   bool MessageShows(std::string_view text) { return Row(24).find(text) != std::string::npos; }
 

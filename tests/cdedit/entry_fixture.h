@@ -16,6 +16,7 @@
 #include "console/test_backend.h"
 #include "store/store.h"
 #include "tests/cdedit/cdedit_parts.h"
+#include "tests/cdedit/session.h"
 #include "tests/support/file_layouts.h"
 #include "tests/support/numbered.h"
 #include "toolkit/colours.h"
@@ -23,35 +24,9 @@
 
 namespace discorb {
 
-class CdEntryTest : public ::testing::Test {
+class CdEntryTest : public ::testing::Test, public BasicSession<CdEditFixture> {
  public:
-  // The CDs already in the catalogue, in index order, stored one after the other.
-  void WriteCatalogue(const std::vector<CdBytes>& cds) {
-    const DataFileBytes data = DataFile(cds);
-    f.fs.AddFile("orb5.dat", data.bytes);
-    f.fs.AddFile("orb5ndx.dat", IndexBytes(2, data.offsets));
-  }
-
-  void Start(const std::vector<std::string>& arguments = {}) {
-    InitDialogueToolkit(f.program.tk, arguments);
-    SelectColourScheme(f.program.tk, f.program.store.ColourSchemeNumber);
-    ConnectStoreMessages(f.program.tk);
-    LoadCatalogue(f.program.store);
-  }
-
-  // Types a field's text and ends it with Enter.
-  void Enter(std::string_view text = "") {
-    f.terminal.Type(text);
-    f.terminal.Press(Key::Enter, '\r');
-  }
-  void Esc() { f.terminal.Press(Key::Esc, 0x1B); }
-
-  // Runs the dialogue until it waits for a key the script does not hold, so that the
-  // screen can be looked at in the middle of it.
-  template <typename Dialogue>
-  void RunUntilWaiting(Dialogue dialogue) {
-    EXPECT_THROW(dialogue(f.program.cdedit), TestScriptRanDry);
-  }
+  void Start(const std::vector<std::string>& arguments = {}) { StartProgram(arguments, false); }
 
   // The current CD holds tracks 1..n, titled T1.. with lengths of 1.. seconds.
   void HoldTracks(int n) {
@@ -61,14 +36,6 @@ class CdEntryTest : public ::testing::Test {
     }
     store().TrackCount = static_cast<int16_t>(n);
   }
-
-  std::string Text(int row, int first, int last) { return f.screen().Text(row, first, last); }
-  uint8_t Attribute(int row, int column) { return f.screen().At(row, column).attribute; }
-  const ColourScheme& Colours() { return f.program.tk.colours; }
-  Store& store() { return f.program.store; }
-  CdEdit& ed() { return f.program.cdedit; }
-
-  CdEditFixture f;
 };
 
 // Started, with a cleared current CD to fill in directly.
