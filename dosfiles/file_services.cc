@@ -180,6 +180,10 @@ FileStatus FlushFile(FileServices& files, FileHandle handle) {
   return StatusFromErrno(files.fs.Sync(handle));
 }
 
+FileStatus StartFlushFile(FileServices& files, FileHandle handle) {
+  return StatusFromErrno(files.fs.StartSync(handle));
+}
+
 FileStatus LockFile(FileServices& files, FileHandle handle) {
   int error = files.fs.Lock(handle);
   if (error == EWOULDBLOCK || error == EAGAIN) return Status::LockViolation;

@@ -99,6 +99,9 @@ void CheckDosVersion(FileServices& files);
 // (LockViolation when another process holds it), replace a file by another in one step.
 [[nodiscard]] FileStatus TruncateFile(FileServices& files, FileHandle handle, uint64_t length);
 [[nodiscard]] FileStatus FlushFile(FileServices& files, FileHandle handle);
+// Starts pushing the file's data to the disk without waiting: started for two files before
+// flushing them, both flushes can be served by one journal commit.
+[[nodiscard]] FileStatus StartFlushFile(FileServices& files, FileHandle handle);
 [[nodiscard]] FileStatus LockFile(FileServices& files, FileHandle handle);
 // Renames `from` over `to`, which is replaced when it exists (a read-only `to` is not: 5).
 [[nodiscard]] FileStatus ReplaceFile(FileServices& files, std::string_view from, std::string_view to);

@@ -44,6 +44,10 @@ class FileSystem {
   virtual int Truncate(HostHandle handle, uint64_t length) = 0;
   // Data reaches the disk (fdatasync).
   virtual int Sync(HostHandle handle) = 0;
+  // Starts writing the file's data to the disk and returns without waiting; it makes
+  // nothing durable by itself. Started for several files before their Syncs, the writing
+  // can then share one journal commit instead of one each.
+  virtual int StartSync(HostHandle handle) = 0;
   // An exclusive advisory lock, not waited for: EWOULDBLOCK when another process holds it.
   virtual int Lock(HostHandle handle) = 0;
   virtual int Remove(const std::string& path) = 0;

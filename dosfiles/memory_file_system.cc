@@ -281,6 +281,9 @@ int MemoryFileSystem::Sync(HostHandle handle) {
   return 0;
 }
 
+// Nothing is durable before Sync, so there is nothing to start.
+int MemoryFileSystem::StartSync(HostHandle handle) { return FindHandle(handle) ? 0 : EBADF; }
+
 int MemoryFileSystem::Lock(HostHandle handle) {
   OpenFile* file = FindHandle(handle);
   if (!file) return EBADF;

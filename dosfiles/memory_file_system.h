@@ -84,6 +84,7 @@ class MemoryFileSystem : public FileSystem {
   int Seek(HostHandle handle, int64_t offset, int whence, int64_t* position) override;
   int Truncate(HostHandle handle, uint64_t length) override;
   int Sync(HostHandle handle) override;
+  int StartSync(HostHandle handle) override;
   int Lock(HostHandle handle) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;

@@ -118,6 +118,16 @@ int PosixFileSystem::Sync(HostHandle handle) {
   return 0;
 }
 
+int PosixFileSystem::StartSync(HostHandle handle) {
+  int result;
+  do {
+    result = sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+  } while (result != 0 && errno == EINTR);
+  // Pipes, devices and file systems without it: the Sync that follows does all the work.
+  if (result != 0 && errno != EINVAL && errno != ESPIPE && errno != ENOSYS) return errno;
+  return 0;
+}
+
 int PosixFileSystem::Lock(HostHandle handle) {
   int result;
   do {

@@ -35,7 +35,8 @@ NewCatalogue::~NewCatalogue() { Abandon(); }
 // handles closed here were only written to files that are being thrown away, or only read.
 void NewCatalogue::Abandon() {
   if (data_ != NoFile) static_cast<void>(CloseFile(files_, data_));
-  data_ = NoFile;
+  if (index_ != NoFile) static_cast<void>(CloseFile(files_, index_));
+  data_ = index_ = NoFile;
   if (data_exists_) static_cast<void>(DeleteFile(files_, UpgradeDataTempName));
   if (index_exists_) static_cast<void>(DeleteFile(files_, UpgradeIndexTempName));
   data_exists_ = index_exists_ = false;
@@ -79,28 +80,41 @@ bool NewCatalogue::AppendEncodedRecord(std::string_view record, uint32_t* offset
   return pending_.size() < WriteBlock || WritePending();
 }
 
+// Starting the writing is only a hint: should it fail, the flush in Commit still writes
+// everything and reports what goes wrong.
 bool NewCatalogue::FinishDataFile() {
-  if (!WritePending() || FlushFile(files_, data_) != Status::Ok) return false;
-  const FileStatus closed = CloseFile(files_, data_);
-  data_ = NoFile;
-  return closed == Status::Ok;
+  if (!WritePending()) return false;
+  static_cast<void>(StartFlushFile(files_, data_));
+  return true;
 }
 
 bool NewCatalogue::WriteIndexFile(const std::vector<uint32_t>& offsets, bool sorted_by_artist) {
   const std::string bytes =
       EncodeIndexBytes("orb5", 2, sorted_by_artist, offsets.data(), offsets.size());
 
-  FileHandle handle = NoFile;
-  if (CreateFile(files_, UpgradeIndexTempName, FileAttributes{}, &handle) != Status::Ok) {
+  if (CreateFile(files_, UpgradeIndexTempName, FileAttributes{}, &index_) != Status::Ok) {
+    index_ = NoFile;
     return false;
   }
   index_exists_ = true;
-  const bool written = WriteAll(files_, handle, bytes) && FlushFile(files_, handle) == Status::Ok;
+  if (!WriteAll(files_, index_, bytes)) return false;
+  static_cast<void>(StartFlushFile(files_, index_));  // a hint, as for the data file
+  return true;
+}
+
+// Flushes and closes one finished temporary file; false when it may not have reached the disk.
+bool NewCatalogue::FlushAndClose(FileHandle& handle) {
+  const bool flushed = FlushFile(files_, handle) == Status::Ok;
   const bool closed = CloseFile(files_, handle) == Status::Ok;
-  return written && closed;
+  handle = NoFile;
+  return flushed && closed;
 }
 
 NewCatalogue::CommitResult NewCatalogue::Commit() {
+  // Both files are flushed before either takes its name. The writing of both has been
+  // started already, so the second flush usually finds its journal commit done by the first.
+  if (!FlushAndClose(data_)) return CommitResult::DataNotReplaced;
+  if (!FlushAndClose(index_)) return CommitResult::IndexNotFlushed;
   if (ReplaceFile(files_, UpgradeDataTempName, DataFileName) != Status::Ok) {
     return CommitResult::DataNotReplaced;
   }

@@ -1,5 +1,5 @@
 // The new catalogue files while the upgrade builds them. Both are written under temporary
-// names in the current directory and flushed; Commit then renames them to "orb5.dat" and
+// names in the current directory; Commit flushes both, then renames them to "orb5.dat" and
 // "orb5ndx.dat", data file first. Until Commit succeeds an existing catalogue is untouched,
 // and whatever was not committed is closed and removed when the object goes away.
 //
@@ -32,14 +32,15 @@ class NewCatalogue {
   bool AppendRecord(const CdRecord& cd, uint32_t* offset);
   // The same for a record already encoded in the current layout.
   bool AppendEncodedRecord(std::string_view record, uint32_t* offset);
-  // Everything appended reaches the disk; the temporary data file is closed.
+  // Writes everything appended and starts its way to the disk; the file stays open.
   bool FinishDataFile();
   // Writes the complete temporary index file: "orb5", colour scheme 2, the count (negated
-  // when ordered by title) and the offsets; flushed and closed.
+  // when ordered by title) and the offsets; started to the disk and left open.
   bool WriteIndexFile(const std::vector<uint32_t>& offsets, bool sorted_by_artist);
 
-  enum class CommitResult { Done, DataNotReplaced, IndexNotReplaced, DeletedFileKept };
-  // Gives the finished files their real names; "deleted.dat", whose offsets belong to the
+  enum class CommitResult { Done, DataNotReplaced, IndexNotFlushed, IndexNotReplaced, DeletedFileKept };
+  // Flushes both temporary files to the disk and closes them (DataNotReplaced or
+  // IndexNotFlushed when that fails, with nothing renamed), then gives them their real names; "deleted.dat", whose offsets belong to the
   // data file replaced, goes (or, where it cannot be removed, is emptied: undelete finds
   // nothing in an empty file; DeletedFileKept when neither works, once the index is in
   // place). When the index cannot take its name after the data file did, the old index is
@@ -49,6 +50,7 @@ class NewCatalogue {
 
  private:
   bool WritePending();
+  bool FlushAndClose(FileHandle& handle);
   void Abandon();
   // Removes "deleted.dat", or empties it; false when it still holds offsets.
   bool RemoveDeletedFile();
@@ -56,6 +58,7 @@ class NewCatalogue {
   FileServices& files_;
   FileHandle existing_data_ = NoFile;  // "orb5.dat" as found, held locked
   FileHandle data_ = NoFile;
+  FileHandle index_ = NoFile;
   bool data_exists_ = false;   // the temporary data file
   bool index_exists_ = false;  // the temporary index file
   std::string pending_;        // appended bytes not yet written

@@ -67,6 +67,7 @@ std::string_view CommitMessage(NewCatalogue::CommitResult result) {
   switch (result) {
     case NewCatalogue::CommitResult::Done: return {};
     case NewCatalogue::CommitResult::DataNotReplaced: return UpgradeMessage::CannotWriteData;
+    case NewCatalogue::CommitResult::IndexNotFlushed: return UpgradeMessage::CannotWriteIndex;
     case NewCatalogue::CommitResult::IndexNotReplaced: return UpgradeMessage::CannotWriteIndex;
     case NewCatalogue::CommitResult::DeletedFileKept: return UpgradeMessage::CannotRemoveDeleted;
   }

@@ -93,11 +93,13 @@ TEST_P(FileSystemContract, ReadWriteSeekTruncate) {
   EXPECT_EQ(fs_->Write(h, "z", 1, &done), 0);
   EXPECT_EQ(fs_->Seek(h, -1, 0, &pos), EINVAL);
   EXPECT_EQ(fs_->Truncate(h, 3), 0);
+  EXPECT_EQ(fs_->StartSync(h), 0);
   EXPECT_EQ(fs_->Sync(h), 0);
   EXPECT_EQ(fs_->Seek(h, 0, 1, &pos), 0);
-  EXPECT_EQ(pos, 9);  // truncating leaves the position alone
+  EXPECT_EQ(pos, 9);  // truncating and syncing leave the position alone
   EXPECT_EQ(fs_->Close(h), 0);
   EXPECT_EQ(fs_->Close(h), EBADF);
+  EXPECT_EQ(fs_->StartSync(h), EBADF);
   EXPECT_EQ(Get("f"), "abc");
 
   ASSERT_EQ(fs_->Create(P("g"), &h), 0);
