@@ -156,6 +156,72 @@ TEST_F(UpgradeFailureTest, DeletedFileThatCannotBeRemovedIsEmptiedOrReported) {
   ExpectNewCatalogueReadsBack(stuck.fs);  // the new catalogue is in place all the same
 }
 
+// Counts the operations that change the disk and throws Crash instead of the n-th.
+struct Crash {};
+class CrashingFileSystem : public MemoryFileSystem {
+ public:
+  int crash_at = -1;
+  int steps = 0;
+  int Create(const std::string& p, HostHandle* h) override { Step(); return MemoryFileSystem::Create(p, h); }
+  int Write(HostHandle h, const void* b, size_t n, size_t* d) override {
+    Step();
+    return MemoryFileSystem::Write(h, b, n, d);
+  }
+  int Truncate(HostHandle h, uint64_t n) override { Step(); return MemoryFileSystem::Truncate(h, n); }
+  int Sync(HostHandle h) override { Step(); return MemoryFileSystem::Sync(h); }
+  int StartSync(HostHandle h) override { Step(); return MemoryFileSystem::StartSync(h); }
+  int Remove(const std::string& p) override { Step(); return MemoryFileSystem::Remove(p); }
+  int Rename(const std::string& a, const std::string& b) override {
+    Step();
+    return MemoryFileSystem::Rename(a, b);
+  }
+  int SyncDirectory(const std::string& p) override { Step(); return MemoryFileSystem::SyncDirectory(p); }
+
+ private:
+  void Step() {
+    if (steps++ == crash_at) throw Crash{};
+  }
+};
+
+// A power cut before each step of the upgrade in turn: what is on the disk afterwards is the
+// old catalogue, or the complete new one, never a new name over unflushed bytes.
+TEST_F(UpgradeFailureTest, PowerCutAtAnyStepLeavesTheOldCatalogueOrTheNewOne) {
+  UpgradeRun done(old_index, old_data);
+  AddCatalogue(done.fs);
+  ASSERT_EQ(done.Upgrade(), 0);
+  const std::string new_data = done.fs.Contents("orb5.dat");
+  const std::string new_index = done.fs.Contents("orb5ndx.dat");
+  bool finished = false;
+  for (int step = 0; !finished; ++step) {
+    SCOPED_TRACE("power cut before step " + std::to_string(step));
+    CrashingFileSystem dir;
+    dir.AddFile(std::string(OldIndexFileName), old_index);
+    dir.AddFile(std::string(OldDataFileName), old_data);
+    AddCatalogue(dir);
+    dir.crash_at = step;
+    FileServices dir_files(dir);
+    TestBackend cut_terminal;
+    Console cut_console(cut_terminal);
+    try {
+      ASSERT_EQ(UpgradeCatalogue(dir_files, cut_console), 0);
+      finished = true;
+    } catch (const Crash&) {
+    }
+    dir.DropUnsyncedData();
+    const std::string data = dir.Contents("orb5.dat");
+    const std::string index = dir.Contents("orb5ndx.dat");
+    if (data == "OLD DATA") {
+      EXPECT_EQ(index, "OLD INDEX");
+    } else {
+      EXPECT_EQ(data, new_data);
+      EXPECT_EQ(index, new_index);
+    }
+    if (finished) {
+      EXPECT_EQ(data, new_data);  // a finished upgrade has reached the disk
+    }
+  }
+}
+
 // Damaged old index files, each with the outcome it must have.
 TEST_F(UpgradeTest, CorruptOldIndexTable) {
   const std::string data = RecordBytes("ABBA", "GOLD", "AB12  ", {{185, "WATERLOO", ""}}, {}, false);
