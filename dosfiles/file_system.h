@@ -45,8 +45,8 @@ class FileSystem {
   // Data reaches the disk (fdatasync).
   virtual int Sync(HostHandle handle) = 0;
   // Starts writing the file's data to the disk and returns without waiting; it makes
-  // nothing durable by itself. Started for several files before their Syncs, the writing
-  // can then share one journal commit instead of one each.
+  // nothing durable by itself. Started for several files before their Syncs, the disk
+  // writes them together (and a journalling file system can serve them with one commit).
   virtual int StartSync(HostHandle handle) = 0;
   // An exclusive advisory lock, not waited for: EWOULDBLOCK when another process holds it.
   virtual int Lock(HostHandle handle) = 0;

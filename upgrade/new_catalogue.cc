@@ -112,7 +112,8 @@ bool NewCatalogue::FlushAndClose(FileHandle& handle) {
 
 NewCatalogue::CommitResult NewCatalogue::Commit() {
   // Both files are flushed before either takes its name. The writing of both has been
-  // started already, so the second flush usually finds its journal commit done by the first.
+  // started already, so the disk takes them together and the second flush finds little
+  // left to wait for (on a journalling file system, its commit done by the first).
   if (!FlushAndClose(data_)) return CommitResult::DataNotReplaced;
   if (!FlushAndClose(index_)) return CommitResult::IndexNotFlushed;
   if (ReplaceFile(files_, UpgradeDataTempName, DataFileName) != Status::Ok) {
