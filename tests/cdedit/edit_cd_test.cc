@@ -43,6 +43,23 @@ TEST_F(EditCdTest, ScreenShowsCountHeadingTotalAndHelp) {
   EXPECT_EQ(Attribute(24, 2), Colours().MessageColour.Attribute());
 }
 
+// The text cursor shows on the current track while the editor runs; the browser and the
+// menus that follow it have none, so it is hidden again when the editor is left.
+TEST_F(EditCdTest, TheCursorIsShownWhileEditingAndHiddenAfterwards) {
+  Open({CdWithTracks("A", "B", "", {60, 70}), Other});
+  Press(Key::Down);
+  EditUntilWaiting(1);
+  EXPECT_TRUE(f.screen().CursorVisible());
+  EXPECT_EQ(f.screen().cursor_row, 7);
+  EXPECT_EQ(f.screen().cursor_column, 5);
+  Press(Key::Esc);
+  EXPECT_EQ(Edit(1), 0);
+  EXPECT_FALSE(f.screen().CursorVisible());
+  Press(Key::F2);  // leaving for the next CD hides it as well
+  EXPECT_EQ(Edit(1), 1);
+  EXPECT_FALSE(f.screen().CursorVisible());
+}
+
 TEST_F(EditCdTest, OneTrackIsCountedInTheSingular) {
   Open({CdWithTracks("A", "B", "", {60})});
   EditUntilWaiting(1);
