@@ -400,6 +400,19 @@ TEST_F(EditCdTest, ClickingATrackSelectsItAndAgainOpensItsLyrics) {
   EXPECT_NE(f.Row(24).find("File \"lyrics/AB1203.lyr\" not found"), std::string::npos);
 }
 
+TEST_F(EditCdTest, ClicksOnTheTrackFrameTurnThePage) {
+  Open({CdWithTracks("A", "B", "", Lengths(25))});
+  f.terminal.Click(16, 40);  // bottom line of the frame: next page
+  f.terminal.Click(16, 10);
+  EditUntilWaiting(1);
+  EXPECT_EQ(Text(6, 5, 6), "21");
+  f.terminal.Click(16, 40);
+  f.terminal.Click(5, 40);  // top line: previous page
+  EditUntilWaiting(1);
+  EXPECT_EQ(Text(6, 5, 6), "01");
+  EXPECT_TRUE(Highlighted(6));
+}
+
 TEST_F(EditCdTest, HelpLineWordsActAsTheirKeys) {
   Open({CdWithTracks("A", "B", "", {10, 20, 30}), Other});
   f.terminal.Click(24, 20);  // Space-tag
