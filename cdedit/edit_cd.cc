@@ -273,6 +273,8 @@ void WriteChangedCd(EditorState& s) {
 }
 
 void LeaveEditor(EditorState& s) {
+  // The text cursor belongs to the editor's track lines; the screens after it have none.
+  HideCursor(s.ed.tk.console);
   if (s.Moving) CancelMove(s);
   if (AnyTrackTagged(s)) PasteTaggedTracks(s.ed, s.Tags);
   if (s.Changed) WriteChangedCd(s);

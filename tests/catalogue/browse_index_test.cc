@@ -528,6 +528,20 @@ TEST_F(BrowseTest, ClicksOpenPageSortAndLeave) {
   EXPECT_EQ(f.fs.Contents("orb5ndx.dat").substr(5, 2), Le16(-25));
 }
 
+TEST_F(BrowseTest, ClicksOnTheFramesTurnThePage) {
+  StartWith(45);
+  f.terminal.Click(23, 30);  // bottom frame: next page
+  BrowseUntilWaiting();
+  EXPECT_EQ(PageIndicator(), "2/3");
+  EXPECT_EQ(Left(3), "ARTIST 21");
+  f.terminal.Click(23, 30);
+  f.terminal.Click(23, 70);
+  f.terminal.Click(2, 10);  // top frame: back a page
+  BrowseUntilWaiting();  // a new visit of the browser, from page 1
+  EXPECT_EQ(PageIndicator(), "2/3");
+  EXPECT_EQ(HighlightedRow(), 3);
+}
+
 TEST_F(BrowseTest, ClicksOnTheHelpLineWords) {
   struct Case {
     int column;

@@ -101,6 +101,7 @@ TEST_F(PrintMenuTest, TheControlStringGoesToThePrinterAfterYes) {
   PrintMenu(catalogue());
   ASSERT_EQ(printer().Jobs().size(), 1u);
   EXPECT_EQ(printer().Jobs()[0], "&L1O");
+  EXPECT_EQ(f.terminal.Remaining(), 0u);  // the Esc was the print menu's
 }
 
 TEST_F(PrintMenuTest, AControlStringIsNotSentWithoutYesOrAReadyPrinter) {

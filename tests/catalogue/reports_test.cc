@@ -171,7 +171,9 @@ TEST_F(ListReportTest, AnEmptyCatalogueHasNoReport) {
   f.terminal.Type("2");
   f.terminal.Type("x");  // the empty-index message
   PrintMenu(catalogue());
-  EXPECT_FALSE(f.fs.Exists("OUT.TXT"));
+  EXPECT_TRUE(MessageShows("Index is empty, press any key to continue."));
+  EXPECT_EQ(f.terminal.Remaining(), 0u);
+  EXPECT_TRUE(printer().Jobs().empty());
 }
 
 class FullReportTest : public PrintTest {

@@ -43,6 +43,23 @@ TEST_F(EditCdTest, ScreenShowsCountHeadingTotalAndHelp) {
   EXPECT_EQ(Attribute(24, 2), Colours().MessageColour.Attribute());
 }
 
+// The text cursor shows on the current track while the editor runs; the browser and the
+// menus that follow it have none, so it is hidden again when the editor is left.
+TEST_F(EditCdTest, TheCursorIsShownWhileEditingAndHiddenAfterwards) {
+  Open({CdWithTracks("A", "B", "", {60, 70}), Other});
+  Press(Key::Down);
+  EditUntilWaiting(1);
+  EXPECT_TRUE(f.screen().CursorVisible());
+  EXPECT_EQ(f.screen().cursor_row, 7);
+  EXPECT_EQ(f.screen().cursor_column, 5);
+  Press(Key::Esc);
+  EXPECT_EQ(Edit(1), 0);
+  EXPECT_FALSE(f.screen().CursorVisible());
+  Press(Key::F2);  // leaving for the next CD hides it as well
+  EXPECT_EQ(Edit(1), 1);
+  EXPECT_FALSE(f.screen().CursorVisible());
+}
+
 TEST_F(EditCdTest, OneTrackIsCountedInTheSingular) {
   Open({CdWithTracks("A", "B", "", {60})});
   EditUntilWaiting(1);
@@ -381,6 +398,19 @@ TEST_F(EditCdTest, ClickingATrackSelectsItAndAgainOpensItsLyrics) {
   f.terminal.Click(8, 40);
   EditUntilWaiting(1);
   EXPECT_NE(f.Row(24).find("File \"lyrics/AB1203.lyr\" not found"), std::string::npos);
+}
+
+TEST_F(EditCdTest, ClicksOnTheTrackFrameTurnThePage) {
+  Open({CdWithTracks("A", "B", "", Lengths(25))});
+  f.terminal.Click(16, 40);  // bottom line of the frame: next page
+  f.terminal.Click(16, 10);
+  EditUntilWaiting(1);
+  EXPECT_EQ(Text(6, 5, 6), "21");
+  f.terminal.Click(16, 40);
+  f.terminal.Click(5, 40);  // top line: previous page
+  EditUntilWaiting(1);
+  EXPECT_EQ(Text(6, 5, 6), "01");
+  EXPECT_TRUE(Highlighted(6));
 }
 
 TEST_F(EditCdTest, HelpLineWordsActAsTheirKeys) {
