@@ -8,37 +8,10 @@
 #include <memory>
 
 #include "tests/catalogue/maint_fixture.h"
+#include "tests/dosfiles/crashing_file_system.h"
 
 namespace discorb {
 namespace {
-
-struct Crash {};
-
-// Counts the operations that change the disk and throws Crash instead of the n-th.
-class CrashingFileSystem : public MemoryFileSystem {
- public:
-  int crash_at = -1;
-  int steps = 0;
-
-  int Create(const std::string& p, HostHandle* h) override { Step(); return MemoryFileSystem::Create(p, h); }
-  int Write(HostHandle h, const void* b, size_t n, size_t* d) override {
-    Step();
-    return MemoryFileSystem::Write(h, b, n, d);
-  }
-  int Truncate(HostHandle h, uint64_t n) override { Step(); return MemoryFileSystem::Truncate(h, n); }
-  int Sync(HostHandle h) override { Step(); return MemoryFileSystem::Sync(h); }
-  int Remove(const std::string& p) override { Step(); return MemoryFileSystem::Remove(p); }
-  int Rename(const std::string& a, const std::string& b) override {
-    Step();
-    return MemoryFileSystem::Rename(a, b);
-  }
-  int SyncDirectory(const std::string& p) override { Step(); return MemoryFileSystem::SyncDirectory(p); }
-
- private:
-  void Step() {
-    if (steps++ == crash_at) throw Crash{};
-  }
-};
 
 // One start of discorb on the file system.
 struct Start {

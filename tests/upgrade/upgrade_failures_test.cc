@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "tests/upgrade/upgrade_fixture.h"
+#include "tests/dosfiles/crashing_file_system.h"
 
 namespace discorb::upgrade_test {
 namespace {
@@ -155,33 +156,6 @@ TEST_F(UpgradeFailureTest, DeletedFileThatCannotBeRemovedIsEmptiedOrReported) {
   EXPECT_EQ(stuck.fs.Contents("deleted.dat"), "DEAD");
   ExpectNewCatalogueReadsBack(stuck.fs);  // the new catalogue is in place all the same
 }
-
-// Counts the operations that change the disk and throws Crash instead of the n-th.
-struct Crash {};
-class CrashingFileSystem : public MemoryFileSystem {
- public:
-  int crash_at = -1;
-  int steps = 0;
-  int Create(const std::string& p, HostHandle* h) override { Step(); return MemoryFileSystem::Create(p, h); }
-  int Write(HostHandle h, const void* b, size_t n, size_t* d) override {
-    Step();
-    return MemoryFileSystem::Write(h, b, n, d);
-  }
-  int Truncate(HostHandle h, uint64_t n) override { Step(); return MemoryFileSystem::Truncate(h, n); }
-  int Sync(HostHandle h) override { Step(); return MemoryFileSystem::Sync(h); }
-  int StartSync(HostHandle h) override { Step(); return MemoryFileSystem::StartSync(h); }
-  int Remove(const std::string& p) override { Step(); return MemoryFileSystem::Remove(p); }
-  int Rename(const std::string& a, const std::string& b) override {
-    Step();
-    return MemoryFileSystem::Rename(a, b);
-  }
-  int SyncDirectory(const std::string& p) override { Step(); return MemoryFileSystem::SyncDirectory(p); }
-
- private:
-  void Step() {
-    if (steps++ == crash_at) throw Crash{};
-  }
-};
 
 // A power cut before each step of the upgrade in turn: what is on the disk afterwards is the
 // old catalogue, or the complete new one, never a new name over unflushed bytes.
