@@ -135,9 +135,5 @@ keys x
 wait_for "1 Exit Discorb"
 wait_until "the report to print after cupsenable" same_as_file
 
-keys 1
-wait_for "Exit Discorb? (y/n):"
-keys y
-status=$(wait_for_exit)
-[ "$status" = "0" ] || fail "exit status $status"
+leave_discorb
 echo "PASS cups_print"

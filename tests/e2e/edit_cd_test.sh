@@ -48,11 +48,7 @@ keys Enter
 wait_for " Index contains 1 cd. "
 keys Escape
 wait_for " Main Menu"
-keys 1
-wait_for "Exit Discorb? (y/n):"
-keys y
-status=$(wait_for_exit)
-[ "$status" = "0" ] || fail "exit status $status"
+leave_discorb
 
 # The changed CD was appended as a new copy and the index points at it.
 cmp -s "$WORK/orb5.dat" <({ record TWO; record "NEW TWO"; }) || fail "data file: $(od -c "$WORK/orb5.dat")"

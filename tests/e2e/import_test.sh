@@ -82,9 +82,5 @@ keys Escape
 wait_for "Ctrl+d-delete, Enter-display, Tab-swap windows, f2-go to."
 keys Escape
 wait_for " Main Menu"
-keys 1
-wait_for "Exit Discorb? (y/n):"
-keys y
-status=$(wait_for_exit)
-[ "$status" = "0" ] || fail "exit status $status"
+leave_discorb
 echo "PASS import (CD $place of 41, after ${before:-nothing})"

@@ -88,8 +88,5 @@ wait_for "Number of cds in index: 2"
 wait_for "Press Esc to return to Main Menu."
 keys Escape
 wait_for_row 7 "Main Menu"
-keys 1
-wait_for "Exit Discorb? (y/n):"
-keys y
-[ "$(wait_for_exit)" = 0 ] || fail "discorb did not end normally"
+leave_discorb
 echo "PASS maintenance"

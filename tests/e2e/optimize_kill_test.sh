@@ -22,13 +22,6 @@ optimize() {
   keys n
 }
 
-leave() {
-  keys 1
-  wait_for "Exit Discorb? (y/n):"
-  keys y
-  [ "$(wait_for_exit)" = "0" ] || fail "discorb did not end normally"
-}
-
 same() { cmp -s "$1" "$2"; }
 
 "$SAMPLE" --dir "$WORK/base" --full >/dev/null
@@ -39,7 +32,7 @@ cp -a "$WORK/base" "$WORK/ref"
 run_discorb "$WORK/ref"
 optimize
 wait_for_row 7 "Main Menu"
-leave
+leave_discorb
 same "$WORK/ref/orb5.bak" "$WORK/base/orb5.dat" || fail "the reference backup differs"
 [ "$(stat -c %s "$WORK/ref/orb5.dat")" -lt "$(stat -c %s "$WORK/base/orb5.dat")" ] ||
   fail "the reference rewrite did not shrink the data file"
@@ -57,7 +50,7 @@ for case in write:1:old write:40:old sync:1:old create:3:old write:77:new rename
 
   run_discorb "$dir"
   wait_for_row 7 "Main Menu"
-  leave
+  leave_discorb
   for leftover in orb5.opt orb5.new orb5ndx.new; do
     [ ! -e "$dir/$leftover" ] || fail "$point: $leftover is left"
   done

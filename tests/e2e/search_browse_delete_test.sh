@@ -53,9 +53,5 @@ expected=$({ printf 'orb5\x02\x02\x00'; le32 0; le32 "$second"; } | od -An -tx1 
 [ "$(od -An -tx1 "$WORK/orb5ndx.dat" | tr -d ' \n')" = "$expected" ] ||
   fail "orb5ndx.dat is not ALPHA and BETA by artist"
 
-keys 1
-wait_for "Exit Discorb? (y/n):"
-keys y
-status=$(wait_for_exit)
-[ "$status" = "0" ] || fail "exit status $status"
+leave_discorb
 echo "PASS search_browse_delete"
