@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "import/cue_sheet.h"
-#include "import/imported_cd.h"
+#include "imported_cd_check.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static std::vector<char*> arguments(*argv, *argv + *argc);
@@ -35,12 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   discorb::SourceCd source;
   std::string problem;
   if (!discorb::ParseCueSheet(text, audio, &source, &problem)) return 0;
-  discorb::CdRecord cd;
-  std::vector<std::string> warnings;
-  if (!discorb::MakeImportedCd(source, &cd, &warnings, &problem)) return 0;
-  if (cd.Artist.Length == 0 || cd.Title.Length == 0) std::abort();
-  for (size_t t = 0; t < source.tracks.size(); ++t) {
-    if (cd.Tracks[t].Title.Length == 0 || cd.Tracks[t].Length < 0) std::abort();
-  }
+  CheckImportedCd(source);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "import/imported_cd.h"
+#include "imported_cd_check.h"
 #include "import/xmcd_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,13 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   discorb::SourceCd source;
   std::string problem;
   if (!discorb::ParseXmcd(text, &source, &problem)) return 0;
-  discorb::CdRecord cd;
-  std::vector<std::string> warnings;
-  if (!discorb::MakeImportedCd(source, &cd, &warnings, &problem)) return 0;
-  // Every field the record holds is a valid catalogue field.
-  if (cd.Artist.Length == 0 || cd.Title.Length == 0) std::abort();
-  for (size_t t = 0; t < source.tracks.size(); ++t) {
-    if (cd.Tracks[t].Title.Length == 0 || cd.Tracks[t].Length < 0) std::abort();
-  }
+  CheckImportedCd(source);
   return 0;
 }
