@@ -72,7 +72,7 @@ std::optional<TextOutput> OpenReportOutput(Catalogue& c) {
     ShowMessage(tk, "Please align paper to top of form and press a key when ready.");
     WaitForKey(tk, tk.LastKey);
     if (tk.LastKey == Key::Esc) return std::nullopt;
-    return TextOutput::ToPrinter(tk);
+    return TextOutput::ToPrinter(tk, PrintContent::PcText);
   }
   FileHandle handle = NoFile;
   tk.files.FileResult = IsCatalogueFile(name)
@@ -87,7 +87,7 @@ std::optional<TextOutput> OpenReportOutput(Catalogue& c) {
 
 void PrintPageHeader(Catalogue& c, Report& report) {
   if (report.GaveUp) return;
-  if (c.OutputToPrinter && WaitForPrinter(c.tk)) {
+  if (c.OutputToPrinter && WaitForPrinter(c.tk, PrintContent::PcText) != PrinterWait::Ready) {
     report.GaveUp = true;
     return;
   }
@@ -155,7 +155,9 @@ bool PrintCatalogueReport(Catalogue& c, bool full) {
     if (CancelRequested(tk) || tk.LastKey == Key::Esc) break;
     ReadCdRecord(store, store.DataFileHandle, store.Index.Position(i));
     if (store.Cd.VariousArtists) store.Cd.Artist = Text60::From(VariousArtistsText);
-    if (c.OutputToPrinter && WaitForPrinter(tk)) break;
+    if (c.OutputToPrinter && WaitForPrinter(tk, PrintContent::PcText) != PrinterWait::Ready) {
+      break;
+    }
     if (full) {
       PrintCdEntry(c, report);
     } else {

@@ -61,8 +61,8 @@ void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags) {
       ShowMessage(tk, "Please align paper to top of form and press a key when ready.");
       WaitForKey(tk, tk.LastKey);
       if (tk.LastKey == Key::Esc) return;
-      if (WaitForPrinter(tk)) return;
-      TextOutput out = TextOutput::ToPrinter(tk);
+      if (WaitForPrinter(tk, PrintContent::PcText) != PrinterWait::Ready) return;
+      TextOutput out = TextOutput::ToPrinter(tk, PrintContent::PcText);
       WriteBlock(ed, tags, out);
       tk.files.FileResult = out.Finish();
       return;

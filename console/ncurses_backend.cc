@@ -1,8 +1,9 @@
 // The ncursesw terminal (see ncurses_backend.h). The buffer last handed to curses is kept, so
 // each presentation draws only the runs of cells that changed; a resize or a return from the
-// "too small" notice draws everything again. Input is read without blocking until none is
-// left; waiting happens in ppoll on the terminal, never in a loop. curses waits the escape
-// delay itself after an ESC, so an ESC that nothing followed at once is a lone Esc.
+// "too small" notice draws everything again; each update goes to the terminal in one write.
+// Input is read without blocking until none is left; waiting happens in ppoll on the
+// terminal, never in a loop. curses waits the escape delay itself after an ESC, so an ESC
+// that nothing followed at once is a lone Esc.
 #include "console/ncurses_backend.h"
 
 #include <langinfo.h>
@@ -139,6 +140,11 @@ void NcursesBackend::State::Start() {
             nullptr);
   mouseinterval(0);
   if (options.handle_signals) signals.SetCrashReset(ResetBytes());
+  // curses hands its output to the terminal at every cursor movement until the screen has
+  // once been left (endwin) and taken up again; leaving it once here, before anything is
+  // drawn, lets every later update reach the terminal in one write instead of one per run
+  // of changed cells (two dozen for a fresh screen).
+  endwin();
   CheckSize();
 }
 

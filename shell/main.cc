@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
   const auto kill_switch = discorb::KillSwitchFileSystem::FromEnvironment();
   discorb::FileSystem& fs = kill_switch ? *kill_switch : static_cast<discorb::FileSystem&>(posix);
   discorb::NcursesBackend terminal;
-  discorb::Program program(fs, terminal, discorb::ChoosePrinter(std::getenv("DISCORB_PRINTER")));
+  discorb::Program program(fs, terminal,
+                           discorb::ChoosePrinter(std::getenv("DISCORB_PRINTER"),
+                                                  std::getenv("DISCORB_PRINT_RAW")));
   int status;
   try {
     status = discorb::RunDiscorb(program, arguments);

@@ -6,14 +6,15 @@
 # list of the project's packages: a new dependency goes into the group that needs it.
 set -euo pipefail
 
-# Building the programs, the tests and the benchmarks (make build, make run).
+# Building the programs, the tests and the benchmarks (make build, make run). libcups2 is
+# not built against: discorb loads it when it first prints.
 group_build=(
   cmake
   g++
   libbenchmark-dev
   libcdio-dev
   libcue-dev
-  libcups2-dev
+  libcups2
   libgmock-dev
   libgtest-dev
   libncurses-dev
@@ -22,14 +23,20 @@ group_build=(
   pkg-config
 )
 # Running the tests (make test): the end-to-end tests drive the programs in tmux, the
-# printing test runs a private CUPS server with its queue tools, and the export's test
-# reads its CSV and JSON back with Python's own parsers.
+# printing tests run a private CUPS server with its queue tools and filters, a simulated
+# driverless printer on a private D-Bus, and read the PDF it receives back (page count and
+# text), and the export's test reads its CSV and JSON back with Python's own parsers.
 group_test=(
   cups
   cups-bsd
   cups-client
+  cups-filters
+  cups-ipp-utils
+  dbus
   ncurses-term
+  poppler-utils
   python3
+  python3-fonttools
   tmux
 )
 # The libFuzzer targets (make fuzz): clang and its sanitizer runtime, about 280 MiB.
