@@ -25,8 +25,12 @@ constexpr const char* Usage =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
-    "PRN output goes to the default CUPS printer, or to the one DISCORB_PRINTER names:\n"
-    "a CUPS queue, or a file or device path beginning with \"/\" or \".\" (appended to).\n";
+    "Environment:\n"
+    "  DISCORB_PRINTER    where PRN output goes: unset, the default CUPS printer;\n"
+    "                     else a CUPS queue, or a file or device path beginning\n"
+    "                     with \"/\" or \".\" (appended to)\n"
+    "  DISCORB_PRINT_RAW  1: every CUPS job raw, in the PC character set (for a raw\n"
+    "                     queue); otherwise text, as UTF-8, for any printer\n";
 
 }  // namespace
 
