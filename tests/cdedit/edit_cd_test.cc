@@ -90,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, EditorArrowsTest,
                          ::testing::Values(ArrowCase{10, 0, '\xBF', '\xD9'},
                                            ArrowCase{11, 0, '\xBF', '\x19'},
                                            ArrowCase{11, 1, '\x18', '\xD9'},
-                                           ArrowCase{25, 1, '\x18', '\x19'}));
+                                           ArrowCase{25, 1, '\x18', '\x19'}),
+                         [](const ::testing::TestParamInfo<ArrowCase>& p) {
+                           return "Tracks" + std::to_string(p.param.tracks) + "Page" +
+                                  std::to_string(p.param.pages_down + 1);
+                         });
 
 TEST_F(EditCdTest, CursorKeysPageThroughTheTracks) {
   Open({CdWithTracks("A", "B", "", Lengths(23))});
@@ -119,8 +123,9 @@ TEST_F(EditCdTest, CursorKeysPageThroughTheTracks) {
 }
 
 // The cursor starts on the first matching track, or on the last one when the user came back
-// from the next CD; without a track search on track 1 or the last track.
+// from the next CD ("Back"); without a track search on track 1 or the last track.
 struct StartCase {
+  const char* name;
   MatchKind kind;
   int16_t request;
   const char* first_on_page;
@@ -144,11 +149,12 @@ TEST_P(EditorStartTest, CursorStartsOnAMatchingTrack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Searches, EditorStartTest,
-    ::testing::Values(StartCase{MatchKind::AllCds, 0, "01", 6},
-                      StartCase{MatchKind::AllCds, -1, "11", 7},
-                      StartCase{MatchKind::CdMatch, 1, "01", 6},
-                      StartCase{MatchKind::TrackTitleMatch, 0, "01", 7},
-                      StartCase{MatchKind::TrackTitleMatch, -1, "11", 6}));
+    ::testing::Values(StartCase{"AllCdsForward", MatchKind::AllCds, 0, "01", 6},
+                      StartCase{"AllCdsBack", MatchKind::AllCds, -1, "11", 7},
+                      StartCase{"CdMatch", MatchKind::CdMatch, 1, "01", 6},
+                      StartCase{"TrackTitleForward", MatchKind::TrackTitleMatch, 0, "01", 7},
+                      StartCase{"TrackTitleBack", MatchKind::TrackTitleMatch, -1, "11", 6}),
+    [](const ::testing::TestParamInfo<StartCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EditCdTest, WithoutASearchF2AndF3LeaveAtOnce) {
   Open({CdWithTracks("A", "B", "", Lengths(3)), Other});
