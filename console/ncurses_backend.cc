@@ -91,6 +91,11 @@ struct NcursesBackend::State {
   int cursor_visibility = -1;
 
   std::string held_output;
+  // Standard output before the full screen: the line feeds written and whether text
+  // follows the last one, and what erases those lines once the normal screen is back.
+  int lines_before_start = 0;
+  bool text_after_last_line = false;
+  std::string erase_before_start;
 
   FILE* in() const { return options.in != nullptr ? options.in : stdin; }
   FILE* out() const { return options.out != nullptr ? options.out : stdout; }
@@ -106,6 +111,8 @@ struct NcursesBackend::State {
   void ReadAvailable();
   void TakeStrokes(const std::vector<KeyStroke>& strokes);
   void TakeMouse();
+  void NoteOutputBeforeStart(std::string_view bytes);
+  std::string EraseBytes() const;
   void Stop();
 };
 
@@ -139,6 +146,7 @@ void NcursesBackend::State::Start() {
             nullptr);
   mouseinterval(0);
   if (options.handle_signals) signals.SetCrashReset(ResetBytes());
+  erase_before_start = EraseBytes();
   CheckSize();
 }
 
@@ -173,6 +181,34 @@ std::string NcursesBackend::State::ResetBytes() const {
                       Capability("rmcup");
   if (!Capability("kmous").empty()) reset += "\033[?1006l\033[?1000l";
   return reset;
+}
+
+void NcursesBackend::State::NoteOutputBeforeStart(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c == '\n') {
+      ++lines_before_start;
+      text_after_last_line = false;
+    } else if (c != '\r' && c != '\x07') {
+      text_after_last_line = true;
+    }
+  }
+}
+
+// The lines written before the full screen stand just above the cursor on the normal
+// screen, which the terminal shows again when the program leaves its own (rmcup): back to
+// the first of them, then clear to the end of the screen. A terminal without a screen of
+// the program's own has painted over them already, and one that cannot move up keeps them.
+std::string NcursesBackend::State::EraseBytes() const {
+  if (lines_before_start == 0 && !text_after_last_line) return {};
+  if (!isatty(options.standard_output)) return {};
+  const std::string up = Capability("cuu1");
+  const std::string clear = Capability("ed");
+  if (Capability("smcup").empty() || Capability("rmcup").empty() || up.empty() || clear.empty()) {
+    return {};
+  }
+  std::string erase = "\r";
+  for (int line = 0; line < lines_before_start; ++line) erase += up;
+  return erase + clear;
 }
 
 void NcursesBackend::State::CheckSize() {
@@ -315,8 +351,9 @@ void NcursesBackend::State::Stop() {
   delscreen(curses);
   curses = nullptr;
   fflush(out());
+  if (!erase_before_start.empty()) (void)WriteAll(options.standard_output, erase_before_start);
   if (!held_output.empty()) {
-    (void)WriteAll(1, held_output);
+    (void)WriteAll(options.standard_output, held_output);
     held_output.clear();
   }
 }
@@ -400,7 +437,8 @@ bool NcursesBackend::MousePresent() {
 void NcursesBackend::WriteStandardOutput(std::string_view bytes) {
   State& s = *state_;
   if (!s.started) {
-    (void)WriteAll(1, bytes);
+    if (!s.restored) s.NoteOutputBeforeStart(bytes);
+    (void)WriteAll(s.options.standard_output, bytes);
     return;
   }
   for (char c : bytes) {

@@ -101,7 +101,10 @@ TEST_P(FullIndexUndeleteTest, OffersNothing) {
                                   : "Index is full, press any key to continue."));
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadWriteAndReadOnly, FullIndexUndeleteTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Modes, FullIndexUndeleteTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "ReadOnly" : "ReadWrite");
+                         });
 
 TEST_F(UndeleteTest, TheIndexFillingUpEndsTheWalk) {
   std::vector<uint32_t> offsets = WriteManyCds(IndexCapacity - 1, data);

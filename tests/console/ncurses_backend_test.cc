@@ -34,6 +34,7 @@ class PseudoTerminal {
     if (master_ >= 0) close(master_);
   }
   bool ok() const { return in_ != nullptr && out_ != nullptr; }
+  int slave_fd() const { return slave_fd_; }
   void Resize(int rows, int columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
@@ -161,6 +162,25 @@ TEST_F(NcursesBackendTest, StandardOutputBeforeAndDuringTheFullScreen) {
   backend.Restore();
   backend.Restore();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "kept\n\r");
+}
+
+// Lines written before the full screen are on the normal screen, just above the cursor: once
+// the terminal shows that screen again (rmcup), they are erased (up one line per line feed,
+// clear to the end), so that "Please wait ..." does not stay on the shell's screen.
+TEST_F(NcursesBackendTest, LinesBeforeTheFullScreenAreErasedWhenItEnds) {
+  NcursesBackend::Options options = pty.Options();
+  options.standard_output = pty.slave_fd();
+  NcursesBackend backend(options);
+  Console console(backend);
+  WriteConsoleLine(console, "Please wait");
+  WriteConsoleLine(console, "reading");
+  backend.Present(console.screen);
+  backend.Restore();
+  const std::string output = pty.Output();
+  const size_t leave = output.find("\033[?1049l");
+  ASSERT_NE(leave, std::string::npos);
+  EXPECT_LT(output.find("reading"), output.find("\033[?1049h"));
+  EXPECT_NE(output.find("\r\033[A\033[A\033[J", leave), std::string::npos) << output.substr(leave);
 }
 
 TEST(EscapeDelayTest, FromTheEnvironment) {

@@ -4,10 +4,14 @@
 # with nothing missing it says nothing. Run as root, the script runs as "nobody" for that,
 # and once as root with a stand-in apt-get, which must be asked for the missing package only.
 set -euo pipefail
-script="$(cd "$(dirname "$0")/../.." && pwd)/tools/install-deps.sh"
 out=$(mktemp)
 stubs=$(mktemp -d)
 trap 'rm -rf "$out" "$stubs"' EXIT
+# A copy that "nobody" can read wherever the tree is.
+script="$stubs/install-deps.sh"
+cp "$(dirname "$0")/../../tools/install-deps.sh" "$script"
+chmod 755 "$stubs"
+chmod 644 "$out" "$script"
 
 fail() { echo "FAIL: $*" >&2; echo "--- output:" >&2; cat "$out" >&2; exit 1; }
 as_user() {
