@@ -12,8 +12,7 @@ namespace {
 
 // Opens a merge file for reading; on failure the user is told, naming the file.
 bool OpenMergeFile(Catalogue& c, std::string_view name, FileHandle* handle) {
-  c.store.files.FileResult = OpenFile(c.store.files, name, ReadOnlyAccess, handle);
-  return ReportFileError(c.tk, name);
+  return ReportFileError(c.tk, OpenFile(c.store.files, name, ReadOnlyAccess, handle), name);
 }
 
 void CloseMergeFile(Catalogue& c, FileHandle& handle) {
@@ -24,7 +23,7 @@ void CloseMergeFile(Catalogue& c, FileHandle& handle) {
 void Refuse(Catalogue& c, std::string_view message) {
   Beep(c.tk);
   ShowMessage(c.tk, message);
-  WaitForKey(c.tk, c.tk.LastKey);
+  WaitForKey(c.tk);
 }
 
 // Appends each merged CD to this data file and adds it to the index. An append that fails
@@ -38,10 +37,7 @@ void CopyMergedCds(Catalogue& c, FileHandle merge_data, int n) {
     // An offset at which the merge data file holds no CD is passed over: a record with an
     // empty artist in this data file would end a later rebuild of the index there.
     if (store.Cd.Artist.Length == 0) continue;
-    if (AppendCdRecord(store, &store.ScanPosition) != Status::Ok) {
-      ReportFileError(c.tk, DataFileName);
-      return;
-    }
+    if (!ReportFileError(c.tk, AppendCdRecord(store, &store.ScanPosition), DataFileName)) return;
     AddToIndex(store, store.ScanPosition);
   }
 }
@@ -75,7 +71,7 @@ void MergeCatalogues(Catalogue& c) {
   CopyMergedCds(c, merge_data, n);
   CloseMergeFile(c, merge_data);
   SortIndex(store, store.Index.SortedByArtist);
-  if (WriteIndexFile(store) != Status::Ok) ReportFileError(c.tk, IndexFileName);
+  ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
 }
 
 }  // namespace discorb
