@@ -180,8 +180,7 @@ int ImportCds(Store& store, std::vector<ImportedCd>& cds, const ImportOptions& o
   } else {
     status = AddCds(store, cds, options, out, err);
   }
-  (void)CloseFile(store.files, store.DataFileHandle);  // read or flushed already
-  store.DataFileHandle = NoFile;
+  (void)CloseCatalogue(store);  // read or flushed already
   return status;
 }
 

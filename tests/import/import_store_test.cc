@@ -79,7 +79,7 @@ TEST_F(ImportStore, SeveralSourcesGetDistinctCodesAndOneIndexWrite) {
   // Equal in artist and title, the two may stand in either order.
   std::set<std::string> codes = {CodeText(loaded.Index.Code(2)), CodeText(loaded.Index.Code(3))};
   EXPECT_EQ(codes, (std::set<std::string>{"NHPA01", "NHPA02"}));
-  (void)CloseFile(files, loaded.DataFileHandle);
+  (void)CloseCatalogue(loaded);
 }
 
 TEST_F(ImportStore, IndexOrderedByTitleStaysSo) {
