@@ -5,13 +5,14 @@
 // with Alt+E, edits the CD. The CD is read from the data file at entry and worked on in
 // memory; when the editor is left a changed CD is appended to the data file as a new copy
 // and its index entry pointed at it, and a CD whose tracks were all deleted is dropped
-// instead (the browser removes it from the index). F2 past the last match and F3 before
+// instead: its stored record goes to "deleted.dat" and the browser removes it from the index. F2 past the last match and F3 before
 // the first hand the browser a request for the neighbouring CD.
 #include <algorithm>
 #include <string>
 
 #include "cdedit/editor_state.h"
 #include "console/console.h"
+#include "store/deleted_file.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_viewer.h"
 
@@ -251,6 +252,34 @@ bool ActOnKey(EditorState& s, EditorKey k) {
   }
 }
 
+// The index entry of CD k as its stored record has it (artist, title, code).
+void RestoreIndexEntry(Store& store, int k) {
+  ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
+  const CdRecord& cd = store.Cd;
+  IndexEntry& entry = store.Index.Entry(k);
+  entry.Artist = cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
+  entry.Title = cd.Title.Text();
+  store.Index.Code(k) = cd.Code;
+}
+
+// A CD whose tracks were all deleted leaves the index, as Ctrl+D in the browser deletes
+// one: the offset of its record as it was before the edit goes to "deleted.dat" first, so
+// that Undelete brings it back with its tracks. When the offset cannot be stored the user
+// is told and the CD stays as it was stored, its index entry put back too.
+void DropEmptyCd(EditorState& s) {
+  CdEdit& ed = s.ed;
+  Store& store = ed.store;
+  ShowMessage(ed.tk, "Deleting empty cd.");
+  const FileStatus status = AppendDeletedPosition(store, store.Index.Position(s.index_number));
+  if (status == Status::Ok) {
+    ed.CdWasDeleted = true;
+    return;
+  }
+  RestoreIndexEntry(store, s.index_number);
+  store.files.FileResult = status;  // the report is about the deleted-CD file, not the re-read
+  ReportFileError(ed.tk, DeletedFileName);
+}
+
 // A changed CD is appended as a new copy and the index pointed at it; the old copy stays
 // in the data file as unused space. A failed append has been cut back by the store, so the
 // index keeps pointing at the old copy and the user is told.
@@ -266,8 +295,7 @@ void WriteChangedCd(EditorState& s) {
       ReportFileError(ed.tk, DataFileName);
     }
   } else {
-    ShowMessage(ed.tk, "Deleting empty cd.");
-    ed.CdWasDeleted = true;
+    DropEmptyCd(s);
   }
   store.Index.IndexChanged = true;
 }

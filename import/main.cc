@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dosfiles/command_line.h"
 #include "dosfiles/file_services.h"
 #include "dosfiles/posix_file_system.h"
 #include "import/cdio_drive.h"
@@ -20,56 +21,54 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: discorb-import [--dir DIR] [--code CODE] [--dry-run] SOURCE...\n"
-    "\n"
-    "Adds one CD for each SOURCE to the discorb catalogue in DIR (default: the current\n"
-    "directory), with its artist, title, tracks and times. A SOURCE is\n"
+const discorb::ProgramOption Options[] = {
+    {"dir", 0, "DIR", "the catalogue's directory"},
+    {"code", 0, "CODE",
+     "the CD's code (one SOURCE only); otherwise one is made up from the artist and title "
+     "that no CD of the catalogue has"},
+    {"dry-run", 0, "", "show the CD as it would be stored; change nothing"},
+    {"allow-duplicates", 0, "",
+     "add a CD even when the catalogue holds one with the same artist, title and track "
+     "titles (otherwise it is passed over and the report names that CD's code)"},
+};
+
+const discorb::CommandLineSpec CommandLine{
+    "discorb-import", "[OPTION]... SOURCE...",
+    "Adds one CD for each SOURCE to the discorb catalogue in DIR (default: the\n"
+    "current directory), with its artist, title, tracks and times. A SOURCE is\n"
     "  a CUE sheet (.cue) of a rip: the last track's time comes from its WAV file;\n"
     "  a freedb/xmcd file;\n"
     "  a disc in a drive (/dev/cdrom) or a disc image (.cue/.bin, .toc, .nrg): the\n"
-    "  times from its table of contents, the names from its CD-Text.\n"
-    "\n"
-    "  --dir DIR    the catalogue's directory\n"
-    "  --code CODE  the CD's code (one SOURCE only); otherwise one is made up from the\n"
-    "               artist and title that no CD of the catalogue has\n"
-    "  --dry-run    show the CD as it would be stored; change nothing\n"
-    "  --help       show this help and exit\n"
-    "  --version    show the version and exit\n"
-    "\n"
-    "Exit status: 0 when every CD was added, 1 when nothing was (a source cannot be read,\n"
-    "the index is full, the code is taken, a write failed), 2 for bad arguments, 3 when\n"
-    "another discorb is changing the catalogue.\n";
+    "  times from its table of contents, the names from its CD-Text.",
+    Options,
+    "Exit status: 0 when every CD was added or passed over as already there, 1 when\n"
+    "nothing was added (a source cannot be read, the index is full, the code is\n"
+    "taken, a write failed), 2 for bad arguments, 3 when another discorb is changing\n"
+    "the catalogue.",
+    false, discorb::ImportUsage};
 
 struct Arguments {
   std::string dir = ".";
   std::string code;
   bool code_given = false;
   bool dry_run = false;
+  bool allow_duplicates = false;
   std::vector<std::string> sources;
 };
 
-// An error text, or empty when the arguments are good.
-std::string Parse(const std::vector<std::string>& args, Arguments& a) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool has_value = i + 1 < args.size();
-    if (arg == "--dir" && has_value) {
-      a.dir = args[++i];
-    } else if (arg == "--code" && has_value) {
-      a.code = args[++i];
-      a.code_given = true;
-    } else if (arg == "--dry-run") {
-      a.dry_run = true;
-    } else if (arg == "--") {
-      a.sources.insert(a.sources.end(), args.begin() + static_cast<long>(i) + 1, args.end());
-      break;
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      return "unknown option or missing value: " + arg;
-    } else {
-      a.sources.push_back(arg);
-    }
+std::string TakeOption(Arguments& a, const discorb::ProgramOption& option, std::string_view value) {
+  if (option.name == "dir") a.dir = value;
+  if (option.name == "dry-run") a.dry_run = true;
+  if (option.name == "allow-duplicates") a.allow_duplicates = true;
+  if (option.name == "code") {
+    a.code = value;
+    a.code_given = true;
   }
+  return {};
+}
+
+// An error text, or empty when the arguments are good.
+std::string Check(const Arguments& a) {
   if (a.sources.empty()) return "no SOURCE given";
   if (a.code_given && a.sources.size() > 1) return "--code gives the code of one SOURCE only";
   return {};
@@ -111,6 +110,7 @@ int Run(const Arguments& a) {
   discorb::ImportOptions options;
   options.dry_run = a.dry_run;
   options.code_given = a.code_given;
+  options.allow_duplicates = a.allow_duplicates;
   options.dir = a.dir;
   return discorb::ImportCds(store, cds, options, std::cout, std::cerr);
 }
@@ -118,21 +118,16 @@ int Run(const Arguments& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "--help") {
-    std::cout << Usage;
-    return 0;
-  }
-  if (!args.empty() && args[0] == "--version") {
-    std::cout << "discorb-import 5.01 Budget Edition\n";
-    return 0;
-  }
   Arguments a;
-  const std::string problem = Parse(args, a);
-  if (!problem.empty()) {
-    std::cerr << "discorb-import: " << problem << "\n" << Usage;
-    return discorb::ImportUsage;
-  }
+  const discorb::ParsedArguments parsed = discorb::ParseCommandLine(
+      CommandLine, argc, argv, std::cout, std::cerr,
+      [&a](const discorb::ProgramOption& option, std::string_view value) {
+        return TakeOption(a, option, value);
+      });
+  if (parsed.exit_status) return *parsed.exit_status;
+  a.sources = parsed.operands;
+  const std::string problem = Check(a);
+  if (!problem.empty()) return discorb::RefuseArguments(CommandLine, problem, std::cerr);
   try {
     return Run(a);
   } catch (const std::exception& failure) {

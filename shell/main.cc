@@ -9,37 +9,36 @@
 #include <vector>
 
 #include "console/ncurses_backend.h"
+#include "dosfiles/command_line.h"
 #include "dosfiles/kill_switch_file_system.h"
 #include "dosfiles/posix_file_system.h"
 #include "shell/program.h"
-#include "toolkit/banner.h"
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: discorb [-l]\n"
+// "-l" is read by the start-up itself, as the first argument only; every argument reaches it
+// as it was given.
+const discorb::ProgramOption Options[] = {
+    {"", 'l', "", "read-only: look at the catalogue, change nothing", true},
+};
+
+const discorb::CommandLineSpec CommandLine{
+    "discorb", "[-l]",
     "A catalogue of compact discs, kept in the current directory\n"
-    "(orb5.dat, orb5ndx.dat, deleted.dat, lyrics/).\n"
-    "\n"
-    "  -l         read-only: look at the catalogue, change nothing\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "PRN output goes to the default CUPS printer, or to the one DISCORB_PRINTER names:\n"
-    "a CUPS queue, or a file or device path beginning with \"/\" or \".\" (appended to).\n";
+    "(orb5.dat, orb5ndx.dat, deleted.dat, lyrics/).",
+    Options,
+    "PRN output goes to the default CUPS printer, or to the one DISCORB_PRINTER\n"
+    "names: a CUPS queue, or a file or device path beginning with \"/\" or \".\"\n"
+    "(appended to).",
+    true, discorb::ExitUsage};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (!arguments.empty() && arguments[0] == "--help") {
-    std::cout << Usage;
-    return 0;
-  }
-  if (!arguments.empty() && arguments[0] == "--version") {
-    std::cout << "discorb " << discorb::VersionText << "\n";
-    return 0;
-  }
+  const discorb::ParsedArguments parsed =
+      discorb::ParseCommandLine(CommandLine, argc, argv, std::cout, std::cerr);
+  if (parsed.exit_status) return *parsed.exit_status;
+  const std::vector<std::string>& arguments = parsed.operands;
   std::string problem;
   if (!discorb::NcursesBackend::CheckTerminal(&problem)) {
     std::cerr << problem << "\n";

@@ -337,13 +337,38 @@ TEST_F(EditCdTest, DeletingEveryTrackDropsTheCd) {
   Press(Key::Enter);
   Command('l');
   Press(Key::Esc);
-  f.fs.ClearLog();
+  const uint32_t stored_at = store().Index.Position(1);
   EXPECT_EQ(Edit(1), 0);
   EXPECT_TRUE(ed().CdWasDeleted);
   EXPECT_TRUE(store().Index.IndexChanged);
   EXPECT_EQ(ed().TaggedTime, 0);
-  EXPECT_TRUE(f.fs.Log().empty());
+  // Nothing is appended; the record as it was stored goes to "deleted.dat" for Undelete.
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), original_data);
+  EXPECT_EQ(f.fs.Contents("deleted.dat"), DeletedBytes({stored_at}));
   EXPECT_EQ(Message(), "Deleting empty cd.");
+}
+
+TEST_F(EditCdTest, AnEmptiedCdThatCannotBeRecordedAsDeletedStaysAsItWasStored) {
+  Open({CdWithTracks("A", "B", "AB12", {60}), Other});
+  const uint32_t stored_at = store().Index.Position(1);
+  Command('t');
+  Enter("retitled");
+  Command('i');
+  Enter("XY9");
+  Command('n');
+  Press(Key::Del, 7);
+  Enter();
+  f.terminal.Type("y");
+  Press(Key::Esc);
+  f.fs.FailNext("write", ENOSPC, "deleted.dat");
+  EditUntilWaiting(1);
+  EXPECT_EQ(Message(), "File error, press any key to continue.");
+  EXPECT_FALSE(ed().CdWasDeleted);
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), original_data);
+  EXPECT_EQ(f.fs.Contents("deleted.dat"), "");
+  EXPECT_EQ(store().Index.Position(1), stored_at);
+  EXPECT_EQ(Entry(1).Title, "B");
+  EXPECT_EQ(store().Index.Code(1), (CdCode{'A', 'B', '1', '2', ' ', ' '}));
 }
 
 TEST_F(EditCdTest, WithNoTrackLeftTracksCanStillBeAdded) {
