@@ -55,11 +55,8 @@ void ApplyStoredScheme(Program& p) {
 }
 
 void Leave(Program& p) {
-  if (p.store.DataFileHandle != NoFile) {
-    // Every record was flushed when it was appended; the close has nothing left to lose.
-    p.files.FileResult = CloseFile(p.files, p.store.DataFileHandle);
-    p.store.DataFileHandle = NoFile;
-  }
+  // Every record was flushed when it was appended; the close has nothing left to lose.
+  p.files.FileResult = CloseCatalogue(p.store);
   ClearScreen(p.console);
   SetCursorPosition(p.console, 0, 0);
   ShowCursor(p.console);
