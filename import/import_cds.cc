@@ -38,7 +38,8 @@ int OpenForImport(Store& store, const ImportOptions& options, std::ostream& err)
       FindFirstFile(store.files, DataFileName, FileAttributes{}, &entry) != Status::Ok) {
     return ImportOk;  // no catalogue yet: a dry run creates none
   }
-  switch (LoadCatalogue(store)) {
+  FileStatus failure = Status::Ok;
+  switch (LoadCatalogue(store, &failure)) {
     case CatalogueState::CatalogueOpen:
       return ImportOk;
     case CatalogueState::IndexMissing: {
@@ -57,7 +58,7 @@ int OpenForImport(Store& store, const ImportOptions& options, std::ostream& err)
       break;
   }
   err << Program << "the catalogue in " << options.dir << " cannot be opened ("
-      << StatusText(store.files.FileResult) << "); nothing was imported.\n";
+      << StatusText(failure) << "); nothing was imported.\n";
   return ImportFailed;
 }
 
