@@ -1,6 +1,8 @@
 // The ncursesw terminal (see ncurses_backend.h). The buffer last handed to curses is kept, so
 // each presentation draws only the runs of cells that changed; a resize or a return from the
-// "too small" notice draws everything again. Input is read without blocking until none is
+// "too small" notice draws everything again. On a terminal larger than 80 x 25 the screen
+// stands centred with blanks around it (PlaceScreen), and a mouse event is taken at the
+// screen cell under the pointer; one outside the screen is on nothing of the program's. Input is read without blocking until none is
 // left; waiting happens in ppoll on the terminal, never in a loop. curses waits the escape
 // delay itself after an ESC, so an ESC that nothing followed at once is a lone Esc.
 #include "console/ncurses_backend.h"
@@ -71,6 +73,7 @@ struct NcursesBackend::State {
   bool started = false;
   bool restored = false;
   bool too_small = false;
+  ScreenPlacement place;  // of the screen on the terminal
   int mouse_known = -1;  // before start: -1 not yet asked, else 0/1
 
   termios original_mode{};
@@ -221,10 +224,15 @@ void NcursesBackend::State::CheckSize() {
     wnoutrefresh(stdscr);
     doupdate();
     shown_valid = false;
-  } else if (too_small || !shown_valid) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    shown_valid = false;
+  } else {
+    const ScreenPlacement placed = PlaceScreen(LINES, COLS);
+    if (too_small || !shown_valid || !(placed == place)) {
+      // Everything outside the screen is blank, also where the screen stood before.
+      werase(stdscr);
+      clearok(curscr, TRUE);
+      shown_valid = false;
+    }
+    place = placed;
   }
   too_small = small;
 }
@@ -234,6 +242,7 @@ void NcursesBackend::State::Resized() {
   CheckSize();
   shown_valid = false;
   if (!too_small) {
+    werase(stdscr);
     clearok(curscr, TRUE);
     Draw(latest);
   }
@@ -263,7 +272,7 @@ void NcursesBackend::State::DrawRun(const Screen& screen, const CellRun& run) {
     setcchar(&cells[static_cast<size_t>(count)], text, attributes[cell.attribute],
              pairs[cell.attribute], nullptr);
   }
-  mvwadd_wchnstr(stdscr, run.row, run.first, cells.data(), count);
+  mvwadd_wchnstr(stdscr, place.top + run.row, place.left + run.first, cells.data(), count);
 }
 
 void NcursesBackend::State::PlaceCursor(const Screen& screen) {
@@ -271,7 +280,7 @@ void NcursesBackend::State::PlaceCursor(const Screen& screen) {
   if (screen.CursorVisible()) {
     // A cursor of four or more scan lines is the block cursor.
     visibility = screen.cursor_end_line - screen.cursor_start_line >= 3 ? 2 : 1;
-    wmove(stdscr, screen.cursor_row, screen.cursor_column);
+    wmove(stdscr, place.top + screen.cursor_row, place.left + screen.cursor_column);
   }
   if (visibility != cursor_visibility) {
     curs_set(visibility);
@@ -314,10 +323,9 @@ void NcursesBackend::State::TakeStrokes(const std::vector<KeyStroke>& strokes) {
 void NcursesBackend::State::TakeMouse() {
   MEVENT event;
   if (getmouse(&event) != OK) return;
-  const bool inside = event.y >= 0 && event.y < ScreenRows && event.x >= 0 &&
-                      event.x < ScreenColumns && !too_small;
-  const int row = inside ? event.y : -1;
-  const int column = inside ? event.x : -1;
+  int row = -1;
+  int column = -1;
+  const bool inside = !too_small && ScreenCellAt(place, event.y, event.x, &row, &column);
   const struct {
     uint8_t bit;
     mmask_t pressed, released, clicked;

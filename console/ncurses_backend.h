@@ -1,6 +1,7 @@
 // The real terminal, through ncursesw. The full screen starts only when the program first
 // shows its screen or waits for input, so lines written to standard output before that appear
-// as ordinary lines. The 80 x 25 buffer is drawn at the terminal's top-left, CP437 shown as
+// as ordinary lines. The 80 x 25 buffer is drawn centred on the terminal (at its top-left
+// when it is exactly 80 x 25; mouse events are mapped to the screen's cells), CP437 shown as
 // Unicode, attributes as colour pairs; only cells that changed are handed to curses. Input is
 // read through the key decoder, the mouse through xterm mouse reporting (press and release).
 // Lines written to standard output before the full screen are erased from the terminal's

@@ -31,6 +31,9 @@ const discorb::ProgramOption Options[] = {
     {"skip-bad", 0, "",
      "add every CD that can be read and list the sources passed over (exit status 1)"},
     {"dry-run", 0, "", "show the CD as it would be stored; change nothing"},
+    {"allow-duplicates", 0, "",
+     "add a CD even when the catalogue holds one with the same artist, title and track "
+     "titles (otherwise it is passed over and the report names that CD's code)"},
 };
 
 const discorb::CommandLineSpec CommandLine{
@@ -44,10 +47,10 @@ const discorb::CommandLineSpec CommandLine{
     "  a disc in a drive (/dev/cdrom) or a disc image (.cue/.bin, .toc, .nrg): the\n"
     "  times from its table of contents, the names from its CD-Text.",
     Options,
-    "Exit status: 0 when every CD was added, 1 when nothing was (a source cannot be\n"
-    "read, the index is full, the code is taken, a write failed) or when --skip-bad\n"
-    "passed a source over, 2 for bad arguments, 3 when another discorb is changing\n"
-    "the catalogue.",
+    "Exit status: 0 when every CD was added or passed over as already there, 1 when\n"
+    "nothing was added (a source cannot be read, the index is full, the code is\n"
+    "taken, a write failed) or when --skip-bad passed a source over, 2 for bad\n"
+    "arguments, 3 when another discorb is changing the catalogue.",
     false, discorb::ImportUsage};
 
 struct Arguments {
@@ -55,6 +58,7 @@ struct Arguments {
   std::string code;
   bool code_given = false;
   bool dry_run = false;
+  bool allow_duplicates = false;
   discorb::SourceOptions sources_read;
   std::vector<std::string> sources;
 };
@@ -62,6 +66,7 @@ struct Arguments {
 std::string TakeOption(Arguments& a, const discorb::ProgramOption& option, std::string_view value) {
   if (option.name == "dir") a.dir = value;
   if (option.name == "dry-run") a.dry_run = true;
+  if (option.name == "allow-duplicates") a.allow_duplicates = true;
   if (option.name == "recursive") a.sources_read.recursive = true;
   if (option.name == "skip-bad") a.sources_read.skip_bad = true;
   if (option.name == "code") {
@@ -136,6 +141,7 @@ int Run(const Arguments& a) {
   discorb::ImportOptions options;
   options.dry_run = a.dry_run;
   options.code_given = a.code_given;
+  options.allow_duplicates = a.allow_duplicates;
   options.dir = a.dir;
   const int status = discorb::ImportCds(store, run.cds, options, std::cout, std::cerr);
   if (status == discorb::ImportOk && !run.passed_over.empty()) {

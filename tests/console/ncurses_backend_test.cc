@@ -135,6 +135,34 @@ TEST_F(NcursesBackendTest, MouseClickHoldsTheButtonAtItsCell) {
   EXPECT_EQ(MouseButtons(console), 0);
 }
 
+// On a 120 x 40 terminal the screen stands at row 7, column 20: a click is taken at the
+// screen's cell under it, and one in the margin around the screen is no click at all.
+TEST_F(NcursesBackendTest, OnALargerTerminalClicksLandOnTheCentredScreen) {
+  pty.Resize(40, 120);
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  InitMouse(console);
+  ASSERT_TRUE(console.MousePresent);
+  WriteText(console, 0, 0, "TOP LEFT", TextColour{});
+  backend.Present(console.screen);
+  // The text goes out right after the move to row 8, column 21 (from 1), colours between.
+  const std::string drawn = pty.Output();
+  const size_t moved = drawn.find("\033[8;21H");
+  ASSERT_NE(moved, std::string::npos);
+  const size_t text = drawn.find("TOP LEFT", moved);
+  ASSERT_NE(text, std::string::npos);
+  EXPECT_EQ(drawn.substr(moved + 7, text - moved - 7).find('H'), std::string::npos);
+  pty.Send("\033[<0;1;1M\033[<0;1;1m\033[<0;120;40M\033[<0;120;40m\033[<0;20;12M\033[<0;20;12m");
+  pty.Send("\033[<0;53;19M\033[<0;53;19m");
+  WaitForInput(console);
+  EXPECT_EQ(MouseButtons(console), 1);
+  EXPECT_EQ(MouseRow(console), 11);
+  EXPECT_EQ(MouseColumn(console), 32);
+  WaitMouseRelease(console);
+  EXPECT_FALSE(KeyAvailable(console));
+  EXPECT_EQ(MouseButtons(console), 0);
+}
+
 TEST_F(NcursesBackendTest, SmallWindowShowsANoticeAndDropsBlindKeys) {
   pty.Resize(20, 70);
   NcursesBackend backend(pty.Options());
