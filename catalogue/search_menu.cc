@@ -27,9 +27,9 @@ constexpr int SearchRow = 20;
 constexpr int SearchFirstColumn = 10;
 constexpr int SearchLastColumn = 69;
 
-void EditSearchText(Catalogue& c) {
-  EditField(c.tk, c.ed.SearchText, SearchRow, SearchFirstColumn, SearchLastColumn, true,
-            c.tk.FieldAccepted);
+bool EditSearchText(Catalogue& c) {
+  return EditField(c.tk, c.ed.SearchText, SearchRow, SearchFirstColumn, SearchLastColumn, true)
+      .accepted;
 }
 
 // Asks for what to look for; false when the user backed out (Esc, or an empty field). A
@@ -37,13 +37,11 @@ void EditSearchText(Catalogue& c) {
 bool AskForSearchText(Catalogue& c, SearchField field) {
   if (field != SearchField::TrackLength) {
     ShowMessage(c.tk, "Enter search text.");
-    EditSearchText(c);
-    return c.tk.FieldAccepted;
+    return EditSearchText(c);
   }
   for (;;) {
     ShowMessage(c.tk, TimePrompt);
-    EditSearchText(c);
-    if (!c.tk.FieldAccepted) return false;
+    if (!EditSearchText(c)) return false;
     ParseTimeSpec(c);
     if (c.ed.TimeOperator != 0) return true;
   }
@@ -103,7 +101,7 @@ void ParseTimeSpec(Catalogue& c) {
   if (ed.TimeOperator == 0) {
     Beep(c.tk);
     ShowMessage(c.tk, "Invalid time specification. Press any key to continue.");
-    WaitForKey(c.tk, c.tk.LastKey);
+    WaitForKey(c.tk);
   }
 }
 
@@ -155,30 +153,30 @@ bool ScanCatalogue(Catalogue& c, SearchField field) {
   return true;
 }
 
-void SearchMenu(Catalogue& c) {
+bool SearchMenu(Catalogue& c) {
   Store& store = c.store;
   MatchList& matches = store.Matches;
   CdEdit& ed = c.ed;
   matches.MatchCount = 0;
-  if (IndexIsEmpty(store)) return;
+  if (IndexIsEmpty(store)) return false;
   MenuScreen(c.tk, SearchMenuTitle, SearchMenuItems, c.search_selection);
   if (c.search_selection < 2 || c.search_selection > 6) {
     ed.MatchKind = MatchKind::AllCds;
-    return;
+    return false;
   }
   const auto field = static_cast<SearchField>(c.search_selection);
   ed.MatchKind = MatchKind::CdMatch;
   ClearText(ed.SearchText);
   ClearTextRow(c.tk, SearchRow);
-  if (!AskForSearchText(c, field)) return;
+  if (!AskForSearchText(c, field)) return false;
 
   ShowMessage(c.tk, "Searching cds ... Press Esc to cancel.");
-  if (!ScanCatalogue(c, field)) return;
-  if (matches.MatchCount == 0) {
-    Beep(c.tk);
-    ShowMessage(c.tk, "No matches found. Press any key to continue.");
-    WaitForKey(c.tk, c.tk.LastKey);
-  }
+  if (!ScanCatalogue(c, field)) return false;
+  if (matches.MatchCount > 0) return true;
+  Beep(c.tk);
+  ShowMessage(c.tk, "No matches found. Press any key to continue.");
+  WaitForKey(c.tk);
+  return false;
 }
 
 }  // namespace discorb

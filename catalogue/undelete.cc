@@ -54,12 +54,12 @@ void UndeleteCds(Catalogue& c) {
   if (undeleted) {
     ShowMessage(c.tk, "Please wait, sorting index ...");
     SortIndex(store, store.Index.SortedByArtist);
-    // A failed write leaves the old index file; FileResult says why.
-    if (WriteIndexFile(store) != Status::Ok) ReportFileError(c.tk, IndexFileName);
+    // A failed write leaves the old index file.
+    ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
   } else {
     Beep(c.tk);
     ShowMessage(c.tk, "No cds to undelete, press any key to continue.");
-    WaitForKey(c.tk, c.tk.LastKey);
+    WaitForKey(c.tk);
   }
 }
 

@@ -190,6 +190,15 @@ FileStatus LockFile(FileServices& files, FileHandle handle) {
   return StatusFromErrno(error);
 }
 
+FileStatus LockDirectoryOf(FileServices& files, std::string_view name, FileHandle* handle) {
+  const std::string path = ResolveDosName(files.fs, name);
+  *handle = NoFile;
+  const int error = files.fs.LockDirectory(DirectoryOf(path), handle);
+  if (error) *handle = NoFile;
+  if (error == EWOULDBLOCK || error == EAGAIN) return Status::LockViolation;
+  return StatusFromErrno(error);
+}
+
 FileStatus FlushDirectoryOf(FileServices& files, std::string_view name) {
   std::string path = ResolveDosName(files.fs, name);
   return StatusFromErrno(files.fs.SyncDirectory(DirectoryOf(path)));

@@ -103,6 +103,10 @@ void CheckDosVersion(FileServices& files);
 // flushing them, both flushes can be served by one journal commit.
 [[nodiscard]] FileStatus StartFlushFile(FileServices& files, FileHandle handle);
 [[nodiscard]] FileStatus LockFile(FileServices& files, FileHandle handle);
+// Locks the directory that holds `name` through a handle of its own (closed with CloseFile to
+// let go); LockViolation when another process holds it. Renames in the directory leave it.
+[[nodiscard]] FileStatus LockDirectoryOf(FileServices& files, std::string_view name,
+                                         FileHandle* handle);
 // Renames `from` over `to`, which is replaced when it exists (a read-only `to` is not: 5).
 [[nodiscard]] FileStatus ReplaceFile(FileServices& files, std::string_view from, std::string_view to);
 // Makes a rename in the directory holding `name` durable.

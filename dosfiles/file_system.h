@@ -50,6 +50,9 @@ class FileSystem {
   virtual int StartSync(HostHandle handle) = 0;
   // An exclusive advisory lock, not waited for: EWOULDBLOCK when another process holds it.
   virtual int Lock(HostHandle handle) = 0;
+  // The same lock on a directory, through a handle of its own that Close lets go. A lock on
+  // the directory is not moved by renames inside it, as a lock on a file's handle is.
+  virtual int LockDirectory(const std::string& path, HostHandle* handle) = 0;
   virtual int Remove(const std::string& path) = 0;
   // Replaces `to` when it exists (POSIX rename semantics).
   virtual int Rename(const std::string& from, const std::string& to) = 0;

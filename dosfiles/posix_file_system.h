@@ -20,6 +20,7 @@ class PosixFileSystem : public FileSystem {
   int Sync(HostHandle handle) override;
   int StartSync(HostHandle handle) override;
   int Lock(HostHandle handle) override;
+  int LockDirectory(const std::string& path, HostHandle* handle) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Stat(const std::string& path, HostFileInfo* info) override;

@@ -3,7 +3,9 @@
 // and flushed, its entry added to the index, the index put back in its order and the index
 // file replaced. Either every CD of a run is added or none: every refusal comes before the
 // first write, and a failed write cuts the data file back to its old length with the old
-// index file still in place.
+// index file still in place. A CD the catalogue already holds (the same artist, title and
+// track titles) is passed over unless duplicates are allowed, so that importing the same
+// sources again adds nothing.
 #pragma once
 
 #include <ostream>
@@ -26,17 +28,32 @@ struct ImportedCd {
   int16_t track_count = 0;
 };
 
+// The CD that an imported CD repeats: one of the catalogue, or an earlier CD of the same
+// run, which is added before it.
+struct Twin {
+  bool in_catalogue = false;
+  CdCode code = BlankCode;  // of the catalogue's CD
+  int earlier = -1;         // position in the run, or -1
+  bool Found() const { return in_catalogue || earlier >= 0; }
+};
+
 struct ImportOptions {
   bool dry_run = false;
   bool code_given = false;  // every CD's code is its own (--code)
+  bool allow_duplicates = false;  // add CDs the catalogue already holds (--allow-duplicates)
   std::string dir = ".";    // the catalogue's directory, for messages
 };
 
 // Adds the CDs to the catalogue of `store` (whose file system is in the catalogue's
 // directory). Reports on `out` (what was added, or with dry_run what would be stored) and
-// `err` (why nothing was); returns the exit status.
+// `err` (why nothing was); returns the exit status. A CD passed over as a duplicate is
+// reported on `out` with the code of the CD it matched; it is no failure.
 int ImportCds(Store& store, std::vector<ImportedCd>& cds, const ImportOptions& options,
               std::ostream& out, std::ostream& err);
+
+// Whether two CDs count as the same for an import: artist, title and every track title
+// alike (times, codes and comments may differ: another rip or source of the same disc).
+bool SameImportedCd(const CdRecord& a, int a_tracks, const CdRecord& b, int b_tracks);
 
 // The CD as it would be stored, for --dry-run, in UTF-8.
 void DescribeCd(const ImportedCd& cd, std::ostream& out);

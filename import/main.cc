@@ -27,10 +27,13 @@ const discorb::ProgramOption Options[] = {
      "the CD's code (one SOURCE only); otherwise one is made up from the artist and title "
      "that no CD of the catalogue has"},
     {"dry-run", 0, "", "show the CD as it would be stored; change nothing"},
+    {"allow-duplicates", 0, "",
+     "add a CD even when the catalogue holds one with the same artist, title and track "
+     "titles (otherwise it is passed over and the report names that CD's code)"},
 };
 
 const discorb::CommandLineSpec CommandLine{
-    "discorb-import", "[--dir DIR] [--code CODE] [--dry-run] SOURCE...",
+    "discorb-import", "[OPTION]... SOURCE...",
     "Adds one CD for each SOURCE to the discorb catalogue in DIR (default: the\n"
     "current directory), with its artist, title, tracks and times. A SOURCE is\n"
     "  a CUE sheet (.cue) of a rip: the last track's time comes from its WAV file;\n"
@@ -38,9 +41,10 @@ const discorb::CommandLineSpec CommandLine{
     "  a disc in a drive (/dev/cdrom) or a disc image (.cue/.bin, .toc, .nrg): the\n"
     "  times from its table of contents, the names from its CD-Text.",
     Options,
-    "Exit status: 0 when every CD was added, 1 when nothing was (a source cannot be\n"
-    "read, the index is full, the code is taken, a write failed), 2 for bad\n"
-    "arguments, 3 when another discorb is changing the catalogue.",
+    "Exit status: 0 when every CD was added or passed over as already there, 1 when\n"
+    "nothing was added (a source cannot be read, the index is full, the code is\n"
+    "taken, a write failed), 2 for bad arguments, 3 when another discorb is changing\n"
+    "the catalogue.",
     false, discorb::ImportUsage};
 
 struct Arguments {
@@ -48,12 +52,14 @@ struct Arguments {
   std::string code;
   bool code_given = false;
   bool dry_run = false;
+  bool allow_duplicates = false;
   std::vector<std::string> sources;
 };
 
 std::string TakeOption(Arguments& a, const discorb::ProgramOption& option, std::string_view value) {
   if (option.name == "dir") a.dir = value;
   if (option.name == "dry-run") a.dry_run = true;
+  if (option.name == "allow-duplicates") a.allow_duplicates = true;
   if (option.name == "code") {
     a.code = value;
     a.code_given = true;
@@ -104,6 +110,7 @@ int Run(const Arguments& a) {
   discorb::ImportOptions options;
   options.dry_run = a.dry_run;
   options.code_given = a.code_given;
+  options.allow_duplicates = a.allow_duplicates;
   options.dir = a.dir;
   return discorb::ImportCds(store, cds, options, std::cout, std::cerr);
 }

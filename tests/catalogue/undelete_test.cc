@@ -79,7 +79,7 @@ TEST_F(UndeleteTest, ACdDeletedTwiceIsOfferedOnceWhenTakenBack) {
     UndeleteCds(catalogue());
     EXPECT_EQ(IndexArtists(), (std::vector<std::string>{"ALPHA", "BRAVO"}));
     EXPECT_EQ(f.terminal.Remaining(), 0u);
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)CloseCatalogue(store());
   }
 }
 
