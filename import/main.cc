@@ -27,7 +27,7 @@ const discorb::ProgramOption Options[] = {
     {"code", 0, "CODE",
      "the CD's code (one CD only); otherwise one is made up from the artist and title "
      "that no CD of the catalogue has"},
-    {"recursive", 'r', "", "read the folders below each folder named too"},
+    {"recursive", 0, "", "read the folders below each folder named too"},
     {"skip-bad", 0, "",
      "add every CD that can be read and list the sources passed over (exit status 1)"},
     {"dry-run", 0, "", "show the CD as it would be stored; change nothing"},
