@@ -2,15 +2,15 @@
 // length, a range or a bound) and the whole catalogue is scanned in index order. The index
 // numbers of the CDs that match go to the match list and MatchKind says what was searched,
 // so that the browser shows only those CDs and the CD editor can step between the matching
-// tracks. Texts are compared exactly; since everything stored and typed is in capitals the
-// search is case-blind for the user. The scan can be cancelled between CDs with Esc or the
+// tracks. Texts are compared folded (text_folding.h), so that neither letter case nor
+// accents count; the search text is folded once for the whole scan. The scan can be cancelled between CDs with Esc or the
 // right mouse button, and then leaves no matches.
 #include "catalogue/search_menu.h"
 
 #include "toolkit/field_editors.h"
 #include "toolkit/menu_screen.h"
 #include "toolkit/messages.h"
-#include "toolkit/text_utils.h"
+#include "toolkit/text_folding.h"
 #include "toolkit/times.h"
 
 namespace discorb {
@@ -105,9 +105,8 @@ void ParseTimeSpec(Catalogue& c) {
   }
 }
 
-bool CdMatches(Catalogue& c, SearchField field, int i) {
+bool CdMatches(Catalogue& c, SearchField field, const SearchPattern& pattern, int i) {
   const CdEdit& ed = c.ed;
-  const Text60& pattern = ed.SearchText;
   const IndexEntry& entry = c.store.Index.Entry(i);
   switch (field) {
     case SearchField::Artist:
@@ -139,13 +138,14 @@ bool ScanCatalogue(Catalogue& c, SearchField field) {
   MatchList& matches = c.store.Matches;
   matches.MatchCount = 0;
   c.ed.MatchKind = KindOf(field);
+  const SearchPattern pattern(c.ed.SearchText);
   for (int i = 1; i <= c.store.Index.IndexCount; ++i) {
     if (CancelRequested(c.tk)) {
       c.ed.MatchKind = MatchKind::AllCds;
       matches.MatchCount = 0;
       return false;
     }
-    if (CdMatches(c, field, i)) {
+    if (CdMatches(c, field, pattern, i)) {
       ++matches.MatchCount;
       matches.At(matches.MatchCount) = static_cast<int16_t>(i);
     }

@@ -115,6 +115,11 @@ FileStatus DeleteFile(FileServices& files, std::string_view name) {
   return StatusForName(files, path, files.fs.Remove(path));
 }
 
+FileStatus CreateDirectory(FileServices& files, std::string_view name) {
+  std::string path = ResolveDosName(files.fs, name);
+  return StatusForName(files, path, files.fs.MakeDirectory(path));
+}
+
 FileStatus RenameFile(FileServices& files, std::string_view old_name,
                       std::string_view new_name) {
   std::string from = ResolveDosName(files.fs, old_name);

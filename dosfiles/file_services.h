@@ -92,6 +92,8 @@ void CheckDosVersion(FileServices& files);
 [[nodiscard]] FileStatus WriteFile(FileServices& files, FileHandle handle, const void* buffer, size_t count,
                      size_t* done);
 [[nodiscard]] FileStatus DeleteFile(FileServices& files, std::string_view name);
+// Makes a directory; FileExists when there is one of that name (whatever its letter case).
+[[nodiscard]] FileStatus CreateDirectory(FileServices& files, std::string_view name);
 // As on DOS, a rename never replaces a file: when `new_name` exists the status is 5 and
 // both files stay as they were.
 [[nodiscard]] FileStatus RenameFile(FileServices& files, std::string_view old_name, std::string_view new_name);

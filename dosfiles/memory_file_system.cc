@@ -394,6 +394,17 @@ int MemoryFileSystem::ListDirectory(const std::string& path, std::vector<std::st
   return 0;
 }
 
+int MemoryFileSystem::MakeDirectory(const std::string& path) {
+  std::string normalized = Normalize(path);
+  if (int error = TakeFault("mkdir", normalized)) return error;
+  if (int error = CheckParent(normalized)) return error;
+  if (files_.count(normalized) || IsDirectory(normalized)) return EEXIST;
+  if (DirectoryReadOnly(normalized)) return EACCES;
+  directories_.insert(normalized);
+  Record("mkdir " + normalized);
+  return 0;
+}
+
 int MemoryFileSystem::SyncDirectory(const std::string& path) {
   std::string normalized = Normalize(path);
   if (int error = TakeFault("syncdir", normalized)) return error;

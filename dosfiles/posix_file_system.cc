@@ -183,6 +183,10 @@ int PosixFileSystem::ListDirectory(const std::string& path, std::vector<std::str
   return error;
 }
 
+int PosixFileSystem::MakeDirectory(const std::string& path) {
+  return mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
 int PosixFileSystem::SyncDirectory(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;

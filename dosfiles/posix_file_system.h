@@ -25,6 +25,7 @@ class PosixFileSystem : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int Stat(const std::string& path, HostFileInfo* info) override;
   int ListDirectory(const std::string& path, std::vector<std::string>* names) override;
+  int MakeDirectory(const std::string& path) override;
   int SyncDirectory(const std::string& path) override;
 };
 
