@@ -165,13 +165,13 @@ std::string LyricFileText(const std::string& lyrics) {
 }
 
 FileStatus WriteWholeFile(Store& store, const std::string& name, const std::string& text) {
-  FileHandle handle = NoFile;
-  FileStatus status = CreateFile(store.files, name, FileAttributes{}, &handle);
+  ScopedFile file;
+  FileStatus status = CreateFile(store.files, name, FileAttributes{}, &file);
   if (status != Status::Ok) return status;
   size_t done = 0;
-  status = WriteFile(store.files, handle, text.data(), text.size(), &done);
-  if (status == Status::Ok) status = FlushFile(store.files, handle);
-  const FileStatus closed = CloseFile(store.files, handle);
+  status = WriteFile(store.files, file, text.data(), text.size(), &done);
+  if (status == Status::Ok) status = FlushFile(store.files, file);
+  const FileStatus closed = file.Close();
   return status != Status::Ok ? status : closed;
 }
 
