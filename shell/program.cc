@@ -71,9 +71,16 @@ int MainProcedure(Program& p) {
     bool index_written = true;
     if (!OpenCatalogue(p, &status, &index_written)) return status;
     ApplyStoredScheme(p);
-    // Told once the colours are set; FileResult still holds the failed write's status.
-    if (!index_written) ReportFileError(p.tk, IndexFileName);
-    RunMainMenu(p);
+    try {
+      // Told once the colours are set; FileResult still holds the failed write's status.
+      if (!index_written) ReportFileError(p.tk, IndexFileName);
+      RunMainMenu(p);
+    } catch (const TerminationRequested& termination) {
+      // The screens have finished what they had in hand; the catalogue is closed (its lock
+      // goes with it) before the terminal is given back.
+      Leave(p);
+      return ExitSignalled + termination.signal_number;
+    }
     Leave(p);
     return ExitNormal;
   } catch (const std::exception&) {

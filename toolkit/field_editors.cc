@@ -7,6 +7,12 @@
 // Keys that type nothing (function keys, Alt combinations, Ctrl with a letter that has no
 // meaning here, any keystroke whose character is a control character below 20h) are ignored
 // rather than typed, so a field never receives a control character.
+//
+// When the program is told to end (SIGTERM, SIGHUP) while a field or the block is being
+// typed, it ends as Enter (the block: as Enter on its last line) would end it: what was
+// typed counts as accepted, and the caller stores it as usual. Only the wait that noticed the
+// signal is taken so; every later wait throws on. A prompt for the name of a file or the
+// printer is not accepted so: the end of the program starts no output.
 #include "toolkit/field_editors.h"
 
 #include <string>
@@ -304,10 +310,23 @@ KeyCode NextKey(Toolkit& tk) {
   return tk.LastKey;
 }
 
-}  // namespace
+// The next key of an editor into *key; false instead when the program is to end and this
+// wait was the one that noticed it (with `take_termination`; otherwise the termination goes
+// on to the caller).
+bool NextEditorKey(Toolkit& tk, bool take_termination, KeyCode* key) {
+  try {
+    *key = NextKey(tk);
+    return true;
+  } catch (const TerminationRequested& termination) {
+    if (!termination.first_notice || !take_termination) throw;
+    tk.LastKey = *key = Key::Enter;
+    tk.LastChar = '\r';
+    return false;
+  }
+}
 
-void EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_column,
-               bool upper_case, bool& accepted) {
+void EditFieldUntilDone(Toolkit& tk, Text60& text, int row, int first_column, int last_column,
+                        bool upper_case, bool& accepted, bool take_termination) {
   int width = last_column - first_column + 1;
   if (width < 1) width = 1;
   if (width > Text60Capacity) width = Text60Capacity;
@@ -318,7 +337,8 @@ void EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_co
   ShowCursor(tk.console);
   for (;;) {
     SetCursorPosition(tk.console, row, first_column + f.p - 1, 0);
-    const KeyCode key = NextKey(tk);
+    KeyCode key = Key::None;
+    NextEditorKey(tk, take_termination, &key);  // at the end of the program: Enter
     if (ActOnFieldKey(f, key, tk.console.LastShiftState, upper_case, accepted)) break;
     f.first_key = false;
   }
@@ -328,6 +348,13 @@ void EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_co
   HideCursor(tk.console);
 }
 
+}  // namespace
+
+void EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_column,
+               bool upper_case, bool& accepted) {
+  EditFieldUntilDone(tk, text, row, first_column, last_column, upper_case, accepted, true);
+}
+
 void EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines, int top_row,
                    int left_column, bool& accepted) {
   for (Text60& line : lines) BlankFiller(line);
@@ -335,7 +362,11 @@ void EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines, int top
   ShowCursor(tk.console);
   for (;;) {
     SetCursorPosition(tk.console, b.top + b.line, b.left + b.p, 0);
-    const KeyCode key = NextKey(tk);
+    KeyCode key = Key::None;
+    if (!NextEditorKey(tk, true, &key)) {  // the end of the program: the lines as they stand
+      accepted = true;
+      break;
+    }
     if (ActOnBlockKey(b, key, tk.console.LastShiftState, accepted)) break;
   }
   HideCursor(tk.console);
@@ -368,7 +399,7 @@ void PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
   for (;;) {
     if (answer.Length == 0) answer = Text60::From(default_text);
     ShowMessage(tk, line);
-    EditField(tk, answer, 24, column, column + 19, true, tk.FieldAccepted);
+    EditFieldUntilDone(tk, answer, 24, column, column + 19, true, tk.FieldAccepted, false);
     if (tk.FieldAccepted || tk.LastKey == Key::Esc) return;
   }
 }
