@@ -140,9 +140,9 @@ Command NextCommand(Catalogue& c, BrowseState& s) {
   Toolkit& tk = c.tk;
   Console& console = tk.console;
   ShowMouseCursor(console);
-  WaitForKey(tk, tk.LastKey);
+  const KeyCode key = WaitForKey(tk);
   ReadShiftState(console, &console.LastShiftState);
-  Command command = CommandForKey(tk.LastKey, console.LastShiftState);
+  Command command = CommandForKey(key, console.LastShiftState);
   const uint8_t buttons = MouseButtons(console);
   if (buttons == LeftButton) {
     command = CommandForClick(c, s, command);
@@ -271,8 +271,7 @@ void SwapSortOrder(Catalogue& c, BrowseState& s) {
 void GoToCode(Catalogue& c, BrowseState& s) {
   Toolkit& tk = c.tk;
   ShowMessage(tk, "Enter cd id code to locate.");
-  EditCode(tk, s.CodeBuffer);
-  if (tk.FieldAccepted) {
+  if (EditCode(tk, s.CodeBuffer)) {
     const int position = ShowingMatches(c) ? FindCodeInMatches(c.store, s.CodeBuffer)
                                            : FindCode(c.store, s.CodeBuffer);
     if (position != 0) {
@@ -281,7 +280,7 @@ void GoToCode(Catalogue& c, BrowseState& s) {
     } else {
       Beep(tk);
       ShowMessage(tk, "Id code not found, press any key to continue.");
-      WaitForKey(tk, tk.LastKey);
+      WaitForKey(tk);
     }
   }
   ShowBrowseHelp(c, s);
@@ -302,8 +301,8 @@ bool DeleteCd(Catalogue& c, BrowseState& s) {
     return true;
   }
   const int k = BrowseIndexNumber(c, s.BrowsePosition);
-  if (AppendDeletedPosition(c.store, c.store.Index.Position(k)) != Status::Ok) {
-    ReportFileError(tk, DeletedFileName);
+  if (!ReportFileError(tk, AppendDeletedPosition(c.store, c.store.Index.Position(k)),
+                       DeletedFileName)) {
     ShowBrowseHelp(c, s);
     return true;
   }
@@ -386,7 +385,7 @@ void LeaveBrowser(Catalogue& c, const BrowseState& s) {
   ShowMessage(c.tk, "Updating index");
   if (c.ed.IndexNeedsSort) SortIndex(c.store, index.SortedByArtist);
   // A failed rewrite leaves the old index file whole; the user is told.
-  if (WriteIndexFile(c.store) != Status::Ok) ReportFileError(c.tk, IndexFileName);
+  ReportFileError(c.tk, WriteIndexFile(c.store), IndexFileName);
 }
 
 }  // namespace

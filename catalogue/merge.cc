@@ -17,8 +17,7 @@ namespace {
 
 // Opens a merge file for reading; on failure the user is told, naming the file.
 bool OpenMergeFile(Catalogue& c, std::string_view name, FileHandle* handle) {
-  c.store.files.FileResult = OpenFile(c.store.files, name, ReadOnlyAccess, handle);
-  return ReportFileError(c.tk, name);
+  return ReportFileError(c.tk, OpenFile(c.store.files, name, ReadOnlyAccess, handle), name);
 }
 
 void CloseMergeFile(Catalogue& c, FileHandle& handle) {
@@ -29,7 +28,7 @@ void CloseMergeFile(Catalogue& c, FileHandle& handle) {
 void Refuse(Catalogue& c, std::string_view message) {
   Beep(c.tk);
   ShowMessage(c.tk, message);
-  WaitForKey(c.tk, c.tk.LastKey);
+  WaitForKey(c.tk);
 }
 
 // A CD as the merge compares it: what a record holds, without the lyric flags (which only
@@ -99,8 +98,7 @@ int CopyMergedCds(Catalogue& c, FileHandle merge_data, int n) {
       ++passed_over;
       continue;
     }
-    if (AppendCdRecord(store, &store.ScanPosition) != Status::Ok) {
-      ReportFileError(c.tk, DataFileName);
+    if (!ReportFileError(c.tk, AppendCdRecord(store, &store.ScanPosition), DataFileName)) {
       return passed_over;
     }
     AddToIndex(store, store.ScanPosition);
@@ -116,7 +114,7 @@ void TellPassedOver(Catalogue& c, int passed_over) {
           ? std::string("1 cd already in the catalogue was passed over")
           : NumberImage(passed_over) + " cds already in the catalogue were passed over";
   ShowMessage(c.tk, text + ", press any key to continue.");
-  WaitForKey(c.tk, c.tk.LastKey);
+  WaitForKey(c.tk);
 }
 
 }  // namespace
@@ -148,7 +146,7 @@ void MergeCatalogues(Catalogue& c) {
   const int passed_over = CopyMergedCds(c, merge_data, n);
   CloseMergeFile(c, merge_data);
   SortIndex(store, store.Index.SortedByArtist);
-  if (WriteIndexFile(store) != Status::Ok) ReportFileError(c.tk, IndexFileName);
+  ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
   TellPassedOver(c, passed_over);
 }
 

@@ -40,7 +40,7 @@ void WriteUndeletedIndex(Catalogue& c) {
   ShowMessage(c.tk, "Please wait, sorting index ...");
   SortIndex(store, store.Index.SortedByArtist);
   // A failed write leaves the old index file; FileResult says why.
-  if (WriteIndexFile(store) != Status::Ok) ReportFileError(c.tk, IndexFileName);
+  ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void UndeleteCds(Catalogue& c) {
   } else {
     Beep(c.tk);
     ShowMessage(c.tk, "No cds to undelete, press any key to continue.");
-    WaitForKey(c.tk, c.tk.LastKey);
+    WaitForKey(c.tk);
   }
 }
 

@@ -78,9 +78,9 @@ EditorKey InterpretClick(EditorState& s) {
 EditorKey ReadEditorKey(EditorState& s) {
   Toolkit& tk = s.ed.tk;
   ShowMouseCursor(tk.console);
-  WaitForKey(tk, tk.LastKey);
+  const KeyCode pressed = WaitForKey(tk);
   ReadShiftState(tk.console, &tk.console.LastShiftState);
-  EditorKey key{tk.LastKey, tk.console.LastShiftState.AltDown};
+  EditorKey key{pressed, tk.console.LastShiftState.AltDown};
   // A right click has already become Esc; a left click means what lies under the pointer.
   if (MouseButtons(tk.console) == LeftButton) key = InterpretClick(s);
   HideMouseCursor(tk.console);
@@ -279,8 +279,7 @@ void DropEmptyCd(EditorState& s) {
     return;
   }
   RestoreIndexEntry(store, s.index_number);
-  store.files.FileResult = status;  // the report is about the deleted-CD file, not the re-read
-  ReportFileError(ed.tk, DeletedFileName);
+  ReportFileError(ed.tk, status, DeletedFileName);
 }
 
 // A changed CD is appended as a new copy and the index pointed at it; the old copy stays
@@ -292,10 +291,9 @@ void WriteChangedCd(EditorState& s) {
   if (store.TrackCount > 0) {
     ShowMessage(ed.tk, "Writing changes to disk.");
     RefreshLyricFlags(ed);
-    if (AppendCdRecord(store, &store.ScanPosition) == Status::Ok) {
+    const FileStatus appended = AppendCdRecord(store, &store.ScanPosition);
+    if (ReportFileError(ed.tk, appended, DataFileName)) {
       store.Index.Position(s.index_number) = store.ScanPosition;
-    } else {
-      ReportFileError(ed.tk, DataFileName);
     }
   } else {
     DropEmptyCd(s);

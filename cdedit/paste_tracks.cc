@@ -54,33 +54,28 @@ void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags) {
   Toolkit& tk = ed.tk;
   Beep(tk);
   for (;;) {
-    PromptForText(tk, "Enter Text File name", ed.TextFileName, DefaultTextFile);
-    if (tk.LastKey == Key::Esc) return;
+    if (!PromptForText(tk, "Enter Text File name", ed.TextFileName, DefaultTextFile)) return;
     const std::string name = ed.TextFileName.Text();
     if (NamesPrinter(ed.TextFileName)) {
       ShowMessage(tk, "Please align paper to top of form and press a key when ready.");
-      WaitForKey(tk, tk.LastKey);
-      if (tk.LastKey == Key::Esc) return;
+      if (WaitForKey(tk) == Key::Esc) return;
       if (WaitForPrinter(tk)) return;
       TextOutput out = TextOutput::ToPrinter(tk);
       WriteBlock(ed, tags, out);
-      tk.files.FileResult = out.Finish();
+      (void)out.Finish();  // errors on the printer are not reported
       return;
     }
     ShowMessage(tk, "Pasting marked tracks to " + name);
     FileHandle handle = NoFile;
-    tk.files.FileResult = OpenForAppending(tk.files, name, &handle);
-    if (tk.files.FileResult == Status::Ok) {
+    if (OpenForAppending(tk.files, name, &handle) == Status::Ok) {
       TextOutput out = TextOutput::ToFile(tk, handle);
       WriteBlock(ed, tags, out);
-      tk.files.FileResult = out.Finish();
       // A block that did not reach the disk whole is not passed over in silence.
-      (void)ReportFileError(tk, name);
+      (void)ReportFileError(tk, out.Finish(), name);
       return;
     }
     ShowMessage(tk, "Error opening " + name + ", press any key to continue or Esc to cancel.");
-    WaitForKey(tk, tk.LastKey);
-    if (tk.LastKey == Key::Esc) return;
+    if (WaitForKey(tk) == Key::Esc) return;
   }
 }
 

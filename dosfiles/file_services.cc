@@ -112,6 +112,11 @@ FileStatus DeleteFile(FileServices& files, std::string_view name) {
   return StatusForName(files, path, files.fs.Remove(path));
 }
 
+FileStatus CreateDirectory(FileServices& files, std::string_view name) {
+  std::string path = ResolveDosName(files.fs, name);
+  return StatusForName(files, path, files.fs.MakeDirectory(path));
+}
+
 FileStatus RenameFile(FileServices& files, std::string_view old_name,
                       std::string_view new_name) {
   std::string from = ResolveDosName(files.fs, old_name);
@@ -186,6 +191,15 @@ FileStatus StartFlushFile(FileServices& files, FileHandle handle) {
 
 FileStatus LockFile(FileServices& files, FileHandle handle) {
   int error = files.fs.Lock(handle);
+  if (error == EWOULDBLOCK || error == EAGAIN) return Status::LockViolation;
+  return StatusFromErrno(error);
+}
+
+FileStatus LockDirectoryOf(FileServices& files, std::string_view name, FileHandle* handle) {
+  const std::string path = ResolveDosName(files.fs, name);
+  *handle = NoFile;
+  const int error = files.fs.LockDirectory(DirectoryOf(path), handle);
+  if (error) *handle = NoFile;
   if (error == EWOULDBLOCK || error == EAGAIN) return Status::LockViolation;
   return StatusFromErrno(error);
 }

@@ -87,6 +87,8 @@ void CheckDosVersion(FileServices& files);
 [[nodiscard]] FileStatus WriteFile(FileServices& files, FileHandle handle, const void* buffer, size_t count,
                      size_t* done);
 [[nodiscard]] FileStatus DeleteFile(FileServices& files, std::string_view name);
+// Makes a directory; FileExists when there is one of that name (whatever its letter case).
+[[nodiscard]] FileStatus CreateDirectory(FileServices& files, std::string_view name);
 // As on DOS, a rename never replaces a file: when `new_name` exists the status is 5 and
 // both files stay as they were.
 [[nodiscard]] FileStatus RenameFile(FileServices& files, std::string_view old_name, std::string_view new_name);
@@ -103,6 +105,10 @@ void CheckDosVersion(FileServices& files);
 // flushing them, both flushes can be served by one journal commit.
 [[nodiscard]] FileStatus StartFlushFile(FileServices& files, FileHandle handle);
 [[nodiscard]] FileStatus LockFile(FileServices& files, FileHandle handle);
+// Locks the directory that holds `name` through a handle of its own (closed with CloseFile to
+// let go); LockViolation when another process holds it. Renames in the directory leave it.
+[[nodiscard]] FileStatus LockDirectoryOf(FileServices& files, std::string_view name,
+                                         FileHandle* handle);
 // Renames `from` over `to`, which is replaced when it exists (a read-only `to` is not: 5).
 [[nodiscard]] FileStatus ReplaceFile(FileServices& files, std::string_view from, std::string_view to);
 // Makes a rename in the directory holding `name` durable.

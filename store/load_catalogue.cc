@@ -132,12 +132,9 @@ void LoadIndexEntries(Store& store) {
   for (auto k = order.begin(); k != entries; ++k) LoadIndexEntry(store, *k, window);
 }
 
-}  // namespace
-
-CatalogueState LoadCatalogue(Store& store) {
+// Loading once the catalogue's lock is held (or not needed).
+CatalogueState OpenLockedCatalogue(Store& store) {
   CatalogueIndex& index = store.Index;
-  index.IndexCount = 0;
-  index.SortedByArtist = true;
   // A rewrite of the data file that was cut short is finished before anything is read.
   // Almost always none was: one look at the directory tells, instead of a lookup of each
   // of its files.
@@ -159,13 +156,39 @@ CatalogueState LoadCatalogue(Store& store) {
     index.IndexCount = 0;
     return usable ? CatalogueState::CatalogueLocked : CatalogueState::CatalogueUnusable;
   }
-  // With the lock held no rewrite can be under way: new files without a marker are what a
-  // rewrite cut short before it was complete left behind.
+  // With the locks held no rewrite can be under way: new files without a marker are what
+  // a rewrite cut short before it was complete left behind.
   if (!store.ReadOnlyMode && optimize_files) RemoveOptimizeLeftovers(store);
   if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
   if (!loaded) return CatalogueState::IndexMissing;
   LoadIndexEntries(store);
   return CatalogueState::CatalogueOpen;
+}
+
+}  // namespace
+
+CatalogueState LoadCatalogue(Store& store) {
+  CatalogueIndex& index = store.Index;
+  index.IndexCount = 0;
+  index.SortedByArtist = true;
+  // Nothing is looked at before the lock is held: another program may be in the middle of
+  // replacing the files.
+  if (!store.ReadOnlyMode && !store.catalogue_lock.Take()) return CatalogueState::CatalogueLocked;
+  const CatalogueState state = OpenLockedCatalogue(store);
+  if (state == CatalogueState::CatalogueLocked || state == CatalogueState::CatalogueUnusable) {
+    store.catalogue_lock.Release();
+  }
+  return state;
+}
+
+FileStatus CloseCatalogue(Store& store) {
+  FileStatus status = Status::Ok;
+  if (store.DataFileHandle != NoFile) {
+    status = CloseFile(store.files, store.DataFileHandle);
+    store.DataFileHandle = NoFile;
+  }
+  store.catalogue_lock.Release();
+  return status;
 }
 
 FileStatus RebuildIndex(Store& store) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dosfiles/file_services.h"
+#include "store/catalogue_lock.h"
 #include "store/file_names.h"
 #include "store/records.h"
 #include "store/store_ui.h"
@@ -21,7 +22,7 @@ enum class CatalogueState {
   CatalogueOpen,
   IndexMissing,
   CatalogueUnusable,
-  // Another discorb holds the write lock on the data file (Linux only).
+  // Another discorb program holds the catalogue's lock (Linux only).
   CatalogueLocked,
 };
 
@@ -48,6 +49,8 @@ struct Store {
   // which could not be cut off, follows it; -1 when there is none. Nothing is appended
   // until the tail is gone.
   int64_t torn_tail_at = -1;
+  // Held from loading on, unless in ReadOnlyMode, until CloseCatalogue.
+  CatalogueLock catalogue_lock{files};
 };
 
 // Reading and writing records (record_io.cc) and the index file (index_file.cc).
@@ -67,10 +70,13 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 [[nodiscard]] FileStatus WriteIndexFile(Store& store);
 
 // Opening and loading (load_catalogue.cc). Loading writes nothing except a missing data
-// file, created empty. The data file is opened for reading and writing and locked (a
-// lock held elsewhere: CatalogueLocked, nothing open); in ReadOnlyMode both files are
-// opened for reading only and no lock is taken.
+// file, created empty. The catalogue's lock is taken first and the data file is opened for
+// reading and writing and locked as well (either lock held elsewhere: CatalogueLocked,
+// nothing open, no lock kept); in ReadOnlyMode both files are opened for reading only and
+// no lock is taken.
 CatalogueState LoadCatalogue(Store& store);
+// Closes the data file and lets the catalogue's lock go; the close's status is returned.
+FileStatus CloseCatalogue(Store& store);
 // Scans the data file from its start into the index (at most 75 records, up to the first
 // empty artist or the end of the file), orders it by artist and writes the index file; in ReadOnlyMode the index is kept
 // in memory only. Returns the index write's status (Ok in ReadOnlyMode); when it failed the

@@ -52,8 +52,7 @@ bool WaitForPrinter(Toolkit& tk) {
     }
     Beep(tk);
     ShowMessage(tk, PrinterNotReadyMessage);
-    WaitForKey(tk, tk.LastKey);
-    if (tk.LastKey == Key::Esc) return true;
+    if (WaitForKey(tk) == Key::Esc) return true;
   }
 }
 

@@ -19,20 +19,31 @@ group_build=(
   libgmock-dev
   libgtest-dev
   libncurses-dev
+  libtag1-dev
   ninja-build
   nlohmann-json3-dev
   pkg-config
 )
 # Running the tests (make test): the end-to-end tests drive the programs in tmux, the
 # printing test runs a private CUPS server with its queue tools, and the export's test
-# reads its CSV and JSON back with Python's own parsers.
+# reads its CSV and JSON back with Python's own parsers. The music library tests make their
+# audio files with the encoders' own tools, which also set the tags: flac (FLAC), lame (MP3),
+# vorbis-tools (oggenc: Ogg Vorbis), opus-tools (opusenc: Opus), id3v2 (an MP3's lyrics,
+# which lame cannot set) and atomicparsley (an M4A's tags; the test writes the container):
+# together about 7 MiB installed.
 group_test=(
+  atomicparsley
   cups
   cups-bsd
   cups-client
+  flac
+  id3v2
+  lame
   ncurses-term
+  opus-tools
   python3
   tmux
+  vorbis-tools
 )
 # The Debian package (make deb): dpkg-buildpackage with debhelper's CMake support, and lintian.
 group_deb=(

@@ -74,7 +74,7 @@ TEST_F(MergeTest, TheCountsSignDoesNotMatterAndACutIndexGivesItsWholeOffsets) {
     // The merged CDs follow ARTIST 01 and 02, the first listed (MERGED 04) last.
     EXPECT_EQ(IndexArtists()[2], "MERGED " + TwoDigit(5 - c.merged));
     EXPECT_EQ(IndexArtists().back(), "MERGED 04");
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)CloseCatalogue(store());
   }
 }
 
@@ -116,7 +116,7 @@ TEST_F(MergeTest, UnusableMergeIndexesChangeNothing) {
     EXPECT_EQ(f.fs.Contents("orb5.dat"), data.bytes);
     EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, own_offsets));
     EXPECT_EQ(f.terminal.Remaining(), 0u);
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)CloseCatalogue(store());
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(MergeTest, AMissingMergeFileIsNamed) {
   MergeCatalogues(catalogue());
   EXPECT_TRUE(MessageIs("File \"orb5.mrg\" not found, press any key to continue."));
   EXPECT_EQ(store().Index.IndexCount, 2);
-  EXPECT_EQ(f.fs.OpenHandleCount(), 1);  // only the data file: the merge index was closed
+  EXPECT_EQ(f.fs.OpenHandleCount(), 2);  // the data file and the lock: the merge index was closed
 }
 
 TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {

@@ -75,7 +75,7 @@ TEST_F(UndeleteTest, TheEndOfTheProgramKeepsWhatWasTakenBack) {
   f.terminal.Signal(SIGTERM);  // at BRAVO
   EXPECT_THROW(UndeleteCds(catalogue()), TerminationRequested);
   EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, {a, c, d}));
-  EXPECT_EQ(f.fs.OpenHandleCount(), 1);  // the data file; "deleted.dat" was closed
+  EXPECT_EQ(f.fs.OpenHandleCount(), 2);  // the data file and its lock; "deleted.dat" was closed
 }
 
 // B stands twice in "deleted.dat": taken back, its second entry is skipped (a second offer
@@ -92,7 +92,7 @@ TEST_F(UndeleteTest, ACdDeletedTwiceIsOfferedOnceWhenTakenBack) {
     UndeleteCds(catalogue());
     EXPECT_EQ(IndexArtists(), (std::vector<std::string>{"ALPHA", "BRAVO"}));
     EXPECT_EQ(f.terminal.Remaining(), 0u);
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)CloseCatalogue(store());
   }
 }
 

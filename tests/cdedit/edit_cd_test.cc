@@ -186,6 +186,26 @@ TEST_F(EditCdTest, F2AndF3StepFromMatchToMatchThenLeave) {
   EXPECT_EQ(Edit(1, -1), -1);
 }
 
+// F2 and F3 compare as the search did: accents and case do not count.
+TEST_F(EditCdTest, F2StepsToTracksWhateverTheirAccents) {
+  CdBytes cd = CdWithTracks("A", "B", "", {100, 200, 300, 400});
+  cd.tracks[1].title = "CAF\x90";  // CAFÉ
+  cd.tracks[3].title = "CAF\x82 NOIR";  // CAFé NOIR
+  Open({cd});
+  ed().MatchKind = MatchKind::TrackTitleMatch;
+  ed().SearchText = Text60::From("CAFE");
+  EditUntilWaiting(1);
+  EXPECT_TRUE(Highlighted(7));
+  Press(Key::F2);
+  EditUntilWaiting(1);
+  EXPECT_TRUE(Highlighted(9));
+  Press(Key::F2);
+  Press(Key::F3);  // from track 4 back to track 2
+  EditUntilWaiting(1);
+  EXPECT_TRUE(Highlighted(7));
+  EXPECT_FALSE(Highlighted(9));
+}
+
 TEST_F(EditCdTest, ArtistSearchMatchesTrackArtistsOfACompilation) {
   CdBytes mix = CdWithTracks("#MIX", "HITS", "", {60, 60, 60});
   mix.tracks[2].artist = "GRAINS";

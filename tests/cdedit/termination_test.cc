@@ -165,8 +165,7 @@ TEST(EntryEndTest, ACdWithArtistTitleAndCodeIsStored) {
       EnterNewCd(s.ed());
     } catch (const TerminationRequested&) {
     }
-    KeyCode key = Key::None;
-    EXPECT_THROW(WaitForKey(s.f.program.tk, key), TerminationRequested);
+    EXPECT_THROW((void)WaitForKey(s.f.program.tk), TerminationRequested);
     if (!c.stored) {
       EXPECT_EQ(s.f.fs.Contents("orb5.dat"), data);
       EXPECT_EQ(s.f.fs.Contents("orb5ndx.dat"), index);

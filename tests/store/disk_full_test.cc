@@ -85,7 +85,7 @@ TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue
   }());
   store.ColourSchemeNumber = 3;
   EXPECT_NE(WriteIndexFile(store), Status::Ok);
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
 
   FileHandle h;
   ASSERT_EQ(OpenFile(files, "orb5ndx.dat", ReadOnlyAccess, &h), Status::Ok);
@@ -102,7 +102,7 @@ TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue
   EXPECT_EQ(reloaded.Index.Entry(entered).Artist, "ARTIST " + std::to_string(entered - 1));
   ReadCdRecord(reloaded, reloaded.DataFileHandle, reloaded.Index.Position(entered));
   EXPECT_EQ(reloaded.TrackCount, 99);
-  EXPECT_EQ(CloseFile(files, reloaded.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(reloaded), Status::Ok);
 }
 
 }  // namespace
