@@ -7,6 +7,8 @@
 // The index file is written once, when the browser is left, and only when something in the
 // index changed while browsing: a CD removed or rewritten, or the whole index re-sorted. In a
 // match list only the list is re-sorted, so the index's order is given back on the way out.
+// When the program is told to end (SIGTERM, SIGHUP), the browser is left as Esc leaves it, so
+// that a deletion or a changed CD reaches the index file before the program ends.
 #include "catalogue/browse_index.h"
 
 #include <string>
@@ -449,11 +451,16 @@ void BrowseIndex(Catalogue& c, const CdEditor& edit_cd) {
   DrawBrowseLine(c, s, FirstRow, true);
   s.BrowseCursorColumn = s.ArtistColumn;
   SetCursorPosition(c.tk.console, s.BrowseRow, s.BrowseCursorColumn);
-  for (;;) {
-    const Command command = NextCommand(c, s);
-    if (command == Command::Leave) break;
-    if (!Act(c, s, command, edit_cd)) break;
-    HighlightCurrent(c, s);
+  try {
+    for (;;) {
+      const Command command = NextCommand(c, s);
+      if (command == Command::Leave) break;
+      if (!Act(c, s, command, edit_cd)) break;
+      HighlightCurrent(c, s);
+    }
+  } catch (const TerminationRequested&) {
+    LeaveBrowser(c, s);
+    throw;
   }
   LeaveBrowser(c, s);
 }

@@ -220,8 +220,10 @@ void EditCommand(EditorState& s) {
     case Key::Esc:
       return;
     case Key::Enter:
+      // Accepted also when the CD was full, and the tracks entered count even when the
+      // program is told to end in the middle of the next one.
+      s.Changed = true;
       EnterTracks(s.ed);
-      s.Changed = true;  // also when the CD was full
       return;
     case Key::R:
       // A second r while a move is pending changes nothing: the first track's lyric file
