@@ -7,6 +7,8 @@
 // The index file is written once, when the browser is left, and only when something in the
 // index changed while browsing: a CD removed or rewritten, or the whole index re-sorted. In a
 // match list only the list is re-sorted, so the index's order is given back on the way out.
+// When the program is told to end (SIGTERM, SIGHUP), the browser is left as Esc leaves it, so
+// that a deletion or a changed CD reaches the index file before the program ends.
 #include "catalogue/browse_index.h"
 
 #include <string>
@@ -138,9 +140,9 @@ Command NextCommand(Catalogue& c, BrowseState& s) {
   Toolkit& tk = c.tk;
   Console& console = tk.console;
   ShowMouseCursor(console);
-  WaitForKey(tk, tk.LastKey);
+  const KeyCode key = WaitForKey(tk);
   ReadShiftState(console, &console.LastShiftState);
-  Command command = CommandForKey(tk.LastKey, console.LastShiftState);
+  Command command = CommandForKey(key, console.LastShiftState);
   const uint8_t buttons = MouseButtons(console);
   if (buttons == LeftButton) {
     command = CommandForClick(c, s, command);
@@ -269,8 +271,7 @@ void SwapSortOrder(Catalogue& c, BrowseState& s) {
 void GoToCode(Catalogue& c, BrowseState& s) {
   Toolkit& tk = c.tk;
   ShowMessage(tk, "Enter cd id code to locate.");
-  EditCode(tk, s.CodeBuffer);
-  if (tk.FieldAccepted) {
+  if (EditCode(tk, s.CodeBuffer)) {
     const int position = ShowingMatches(c) ? FindCodeInMatches(c.store, s.CodeBuffer)
                                            : FindCode(c.store, s.CodeBuffer);
     if (position != 0) {
@@ -279,7 +280,7 @@ void GoToCode(Catalogue& c, BrowseState& s) {
     } else {
       Beep(tk);
       ShowMessage(tk, "Id code not found, press any key to continue.");
-      WaitForKey(tk, tk.LastKey);
+      WaitForKey(tk);
     }
   }
   ShowBrowseHelp(c, s);
@@ -300,8 +301,8 @@ bool DeleteCd(Catalogue& c, BrowseState& s) {
     return true;
   }
   const int k = BrowseIndexNumber(c, s.BrowsePosition);
-  if (AppendDeletedPosition(c.store, c.store.Index.Position(k)) != Status::Ok) {
-    ReportFileError(tk, DeletedFileName);
+  if (!ReportFileError(tk, AppendDeletedPosition(c.store, c.store.Index.Position(k)),
+                       DeletedFileName)) {
     ShowBrowseHelp(c, s);
     return true;
   }
@@ -384,7 +385,7 @@ void LeaveBrowser(Catalogue& c, const BrowseState& s) {
   ShowMessage(c.tk, "Updating index");
   if (c.ed.IndexNeedsSort) SortIndex(c.store, index.SortedByArtist);
   // A failed rewrite leaves the old index file whole; the user is told.
-  if (WriteIndexFile(c.store) != Status::Ok) ReportFileError(c.tk, IndexFileName);
+  ReportFileError(c.tk, WriteIndexFile(c.store), IndexFileName);
 }
 
 }  // namespace
@@ -450,11 +451,16 @@ void BrowseIndex(Catalogue& c, const CdEditor& edit_cd) {
   DrawBrowseLine(c, s, FirstRow, true);
   s.BrowseCursorColumn = s.ArtistColumn;
   SetCursorPosition(c.tk.console, s.BrowseRow, s.BrowseCursorColumn);
-  for (;;) {
-    const Command command = NextCommand(c, s);
-    if (command == Command::Leave) break;
-    if (!Act(c, s, command, edit_cd)) break;
-    HighlightCurrent(c, s);
+  try {
+    for (;;) {
+      const Command command = NextCommand(c, s);
+      if (command == Command::Leave) break;
+      if (!Act(c, s, command, edit_cd)) break;
+      HighlightCurrent(c, s);
+    }
+  } catch (const TerminationRequested&) {
+    LeaveBrowser(c, s);
+    throw;
   }
   LeaveBrowser(c, s);
 }

@@ -1,49 +1,116 @@
 // Merge: adds the CDs of a second catalogue, placed beside this one as "orb5ndx.mrg" and
 // "orb5.mrg", up to the index capacity. Each CD the merge index lists is read from the merge
 // data file, appended to this data file and added to the index, which is then sorted and
-// written. The merge files are only read; codes are not compared.
+// written. The merge files are only read. A CD that the catalogue already holds exactly
+// (artist, title, code, comment and every track) is passed over, so that merging the same
+// files again adds nothing; any other CD is added, also when its code is taken.
+#include <string>
+
 #include "catalogue/catalogue.h"
 #include "store/deleted_reader.h"
 #include "toolkit/messages.h"
+#include "toolkit/text_utils.h"
 
 namespace discorb {
 
 namespace {
 
-// Opens a merge file for reading; on failure the user is told, naming the file.
-bool OpenMergeFile(Catalogue& c, std::string_view name, FileHandle* handle) {
-  c.store.files.FileResult = OpenFile(c.store.files, name, ReadOnlyAccess, handle);
-  return ReportFileError(c.tk, name);
-}
-
-void CloseMergeFile(Catalogue& c, FileHandle& handle) {
-  (void)CloseFile(c.store.files, handle);  // only read
-  handle = NoFile;
+// Opens a merge file for reading; on failure the user is told, naming the file. The merge
+// files are only read: closing them loses nothing.
+bool OpenMergeFile(Catalogue& c, std::string_view name, ScopedFile* file) {
+  return ReportFileError(c.tk, OpenFile(c.store.files, name, ReadOnlyAccess, file), name);
 }
 
 void Refuse(Catalogue& c, std::string_view message) {
   Beep(c.tk);
   ShowMessage(c.tk, message);
-  WaitForKey(c.tk, c.tk.LastKey);
+  WaitForKey(c.tk);
 }
 
-// Appends each merged CD to this data file and adds it to the index. An append that fails
-// (a full disk) is reported and ends the merge; the CDs merged before it stay.
-void CopyMergedCds(Catalogue& c, FileHandle merge_data, int n) {
+// A CD as the merge compares it: what a record holds, without the lyric flags (which only
+// say what the lyric files of the catalogue it was written in were).
+struct MergedCd {
+  CdRecord cd;
+  int16_t track_count = 0;
+};
+
+bool SameTrack(const TrackRecord& a, const TrackRecord& b, bool various_artists) {
+  return a.Length == b.Length && a.Title.View() == b.Title.View() &&
+         (!various_artists || a.Artist.View() == b.Artist.View());
+}
+
+bool SameCd(const MergedCd& a, const CdRecord& b, int16_t b_track_count) {
+  if (a.cd.Artist.View() != b.Artist.View() || a.cd.Title.View() != b.Title.View() ||
+      a.cd.Code != b.Code || a.track_count != b_track_count) {
+    return false;
+  }
+  for (int line = 1; line <= CommentLines; ++line) {
+    if (a.cd.CommentLine(line).View() != b.CommentLine(line).View()) return false;
+  }
+  for (int t = 1; t <= a.track_count; ++t) {
+    if (!SameTrack(a.cd.Track(t), b.Track(t), a.cd.VariousArtists)) return false;
+  }
+  return true;
+}
+
+// Whether one of the first `count` CDs of the index is the merged CD exactly. Only the CDs
+// whose index entry and code agree are read from the data file; the current CD is the
+// merged one again afterwards.
+bool AlreadyInCatalogue(Store& store, int count) {
+  const MergedCd merged{store.Cd, store.TrackCount};
+  const std::string artist =
+      merged.cd.VariousArtists ? std::string(VariousArtistsText) : merged.cd.Artist.Text();
+  bool found = false;
+  for (int k = 1; k <= count && !found; ++k) {
+    const IndexEntry& entry = store.Index.Entry(k);
+    if (store.Index.Code(k) != merged.cd.Code || entry.Artist != artist ||
+        entry.Title != merged.cd.Title.View()) {
+      continue;
+    }
+    ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
+    found = SameCd(merged, store.Cd, store.TrackCount);
+  }
+  store.Cd = merged.cd;
+  store.TrackCount = merged.track_count;
+  return found;
+}
+
+// Appends each merged CD to this data file and adds it to the index, passing over the CDs
+// the catalogue already holds; returns how many were passed over. An append that fails (a
+// full disk) is reported and ends the merge; the CDs merged before it stay.
+int CopyMergedCds(Catalogue& c, FileHandle merge_data, int n) {
   Store& store = c.store;
   const int first = store.Index.IndexCount + 1;
+  int passed_over = 0;
   for (int j = first; j < first + n; ++j) {
     store.ScanPosition = store.Index.Position(j);
     ReadCdRecord(store, merge_data, store.ScanPosition);
     // An offset at which the merge data file holds no CD is passed over: a record with an
     // empty artist in this data file would end a later rebuild of the index there.
     if (store.Cd.Artist.Length == 0) continue;
-    if (AppendCdRecord(store, &store.ScanPosition) != Status::Ok) {
-      ReportFileError(c.tk, DataFileName);
-      return;
+    // The positions still to merge lie after the index's end, which each added CD moves up
+    // to them; only the CDs before it are compared.
+    if (AlreadyInCatalogue(store, store.Index.IndexCount)) {
+      ++passed_over;
+      continue;
+    }
+    if (!ReportFileError(c.tk, AppendCdRecord(store, &store.ScanPosition), DataFileName)) {
+      return passed_over;
     }
     AddToIndex(store, store.ScanPosition);
   }
+  return passed_over;
+}
+
+// The merge is over; the user learns that some CDs were not added again.
+void TellPassedOver(Catalogue& c, int passed_over) {
+  if (passed_over == 0) return;
+  const std::string text =
+      passed_over == 1
+          ? std::string("1 cd already in the catalogue was passed over")
+          : NumberImage(passed_over) + " cds already in the catalogue were passed over";
+  ShowMessage(c.tk, text + ", press any key to continue.");
+  WaitForKey(c.tk);
 }
 
 }  // namespace
@@ -54,28 +121,24 @@ void MergeCatalogues(Catalogue& c) {
   const bool denied = AccessDenied(c.tk);
   if (full || denied) return;
 
-  FileHandle merge_index = NoFile;
-  FileHandle merge_data = NoFile;
+  ScopedFile merge_index;
+  ScopedFile merge_data;
   if (!OpenMergeFile(c, MergeIndexFileName, &merge_index)) return;
-  if (!OpenMergeFile(c, MergeDataFileName, &merge_data)) return CloseMergeFile(c, merge_index);
+  if (!OpenMergeFile(c, MergeDataFileName, &merge_data)) return;
 
   if (!ReadMergeHeader(store, merge_index)) {
-    Refuse(c, "Incompatible merge index, merge impossible. Press any key to continue.");
-    CloseMergeFile(c, merge_index);
-    return CloseMergeFile(c, merge_data);
+    return Refuse(c, "Incompatible merge index, merge impossible. Press any key to continue.");
   }
   ShowMessage(c.tk, "Please wait, merging catalogs.");
   const int n = ReadMergePositions(store, merge_index, IndexCapacity - store.Index.IndexCount);
-  CloseMergeFile(c, merge_index);
-  if (n == 0) {
-    Refuse(c, "No cds to merge, press any key to continue.");
-    return CloseMergeFile(c, merge_data);
-  }
+  (void)merge_index.Close();
+  if (n == 0) return Refuse(c, "No cds to merge, press any key to continue.");
 
-  CopyMergedCds(c, merge_data, n);
-  CloseMergeFile(c, merge_data);
+  const int passed_over = CopyMergedCds(c, merge_data, n);
+  (void)merge_data.Close();
   SortIndex(store, store.Index.SortedByArtist);
-  if (WriteIndexFile(store) != Status::Ok) ReportFileError(c.tk, IndexFileName);
+  ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
+  TellPassedOver(c, passed_over);
 }
 
 }  // namespace discorb

@@ -21,7 +21,7 @@ constexpr std::string_view WriteFailedMessage =
 void Tell(Catalogue& c, std::string_view message, bool wait) {
   Beep(c.tk);
   ShowMessage(c.tk, message);
-  if (wait) WaitForKey(c.tk, c.tk.LastKey);
+  if (wait) WaitForKey(c.tk);
 }
 
 }  // namespace

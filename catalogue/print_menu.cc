@@ -31,8 +31,9 @@ MenuItems PrintMenuItems(bool sorted_by_artist) {
 
 void ViewTextFileItem(Catalogue& c) {
   Text60& name = c.ed.TextFileName;
-  PromptForText(c.tk, "Enter name of text File to view", name, DefaultTextFileName);
-  if (c.tk.LastKey != Key::Esc) ViewTextFile(c.tk, name.View());
+  if (PromptForText(c.tk, "Enter name of text File to view", name, DefaultTextFileName)) {
+    ViewTextFile(c.tk, name.View());
+  }
 }
 
 void PrinterControl(Catalogue& c) {
@@ -41,13 +42,12 @@ void PrinterControl(Catalogue& c) {
   ShowMessage(tk, "Enter the string to send to the printer, you may use Alt key and number pad.");
   ClearTextRow(tk, ControlRow);
   ClearText(text);
-  EditField(tk, text, ControlRow, 10, 69, true, tk.FieldAccepted);
-  if (tk.FieldAccepted && AskYesNo(tk, "Send string")) {
+  if (EditField(tk, text, ControlRow, 10, 69, true).accepted && AskYesNo(tk, "Send string")) {
     // A printer that cannot take control codes has said so already.
     const PrinterWait wait = WaitForPrinter(tk, PrintContent::Control);
     if (wait == PrinterWait::GaveUp) {
       ShowMessage(tk, "String not sent due to printer error, press any key to continue.");
-      WaitForKey(tk, tk.LastKey);
+      WaitForKey(tk);
     } else if (wait == PrinterWait::Ready) {
       TextOutput out = TextOutput::ToPrinter(tk, PrintContent::Control);
       out.Write(text.View());

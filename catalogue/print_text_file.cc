@@ -56,8 +56,7 @@ void SendFile(Toolkit& tk, FileHandle handle) {
   size_t got = 0;
   do {
     if (CancelRequested(tk)) break;
-    tk.files.FileResult = ReadFile(tk.files, handle, block.data(), block.size(), &got);
-    if (tk.files.FileResult != Status::Ok) break;
+    if (ReadFile(tk.files, handle, block.data(), block.size(), &got) != Status::Ok) break;
     if (WaitForPrinter(tk, content) != PrinterWait::Ready) break;
     out.Write(std::string_view(block.data(), got));
   } while (got == PrintBlockSize);
@@ -69,24 +68,21 @@ void SendFile(Toolkit& tk, FileHandle handle) {
 void PrintTextFile(Catalogue& c) {
   Toolkit& tk = c.tk;
   Text60& name = c.ed.TextFileName;
-  FileHandle handle = NoFile;
+  ScopedFile file;
   for (;;) {
-    PromptForText(tk, "Enter name of text File to print", name, DefaultTextFileName);
-    if (tk.LastKey == Key::Esc) return;
+    if (!PromptForText(tk, "Enter name of text File to print", name, DefaultTextFileName)) return;
     // Printing only reads the file.
-    tk.files.FileResult = OpenFile(tk.files, name.View(), ReadOnlyAccess, &handle);
-    if (ReportFileError(tk, name.View())) break;
+    if (ReportFileError(tk, OpenFile(tk.files, name.View(), ReadOnlyAccess, &file), name.View())) break;
   }
   ShowMessage(tk, "Ensure paper is in position and press any key when ready.");
-  WaitForKey(tk, tk.LastKey);
-  SendFile(tk, handle);
-  (void)CloseFile(tk.files, handle);  // opened for reading only: nothing to lose
+  WaitForKey(tk);
+  SendFile(tk, file);
+  (void)file.Close();  // opened for reading only: nothing to lose
   // The catalogue's own files may be printed but are never offered for deletion: the data
   // file is open and locked for the whole run, and deleting it would lose the catalogue.
   if (IsCatalogueFile(name.View())) return;
   if (AskYesNo(tk, "Delete " + name.Text())) {
-    tk.files.FileResult = DeleteFile(tk.files, name.View());
-    (void)ReportFileError(tk, name.View());
+    (void)ReportFileError(tk, DeleteFile(tk.files, name.View()), name.View());
   }
 }
 

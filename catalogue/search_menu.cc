@@ -2,15 +2,15 @@
 // length, a range or a bound) and the whole catalogue is scanned in index order. The index
 // numbers of the CDs that match go to the match list and MatchKind says what was searched,
 // so that the browser shows only those CDs and the CD editor can step between the matching
-// tracks. Texts are compared exactly; since everything stored and typed is in capitals the
-// search is case-blind for the user. The scan can be cancelled between CDs with Esc or the
+// tracks. Texts are compared folded (text_folding.h), so that neither letter case nor
+// accents count; the search text is folded once for the whole scan. The scan can be cancelled between CDs with Esc or the
 // right mouse button, and then leaves no matches.
 #include "catalogue/search_menu.h"
 
 #include "toolkit/field_editors.h"
 #include "toolkit/menu_screen.h"
 #include "toolkit/messages.h"
-#include "toolkit/text_utils.h"
+#include "toolkit/text_folding.h"
 #include "toolkit/times.h"
 
 namespace discorb {
@@ -27,9 +27,9 @@ constexpr int SearchRow = 20;
 constexpr int SearchFirstColumn = 10;
 constexpr int SearchLastColumn = 69;
 
-void EditSearchText(Catalogue& c) {
-  EditField(c.tk, c.ed.SearchText, SearchRow, SearchFirstColumn, SearchLastColumn, true,
-            c.tk.FieldAccepted);
+bool EditSearchText(Catalogue& c) {
+  return EditField(c.tk, c.ed.SearchText, SearchRow, SearchFirstColumn, SearchLastColumn, true)
+      .accepted;
 }
 
 // Asks for what to look for; false when the user backed out (Esc, or an empty field). A
@@ -37,13 +37,11 @@ void EditSearchText(Catalogue& c) {
 bool AskForSearchText(Catalogue& c, SearchField field) {
   if (field != SearchField::TrackLength) {
     ShowMessage(c.tk, "Enter search text.");
-    EditSearchText(c);
-    return c.tk.FieldAccepted;
+    return EditSearchText(c);
   }
   for (;;) {
     ShowMessage(c.tk, TimePrompt);
-    EditSearchText(c);
-    if (!c.tk.FieldAccepted) return false;
+    if (!EditSearchText(c)) return false;
     ParseTimeSpec(c);
     if (c.ed.TimeOperator != 0) return true;
   }
@@ -103,13 +101,12 @@ void ParseTimeSpec(Catalogue& c) {
   if (ed.TimeOperator == 0) {
     Beep(c.tk);
     ShowMessage(c.tk, "Invalid time specification. Press any key to continue.");
-    WaitForKey(c.tk, c.tk.LastKey);
+    WaitForKey(c.tk);
   }
 }
 
-bool CdMatches(Catalogue& c, SearchField field, int i) {
+bool CdMatches(Catalogue& c, SearchField field, const SearchPattern& pattern, int i) {
   const CdEdit& ed = c.ed;
-  const Text60& pattern = ed.SearchText;
   const IndexEntry& entry = c.store.Index.Entry(i);
   switch (field) {
     case SearchField::Artist:
@@ -141,13 +138,14 @@ bool ScanCatalogue(Catalogue& c, SearchField field) {
   MatchList& matches = c.store.Matches;
   matches.MatchCount = 0;
   c.ed.MatchKind = KindOf(field);
+  const SearchPattern pattern(c.ed.SearchText);
   for (int i = 1; i <= c.store.Index.IndexCount; ++i) {
     if (CancelRequested(c.tk)) {
       c.ed.MatchKind = MatchKind::AllCds;
       matches.MatchCount = 0;
       return false;
     }
-    if (CdMatches(c, field, i)) {
+    if (CdMatches(c, field, pattern, i)) {
       ++matches.MatchCount;
       matches.At(matches.MatchCount) = static_cast<int16_t>(i);
     }
@@ -155,30 +153,30 @@ bool ScanCatalogue(Catalogue& c, SearchField field) {
   return true;
 }
 
-void SearchMenu(Catalogue& c) {
+bool SearchMenu(Catalogue& c) {
   Store& store = c.store;
   MatchList& matches = store.Matches;
   CdEdit& ed = c.ed;
   matches.MatchCount = 0;
-  if (IndexIsEmpty(store)) return;
+  if (IndexIsEmpty(store)) return false;
   MenuScreen(c.tk, SearchMenuTitle, SearchMenuItems, c.search_selection);
   if (c.search_selection < 2 || c.search_selection > 6) {
     ed.MatchKind = MatchKind::AllCds;
-    return;
+    return false;
   }
   const auto field = static_cast<SearchField>(c.search_selection);
   ed.MatchKind = MatchKind::CdMatch;
   ClearText(ed.SearchText);
   ClearTextRow(c.tk, SearchRow);
-  if (!AskForSearchText(c, field)) return;
+  if (!AskForSearchText(c, field)) return false;
 
   ShowMessage(c.tk, "Searching cds ... Press Esc to cancel.");
-  if (!ScanCatalogue(c, field)) return;
-  if (matches.MatchCount == 0) {
-    Beep(c.tk);
-    ShowMessage(c.tk, "No matches found. Press any key to continue.");
-    WaitForKey(c.tk, c.tk.LastKey);
-  }
+  if (!ScanCatalogue(c, field)) return false;
+  if (matches.MatchCount > 0) return true;
+  Beep(c.tk);
+  ShowMessage(c.tk, "No matches found. Press any key to continue.");
+  WaitForKey(c.tk);
+  return false;
 }
 
 }  // namespace discorb

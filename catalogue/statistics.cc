@@ -117,8 +117,7 @@ void MoveAboutTheBox(Catalogue& c) {
   SetCursorPosition(c.tk.console, row, column);
   ShowCursor(c.tk.console);
   for (;;) {
-    WaitForKey(c.tk, c.tk.LastKey);
-    switch (c.tk.LastKey) {
+    switch (WaitForKey(c.tk)) {
       case Key::Esc:
         HideCursor(c.tk.console);
         return;

@@ -5,13 +5,17 @@
 // with Alt+E, edits the CD. The CD is read from the data file at entry and worked on in
 // memory; when the editor is left a changed CD is appended to the data file as a new copy
 // and its index entry pointed at it, and a CD whose tracks were all deleted is dropped
-// instead (the browser removes it from the index). F2 past the last match and F3 before
+// instead: its stored record goes to "deleted.dat" and the browser removes it from the index.
+// When the program is told to end (SIGTERM, SIGHUP) the editor is left as Esc leaves it, a
+// command being typed finished as accepted, except that tagged tracks are not pasted: the
+// changed CD is written before the program ends. F2 past the last match and F3 before
 // the first hand the browser a request for the neighbouring CD.
 #include <algorithm>
 #include <string>
 
 #include "cdedit/editor_state.h"
 #include "console/console.h"
+#include "store/deleted_file.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_viewer.h"
 
@@ -74,9 +78,9 @@ EditorKey InterpretClick(EditorState& s) {
 EditorKey ReadEditorKey(EditorState& s) {
   Toolkit& tk = s.ed.tk;
   ShowMouseCursor(tk.console);
-  WaitForKey(tk, tk.LastKey);
+  const KeyCode pressed = WaitForKey(tk);
   ReadShiftState(tk.console, &tk.console.LastShiftState);
-  EditorKey key{tk.LastKey, tk.console.LastShiftState.AltDown};
+  EditorKey key{pressed, tk.console.LastShiftState.AltDown};
   // A right click has already become Esc; a left click means what lies under the pointer.
   if (MouseButtons(tk.console) == LeftButton) key = InterpretClick(s);
   HideMouseCursor(tk.console);
@@ -251,6 +255,33 @@ bool ActOnKey(EditorState& s, EditorKey k) {
   }
 }
 
+// The index entry of CD k as its stored record has it (artist, title, code).
+void RestoreIndexEntry(Store& store, int k) {
+  ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
+  const CdRecord& cd = store.Cd;
+  IndexEntry& entry = store.Index.Entry(k);
+  entry.Artist = cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
+  entry.Title = cd.Title.Text();
+  store.Index.Code(k) = cd.Code;
+}
+
+// A CD whose tracks were all deleted leaves the index, as Ctrl+D in the browser deletes
+// one: the offset of its record as it was before the edit goes to "deleted.dat" first, so
+// that Undelete brings it back with its tracks. When the offset cannot be stored the user
+// is told and the CD stays as it was stored, its index entry put back too.
+void DropEmptyCd(EditorState& s) {
+  CdEdit& ed = s.ed;
+  Store& store = ed.store;
+  ShowMessage(ed.tk, "Deleting empty cd.");
+  const FileStatus status = AppendDeletedPosition(store, store.Index.Position(s.index_number));
+  if (status == Status::Ok) {
+    ed.CdWasDeleted = true;
+    return;
+  }
+  RestoreIndexEntry(store, s.index_number);
+  ReportFileError(ed.tk, status, DeletedFileName);
+}
+
 // A changed CD is appended as a new copy and the index pointed at it; the old copy stays
 // in the data file as unused space. A failed append has been cut back by the store, so the
 // index keeps pointing at the old copy and the user is told.
@@ -260,24 +291,31 @@ void WriteChangedCd(EditorState& s) {
   if (store.TrackCount > 0) {
     ShowMessage(ed.tk, "Writing changes to disk.");
     RefreshLyricFlags(ed);
-    if (AppendCdRecord(store, &store.ScanPosition) == Status::Ok) {
+    const FileStatus appended = AppendCdRecord(store, &store.ScanPosition);
+    if (ReportFileError(ed.tk, appended, DataFileName)) {
       store.Index.Position(s.index_number) = store.ScanPosition;
-    } else {
-      ReportFileError(ed.tk, DataFileName);
     }
   } else {
-    ShowMessage(ed.tk, "Deleting empty cd.");
-    ed.CdWasDeleted = true;
+    DropEmptyCd(s);
   }
   store.Index.IndexChanged = true;
 }
 
-void LeaveEditor(EditorState& s) {
+// Leaves the editor; `ending` when the program is to end, which pastes nothing. Returns
+// whether it is to end (also when that was noticed while pasting).
+bool LeaveEditor(EditorState& s, bool ending) {
   // The text cursor belongs to the editor's track lines; the screens after it have none.
   HideCursor(s.ed.tk.console);
   if (s.Moving) CancelMove(s);
-  if (AnyTrackTagged(s)) PasteTaggedTracks(s.ed, s.Tags);
+  if (!ending && AnyTrackTagged(s)) {
+    try {
+      PasteTaggedTracks(s.ed, s.Tags);
+    } catch (const TerminationRequested&) {
+      ending = true;
+    }
+  }
   if (s.Changed) WriteChangedCd(s);
+  return ending;
 }
 
 }  // namespace
@@ -291,12 +329,18 @@ void EditCd(CdEdit& ed, int k, int16_t& move_request) {
   PlaceCursorAtEntry(s);
   ShowEditorPage(s);
   ShowCurrentTrack(s);
-  while (!ActOnKey(s, ReadEditorKey(s))) {
-    s.CurrentTrack = static_cast<int16_t>(TracksPerPage * s.PageNumber + s.CursorRow -
-                                          FirstTrackRow + 1);
-    ShowCurrentTrack(s);
+  bool ending = false;
+  try {
+    while (!ActOnKey(s, ReadEditorKey(s))) {
+      s.CurrentTrack = static_cast<int16_t>(TracksPerPage * s.PageNumber + s.CursorRow -
+                                            FirstTrackRow + 1);
+      ShowCurrentTrack(s);
+    }
+  } catch (const TerminationRequested&) {
+    ending = true;
   }
-  LeaveEditor(s);
+  // At the end of the program no other CD is opened; the browser's next wait ends it.
+  if (LeaveEditor(s, ending)) s.MoveRequest = 0;
 }
 
 }  // namespace discorb

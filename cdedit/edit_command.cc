@@ -39,23 +39,22 @@ constexpr CommandWord CommandWords[] = {
 // A key, or a click: a right click is Esc, a left click Enter except on a command word.
 KeyCode ReadCommandKey(Toolkit& tk) {
   ShowMouseCursor(tk.console);
-  WaitForKey(tk, tk.LastKey);
+  KeyCode key = WaitForKey(tk);
   if (MouseButtons(tk.console) == LeftButton && MouseRow(tk.console) == EditorMessageRow) {
     const int column = MouseColumn(tk.console);
     for (const CommandWord& word : CommandWords) {
-      if (column >= word.first && column <= word.last) tk.LastKey = word.key;
+      if (column >= word.first && column <= word.last) key = word.key;
     }
   }
   HideMouseCursor(tk.console);
-  return tk.LastKey;
+  return key;
 }
 
 TrackRecord& CurrentSlot(EditorState& s) { return s.ed.store.Cd.Track(s.CurrentTrack); }
 
 bool EditIntoBuffer(EditorState& s, int row, int first_column, int last_column) {
   Toolkit& tk = s.ed.tk;
-  EditField(tk, s.ed.EditBuffer, row, first_column, last_column, true, tk.FieldAccepted);
-  return tk.FieldAccepted;
+  return EditField(tk, s.ed.EditBuffer, row, first_column, last_column, true).accepted;
 }
 
 // On a compilation the artist is the current track's: what was typed is kept whatever key
@@ -110,8 +109,7 @@ bool ChangeCode(EditorState& s) {
   CdCode copy = cd.Code;
   bool accepted = false;
   for (;;) {
-    EditCode(ed.tk, copy);
-    if (!ed.tk.FieldAccepted) break;
+    if (!EditCode(ed.tk, copy)) break;
     const int n = FindCode(ed.store, copy);
     if (n == 0) {
       RenameLyricFiles(ed, cd.Code, copy);
@@ -143,11 +141,12 @@ bool ChangeLength(EditorState& s) {
     ed.EditBuffer = Text60::From(digits);
   }
   WriteChar(tk.console, s.CursorRow, TimeLastCell, '_', tk.colours.BoxColour);
-  EditField(tk, ed.EditBuffer, s.CursorRow, TimeColumn, TimeRight, true, tk.FieldAccepted);
+  const FieldEdit edit = EditField(tk, ed.EditBuffer, s.CursorRow, TimeColumn, TimeRight, true);
   int end = 1;
   bool valid = false;
   const TrackTime seconds = ParseTime(ed.EditBuffer, 1, end, valid);
-  if (tk.LastKey != Key::Esc && valid) {
+  // An emptied field left with Enter clears the time; Esc keeps the old one.
+  if (edit.key != Key::Esc && valid) {
     // A tagged track's new length replaces its old one in the total.
     if (TagOf(s, s.CurrentTrack)) {
       ed.TaggedTime = static_cast<int16_t>(ed.TaggedTime - track.Length + seconds);
@@ -182,9 +181,7 @@ bool ChangeName(EditorState& s) {
 }
 
 bool ChangeComment(EditorState& s) {
-  bool accepted = false;
-  EditTextBlock(s.ed.tk, s.ed.store.Cd.Comment, CommentRow, EditorCommentColumn, accepted);
-  return accepted;
+  return EditTextBlock(s.ed.tk, s.ed.store.Cd.Comment, CommentRow, EditorCommentColumn);
 }
 
 // Runs the command of a field key; false when it was not accepted.
@@ -223,8 +220,10 @@ void EditCommand(EditorState& s) {
     case Key::Esc:
       return;
     case Key::Enter:
+      // Accepted also when the CD was full, and the tracks entered count even when the
+      // program is told to end in the middle of the next one.
+      s.Changed = true;
       EnterTracks(s.ed);
-      s.Changed = true;  // also when the CD was full
       return;
     case Key::R:
       // A second r while a move is pending changes nothing: the first track's lyric file

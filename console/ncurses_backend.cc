@@ -1,9 +1,11 @@
 // The ncursesw terminal (see ncurses_backend.h). The buffer last handed to curses is kept, so
 // each presentation draws only the runs of cells that changed; a resize or a return from the
 // "too small" notice draws everything again; each update goes to the terminal in one write.
-// Input is read without blocking until none is left; waiting happens in ppoll on the
-// terminal, never in a loop. curses waits the escape delay itself after an ESC, so an ESC
-// that nothing followed at once is a lone Esc.
+// On a terminal larger than 80 x 25 the screen
+// stands centred with blanks around it (PlaceScreen), and a mouse event is taken at the
+// screen cell under the pointer; one outside the screen is on nothing of the program's. Input is read without blocking until none is
+// left; waiting happens in ppoll on the terminal, never in a loop. curses waits the escape
+// delay itself after an ESC, so an ESC that nothing followed at once is a lone Esc.
 #include "console/ncurses_backend.h"
 
 #include <langinfo.h>
@@ -72,11 +74,14 @@ struct NcursesBackend::State {
   bool started = false;
   bool restored = false;
   bool too_small = false;
+  ScreenPlacement place;  // of the screen on the terminal
   int mouse_known = -1;  // before start: -1 not yet asked, else 0/1
 
   termios original_mode{};
   bool have_mode = false;
   TerminalSignals signals;
+  bool terminal_gone = false;        // the input reported a hang-up
+  bool termination_noticed = false;  // a wait has thrown TerminationRequested already
 
   // Curses colours and attributes of each attribute byte.
   std::array<attr_t, 256> attributes{};
@@ -92,6 +97,11 @@ struct NcursesBackend::State {
   int cursor_visibility = -1;
 
   std::string held_output;
+  // Standard output before the full screen: the line feeds written and whether text
+  // follows the last one, and what erases those lines once the normal screen is back.
+  int lines_before_start = 0;
+  bool text_after_last_line = false;
+  std::string erase_before_start;
 
   FILE* in() const { return options.in != nullptr ? options.in : stdin; }
   FILE* out() const { return options.out != nullptr ? options.out : stdout; }
@@ -107,6 +117,10 @@ struct NcursesBackend::State {
   void ReadAvailable();
   void TakeStrokes(const std::vector<KeyStroke>& strokes);
   void TakeMouse();
+  void NoteOutputBeforeStart(std::string_view bytes);
+  std::string EraseBytes() const;
+  // Throws TerminationRequested when a termination signal has arrived or the terminal is gone.
+  void NoticeTermination();
   void Stop();
 };
 
@@ -140,6 +154,7 @@ void NcursesBackend::State::Start() {
             nullptr);
   mouseinterval(0);
   if (options.handle_signals) signals.SetCrashReset(ResetBytes());
+  erase_before_start = EraseBytes();
   // curses hands its output to the terminal at every cursor movement until the screen has
   // once been left (endwin) and taken up again; leaving it once here, before anything is
   // drawn, lets every later update reach the terminal in one write instead of one per run
@@ -181,6 +196,34 @@ std::string NcursesBackend::State::ResetBytes() const {
   return reset;
 }
 
+void NcursesBackend::State::NoteOutputBeforeStart(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c == '\n') {
+      ++lines_before_start;
+      text_after_last_line = false;
+    } else if (c != '\r' && c != '\x07') {
+      text_after_last_line = true;
+    }
+  }
+}
+
+// The lines written before the full screen stand just above the cursor on the normal
+// screen, which the terminal shows again when the program leaves its own (rmcup): back to
+// the first of them, then clear to the end of the screen. A terminal without a screen of
+// the program's own has painted over them already, and one that cannot move up keeps them.
+std::string NcursesBackend::State::EraseBytes() const {
+  if (lines_before_start == 0 && !text_after_last_line) return {};
+  if (!isatty(options.standard_output)) return {};
+  const std::string up = Capability("cuu1");
+  const std::string clear = Capability("ed");
+  if (Capability("smcup").empty() || Capability("rmcup").empty() || up.empty() || clear.empty()) {
+    return {};
+  }
+  std::string erase = "\r";
+  for (int line = 0; line < lines_before_start; ++line) erase += up;
+  return erase + clear;
+}
+
 void NcursesBackend::State::CheckSize() {
   const bool small = LINES < ScreenRows || COLS < ScreenColumns;
   if (small) {
@@ -191,10 +234,15 @@ void NcursesBackend::State::CheckSize() {
     wnoutrefresh(stdscr);
     doupdate();
     shown_valid = false;
-  } else if (too_small || !shown_valid) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    shown_valid = false;
+  } else {
+    const ScreenPlacement placed = PlaceScreen(LINES, COLS);
+    if (too_small || !shown_valid || !(placed == place)) {
+      // Everything outside the screen is blank, also where the screen stood before.
+      werase(stdscr);
+      clearok(curscr, TRUE);
+      shown_valid = false;
+    }
+    place = placed;
   }
   too_small = small;
 }
@@ -204,6 +252,7 @@ void NcursesBackend::State::Resized() {
   CheckSize();
   shown_valid = false;
   if (!too_small) {
+    werase(stdscr);
     clearok(curscr, TRUE);
     Draw(latest);
   }
@@ -233,7 +282,7 @@ void NcursesBackend::State::DrawRun(const Screen& screen, const CellRun& run) {
     setcchar(&cells[static_cast<size_t>(count)], text, attributes[cell.attribute],
              pairs[cell.attribute], nullptr);
   }
-  mvwadd_wchnstr(stdscr, run.row, run.first, cells.data(), count);
+  mvwadd_wchnstr(stdscr, place.top + run.row, place.left + run.first, cells.data(), count);
 }
 
 void NcursesBackend::State::PlaceCursor(const Screen& screen) {
@@ -241,7 +290,7 @@ void NcursesBackend::State::PlaceCursor(const Screen& screen) {
   if (screen.CursorVisible()) {
     // A cursor of four or more scan lines is the block cursor.
     visibility = screen.cursor_end_line - screen.cursor_start_line >= 3 ? 2 : 1;
-    wmove(stdscr, screen.cursor_row, screen.cursor_column);
+    wmove(stdscr, place.top + screen.cursor_row, place.left + screen.cursor_column);
   }
   if (visibility != cursor_visibility) {
     curs_set(visibility);
@@ -284,10 +333,9 @@ void NcursesBackend::State::TakeStrokes(const std::vector<KeyStroke>& strokes) {
 void NcursesBackend::State::TakeMouse() {
   MEVENT event;
   if (getmouse(&event) != OK) return;
-  const bool inside = event.y >= 0 && event.y < ScreenRows && event.x >= 0 &&
-                      event.x < ScreenColumns && !too_small;
-  const int row = inside ? event.y : -1;
-  const int column = inside ? event.x : -1;
+  int row = -1;
+  int column = -1;
+  const bool inside = !too_small && ScreenCellAt(place, event.y, event.x, &row, &column);
   const struct {
     uint8_t bit;
     mmask_t pressed, released, clicked;
@@ -321,8 +369,9 @@ void NcursesBackend::State::Stop() {
   delscreen(curses);
   curses = nullptr;
   fflush(out());
+  if (!erase_before_start.empty()) (void)WriteAll(options.standard_output, erase_before_start);
   if (!held_output.empty()) {
-    (void)WriteAll(1, held_output);
+    (void)WriteAll(options.standard_output, held_output);
     held_output.clear();
   }
 }
@@ -370,20 +419,29 @@ void NcursesBackend::PollInput(const Screen& screen, bool wait, std::deque<KeySt
     return;
   }
   Present(screen);
+  // A signal held back while the program was busy (saving, or running a child) counts
+  // before any key that came meanwhile.
+  if (wait) s.NoticeTermination();
   s.ReadAvailable();
   bool moved = s.queue.Deliver(wait, keys, mouse);
   while (wait && !moved) {
-    if (const int signal_number = s.signals.Requested(); signal_number != 0) {
-      Restore();
-      throw TerminationRequested{signal_number};
-    }
     if (s.signals.WaitReadable(fileno(s.in())) == TerminalSignals::Wait::Closed) {
-      Restore();
-      throw TerminationRequested{SIGHUP};
+      s.terminal_gone = true;
     }
+    s.NoticeTermination();
     s.ReadAvailable();
     moved = s.queue.Deliver(true, keys, mouse);
   }
+}
+
+void NcursesBackend::State::NoticeTermination() {
+  signals.TakeHeld();
+  int signal_number = signals.Requested();
+  if (signal_number == 0 && terminal_gone) signal_number = SIGHUP;
+  if (signal_number == 0) return;
+  const bool first = !termination_noticed;
+  termination_noticed = true;
+  throw TerminationRequested{signal_number, first};
 }
 
 bool NcursesBackend::MousePresent() {
@@ -406,7 +464,8 @@ bool NcursesBackend::MousePresent() {
 void NcursesBackend::WriteStandardOutput(std::string_view bytes) {
   State& s = *state_;
   if (!s.started) {
-    (void)WriteAll(1, bytes);
+    if (!s.restored) s.NoteOutputBeforeStart(bytes);
+    (void)WriteAll(s.options.standard_output, bytes);
     return;
   }
   for (char c : bytes) {

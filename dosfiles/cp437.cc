@@ -108,13 +108,26 @@ int64_t NextUtf8(std::string_view text, size_t* i) {
   return value;
 }
 
-char Cp437Character(char32_t code_point) {
-  if (code_point == '\t') return ' ';
-  if (code_point < 0x20 || code_point == 0x7F) return '?';
+bool IsPrintable(int byte) { return byte >= 0x20 && byte != 0x7F; }
+
+void AppendCp437Character(std::string& out, char32_t code_point, const MissingCharacter& missing) {
+  if (code_point == '\t') {
+    out += ' ';
+    return;
+  }
+  if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0)) {
+    out += '?';
+    return;
+  }
   const int byte = Cp437FromUnicode(code_point);
-  // The glyphs of the control range stand for control bytes in the files: not stored.
-  if (byte < 0x20 || byte == 0x7F) return '?';
-  return static_cast<char>(byte);
+  // The glyphs of the control range stand for control bytes in the files: never stored.
+  if (IsPrintable(byte)) {
+    out += static_cast<char>(byte);
+    return;
+  }
+  const std::string replacement = missing ? missing(code_point) : std::string();
+  if (replacement.empty()) out += '?';
+  for (char c : replacement) out += IsPrintable(static_cast<uint8_t>(c)) ? c : '?';
 }
 
 }  // namespace
@@ -126,15 +139,15 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-std::string Cp437FromOutsideText(std::string_view text) {
+std::string Cp437FromOutsideText(std::string_view text, const MissingCharacter& missing) {
   std::string out;
   out.reserve(text.size());
   if (IsUtf8(text)) {
     for (size_t i = 0; i < text.size();) {
-      out += Cp437Character(static_cast<char32_t>(NextUtf8(text, &i)));
+      AppendCp437Character(out, static_cast<char32_t>(NextUtf8(text, &i)), missing);
     }
   } else {
-    for (char c : text) out += Cp437Character(static_cast<uint8_t>(c));
+    for (char c : text) AppendCp437Character(out, static_cast<uint8_t>(c), missing);
   }
   return out;
 }

@@ -136,6 +136,20 @@ int PosixFileSystem::Lock(HostHandle handle) {
   return result == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::LockDirectory(const std::string& path, HostHandle* handle) {
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  if (int error = Lock(fd)) {
+    close(fd);
+    return error;
+  }
+  *handle = fd;
+  return 0;
+}
+
 int PosixFileSystem::Remove(const std::string& path) {
   return unlink(path.c_str()) == 0 ? 0 : errno;
 }
@@ -167,6 +181,10 @@ int PosixFileSystem::ListDirectory(const std::string& path, std::vector<std::str
   int error = errno;
   closedir(dir);
   return error;
+}
+
+int PosixFileSystem::MakeDirectory(const std::string& path) {
+  return mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
 }
 
 int PosixFileSystem::SyncDirectory(const std::string& path) {

@@ -20,10 +20,12 @@ class PosixFileSystem : public FileSystem {
   int Sync(HostHandle handle) override;
   int StartSync(HostHandle handle) override;
   int Lock(HostHandle handle) override;
+  int LockDirectory(const std::string& path, HostHandle* handle) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Stat(const std::string& path, HostFileInfo* info) override;
   int ListDirectory(const std::string& path, std::vector<std::string>* names) override;
+  int MakeDirectory(const std::string& path) override;
   int SyncDirectory(const std::string& path) override;
 };
 

@@ -1,7 +1,7 @@
 // CUE sheets, read with libcue: the disc's PERFORMER and TITLE, each track's TITLE and
-// PERFORMER, and the INDEX 01 position of each track in its audio file. A track lasts to the
-// next track's INDEX 01 in the same file; the last track of a file lasts to the end of that
-// file's audio, which only a WAV file tells (from its header).
+// PERFORMER, the disc's REM DATE, REM GENRE and REM COMMENT, and the INDEX 01 position of
+// each track in its audio file. A track lasts to the next track's INDEX 01 in the same
+// file; the last track of a file lasts to the end of that file's audio.
 #pragma once
 
 #include <cstdint>

@@ -9,41 +9,39 @@
 #include <vector>
 
 #include "console/ncurses_backend.h"
+#include "dosfiles/command_line.h"
 #include "dosfiles/kill_switch_file_system.h"
 #include "dosfiles/posix_file_system.h"
 #include "shell/program.h"
-#include "toolkit/banner.h"
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: discorb [-l]\n"
+// "-l" is read by the start-up itself, as the first argument only; every argument reaches it
+// as it was given.
+const discorb::ProgramOption Options[] = {
+    {"", 'l', "", "read-only: look at the catalogue, change nothing", true},
+};
+
+const discorb::CommandLineSpec CommandLine{
+    "discorb", "[-l]",
     "A catalogue of compact discs, kept in the current directory\n"
-    "(orb5.dat, orb5ndx.dat, deleted.dat, lyrics/).\n"
-    "\n"
-    "  -l         read-only: look at the catalogue, change nothing\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
+    "(orb5.dat, orb5ndx.dat, deleted.dat, lyrics/).",
+    Options,
     "Environment:\n"
     "  DISCORB_PRINTER    where PRN output goes: unset, the default CUPS printer;\n"
     "                     else a CUPS queue, or a file or device path beginning\n"
     "                     with \"/\" or \".\" (appended to)\n"
     "  DISCORB_PRINT_RAW  1: every CUPS job raw, in the PC character set (for a raw\n"
-    "                     queue); otherwise text, as UTF-8, for any printer\n";
+    "                     queue); otherwise text, as UTF-8, for any printer",
+    true, discorb::ExitUsage};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (!arguments.empty() && arguments[0] == "--help") {
-    std::cout << Usage;
-    return 0;
-  }
-  if (!arguments.empty() && arguments[0] == "--version") {
-    std::cout << "discorb " << discorb::VersionText << "\n";
-    return 0;
-  }
+  const discorb::ParsedArguments parsed =
+      discorb::ParseCommandLine(CommandLine, argc, argv, std::cout, std::cerr);
+  if (parsed.exit_status) return *parsed.exit_status;
+  const std::vector<std::string>& arguments = parsed.operands;
   std::string problem;
   if (!discorb::NcursesBackend::CheckTerminal(&problem)) {
     std::cerr << problem << "\n";
@@ -65,8 +63,9 @@ int main(int argc, char** argv) {
   try {
     status = discorb::RunDiscorb(program, arguments);
   } catch (const discorb::TerminationRequested& t) {
+    // Only a signal noticed before the catalogue was open gets here.
     terminal.Restore();
-    return 128 + t.signal_number;
+    return discorb::ExitSignalled + t.signal_number;
   }
   terminal.Restore();
   if (!program.termination_message.empty()) std::cerr << program.termination_message << "\n";

@@ -17,9 +17,8 @@ void SetColourScheme(Program& p) {
   SelectColourScheme(p.tk, p.store.ColourSchemeNumber);
   p.store.IndexHeader[4] = static_cast<uint8_t>(p.store.ColourSchemeNumber);
   if (p.store.ReadOnlyMode) return;
-  // The scheme is kept in the index header; a failed rewrite leaves the old index file and
-  // is reported from FileResult, which WriteIndexFile sets.
-  if (WriteIndexFile(p.store) != Status::Ok) ReportFileError(p.tk, IndexFileName);
+  // The scheme is kept in the index header; a failed rewrite leaves the old index file.
+  ReportFileError(p.tk, WriteIndexFile(p.store), IndexFileName);
 }
 
 }  // namespace
@@ -59,8 +58,7 @@ void RunMainMenu(Program& p) {
       case 2:
         // The matches are browsed only when the search found some and was not left with
         // Esc; afterwards the browser shows the whole index again.
-        SearchMenu(p.catalogue);
-        if (p.store.Matches.MatchCount > 0 && p.tk.LastKey != Key::Esc) {
+        if (SearchMenu(p.catalogue)) {
           BrowseIndex(p.catalogue);
           p.cdedit.MatchKind = MatchKind::AllCds;
         }

@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "dosfiles/file_services.h"
+#include "dosfiles/scoped_file.h"
+#include "store/catalogue_lock.h"
 #include "store/file_names.h"
 #include "store/records.h"
 #include "store/store_ui.h"
@@ -21,7 +23,7 @@ enum class CatalogueState {
   CatalogueOpen,
   IndexMissing,
   CatalogueUnusable,
-  // Another discorb holds the write lock on the data file (Linux only).
+  // Another discorb program holds the catalogue's lock (Linux only).
   CatalogueLocked,
 };
 
@@ -36,9 +38,13 @@ struct Store {
   CatalogueIndex Index;
   MatchList Matches;
 
-  FileHandle DataFileHandle = NoFile;
-  FileHandle IndexFileHandle = NoFile;
-  FileHandle DeletedFileHandle = NoFile;
+  // Held from loading on, unless in ReadOnlyMode, until CloseCatalogue; it goes after the
+  // files below are closed.
+  CatalogueLock catalogue_lock{files};
+  // Each closes itself (scoped_file.h); the data file stays open from loading to the end.
+  ScopedFile DataFileHandle;
+  ScopedFile IndexFileHandle;
+  ScopedFile DeletedFileHandle;
   uint32_t ScanPosition = 0;
   int16_t ColourSchemeNumber = 2;
   std::array<uint8_t, 5> IndexHeader{};
@@ -67,10 +73,14 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 [[nodiscard]] FileStatus WriteIndexFile(Store& store);
 
 // Opening and loading (load_catalogue.cc). Loading writes nothing except a missing data
-// file, created empty. The data file is opened for reading and writing and locked (a
-// lock held elsewhere: CatalogueLocked, nothing open); in ReadOnlyMode both files are
-// opened for reading only and no lock is taken.
-CatalogueState LoadCatalogue(Store& store);
+// file, created empty. The catalogue's lock is taken first and the data file is opened for
+// reading and writing and locked as well (either lock held elsewhere: CatalogueLocked,
+// nothing open, no lock kept); in ReadOnlyMode both files are opened for reading only and
+// no lock is taken. When the data file can be neither opened nor created (CatalogueUnusable),
+// *failure, when given, is the status that stopped it.
+CatalogueState LoadCatalogue(Store& store, FileStatus* failure = nullptr);
+// Closes the data file and lets the catalogue's lock go; the close's status is returned.
+FileStatus CloseCatalogue(Store& store);
 // Scans the data file from its start into the index (at most 75 records, up to the first
 // empty artist or the end of the file), orders it by artist and writes the index file; in ReadOnlyMode the index is kept
 // in memory only. Returns the index write's status (Ok in ReadOnlyMode); when it failed the

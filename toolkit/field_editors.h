@@ -10,14 +10,24 @@
 
 namespace discorb {
 
-void EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_column,
-               bool upper_case, bool& accepted);
-void EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines, int top_row,
-                   int left_column, bool& accepted);
-// Edits a CD code on row 1, columns 73..78; the result goes to FieldAccepted.
-void EditCode(Toolkit& tk, CdCode& code);
-void PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
-                   std::string_view default_text);
+// How a one-line field was left: accepted (Enter or Tab on a text that is not empty) or
+// not, and the key that left it (Esc, Enter or Tab; a click arrives as one of them).
+struct FieldEdit {
+  bool accepted = false;
+  KeyCode key = Key::None;
+};
+
+[[nodiscard]] FieldEdit EditField(Toolkit& tk, Text60& text, int row, int first_column,
+                                  int last_column, bool upper_case);
+// True when accepted (Enter on the last line); after Esc the lines keep what was typed.
+[[nodiscard]] bool EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines,
+                                 int top_row, int left_column);
+// Edits a CD code on row 1, columns 73..78; true when accepted, and only then is the code
+// changed.
+[[nodiscard]] bool EditCode(Toolkit& tk, CdCode& code);
+// Asks on the message line until answered; false only when the user backed out (Esc).
+[[nodiscard]] bool PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
+                                 std::string_view default_text);
 
 void ClearTextRow(Toolkit& tk, int row);
 void ClearWorkArea(Toolkit& tk);

@@ -137,10 +137,10 @@ void MenuScreen(Toolkit& tk, std::string_view title, const MenuItems& items, int
   DrawMenuScreen(tk, menu, title);
   for (;;) {
     ShowMouseCursor(tk.console);
-    WaitForKey(tk, tk.LastKey);
-    if (MouseButtons(tk.console) == 1) tk.LastKey = InterpretClick(tk, menu, tk.LastKey);
+    KeyCode key = WaitForKey(tk);
+    if (MouseButtons(tk.console) == 1) key = InterpretClick(tk, menu, key);
     HideMouseCursor(tk.console);
-    if (ActOnKey(tk, menu, title, tk.LastKey)) break;
+    if (ActOnKey(tk, menu, title, key)) break;
     DrawItem(tk, menu, menu.selection, true);
   }
   CloseMenu(tk, menu);

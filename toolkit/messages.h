@@ -9,9 +9,13 @@ namespace discorb {
 
 void ShowMessage(Toolkit& tk, std::string_view text);
 void Beep(Toolkit& tk);
-// Waits for a keystroke or a single-button click (left = Enter, right = Esc).
-void WaitForKey(Toolkit& tk, KeyCode& key);
-bool ReportFileError(Toolkit& tk, std::string_view file_name);
+// Waits for a keystroke or a single-button click (left = Enter, right = Esc) and returns its
+// key; LastKey keeps it too, LastChar the keystroke's character.
+KeyCode WaitForKey(Toolkit& tk);
+// Tells the user about the failed file operation whose `status` is given: 2 and 3 as the
+// named file not found, anything else as a file error; then the bell and a key. Shows
+// nothing and returns true at once when `status` is 0.
+bool ReportFileError(Toolkit& tk, FileStatus status, std::string_view file_name);
 bool AccessDenied(Toolkit& tk);
 bool AskYesNo(Toolkit& tk, std::string_view question);
 bool CancelRequested(Toolkit& tk);

@@ -65,19 +65,18 @@ PrinterWait WaitForPrinter(Toolkit& tk, PrintContent content) {
     Beep(tk);
     if (state.status == PrinterStatus::Refused) {
       ShowMessage(tk, PrinterRefusalText(state.reason));
-      WaitForKey(tk, tk.LastKey);
+      WaitForKey(tk);
       return PrinterWait::Refused;
     }
     ShowMessage(tk, PrinterNotReadyText(state.reason));
-    WaitForKey(tk, tk.LastKey);
-    if (tk.LastKey == Key::Esc) return PrinterWait::GaveUp;
+    if (WaitForKey(tk) == Key::Esc) return PrinterWait::GaveUp;
   }
 }
 
 TextOutput::TextOutput(TextOutput&& other) noexcept
     : tk_(other.tk_),
       to_printer_(other.to_printer_),
-      handle_(other.handle_),
+      file_(std::move(other.file_)),
       content_(other.content_),
       finished_(other.finished_),
       failure_(other.failure_),
@@ -106,7 +105,7 @@ void TextOutput::WriteLine(std::string_view text) {
 void TextOutput::Flush() {
   if (pending_.empty()) return;
   size_t done = 0;
-  const FileStatus status = WriteFile(tk_->files, handle_, pending_.data(), pending_.size(), &done);
+  const FileStatus status = WriteFile(tk_->files, file_, pending_.data(), pending_.size(), &done);
   if (status != Status::Ok && failure_ == Status::Ok) failure_ = status;
   pending_.clear();
 }
@@ -119,7 +118,7 @@ FileStatus TextOutput::Finish() {
     return failure_;
   }
   if (failure_ == Status::Ok) Flush();
-  const FileStatus closed = CloseFile(tk_->files, handle_);
+  const FileStatus closed = file_.Close();
   if (failure_ == Status::Ok) failure_ = closed;
   return failure_;
 }

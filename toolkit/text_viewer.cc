@@ -38,9 +38,8 @@ enum class Outcome { Stay, Leave };
 
 // A block that cannot be read again leaves the viewer with the file-error message.
 Outcome LoadOrLeave(ViewerState& v, uint32_t block, std::string_view file_name) {
-  if (EnsureViewerBlock(v, block)) return Outcome::Stay;
-  ReportFileError(v.tk, file_name);
-  return Outcome::Leave;
+  return ReportFileError(v.tk, EnsureViewerBlock(v, block), file_name) ? Outcome::Stay
+                                                                       : Outcome::Leave;
 }
 
 void ShowPercentage(ViewerState& v) {
@@ -116,24 +115,20 @@ Outcome PreviousPage(ViewerState& v, std::string_view file_name, bool& moved) {
 Outcome SearchViewerText(ViewerState& v, std::string_view file_name) {
   Toolkit& tk = v.tk;
   ShowMessage(tk, SearchPrompt);
-  EditField(tk, v.ViewerSearchText, 24, 41, 60, false, tk.FieldAccepted);
-  if (!tk.FieldAccepted) return Outcome::Stay;
-  TextPosition found;
-  if (FindViewerText(v, SearchStartPosition(v), found)) {
-    v.ViewerBlock = found.block;
-    v.ViewerPage = found.page;
-    v.ViewerRow = found.row;
-    v.ViewerColumn = found.column;
+  if (!EditField(tk, v.ViewerSearchText, 24, 41, 60, false).accepted) return Outcome::Stay;
+  const ViewerMatch match = FindViewerText(v, SearchStartPosition(v));
+  if (match.found) {
+    v.ViewerBlock = match.at.block;
+    v.ViewerPage = match.at.page;
+    v.ViewerRow = match.at.row;
+    v.ViewerColumn = match.at.column;
     return Outcome::Stay;
   }
-  if (tk.files.FileResult != Status::Ok) {
-    ReportFileError(tk, file_name);
-    return Outcome::Leave;
-  }
+  if (!ReportFileError(tk, match.status, file_name)) return Outcome::Leave;
   if (LoadOrLeave(v, v.ViewerBlock, file_name) == Outcome::Leave) return Outcome::Leave;
   ShowMessage(tk, NotFoundMessage);
   Beep(tk);
-  WaitForKey(tk, tk.LastKey);
+  WaitForKey(tk);
   return Outcome::Stay;
 }
 
@@ -154,8 +149,7 @@ KeyCode HelpWordAt(int column) {
 KeyCode NextViewerKey(Toolkit& tk) {
   Console& console = tk.console;
   ShowMouseCursor(console);
-  WaitForKey(tk, tk.LastKey);
-  KeyCode key = tk.LastKey;
+  KeyCode key = WaitForKey(tk);
   if (MouseButtons(console) == LeftButton && MouseRow(console) == 24) {
     key = HelpWordAt(MouseColumn(console));
   }
@@ -232,10 +226,7 @@ void DrawViewerScreen(ViewerState& v) {
 // Everything between opening and closing the file.
 void RunViewer(ViewerState& v, std::string_view file_name) {
   Toolkit& tk = v.tk;
-  if (!BuildBlockOffsets(v)) {
-    ReportFileError(tk, file_name);
-    return;
-  }
+  if (!ReportFileError(tk, BuildBlockOffsets(v), file_name)) return;
   DrawViewerScreen(v);
   v.ViewerRow = 1;
   v.ViewerColumn = 1;
@@ -243,7 +234,7 @@ void RunViewer(ViewerState& v, std::string_view file_name) {
   if (v.file_cut) {
     ShowMessage(tk, FileCutMessage);
     Beep(tk);
-    WaitForKey(tk, tk.LastKey);
+    WaitForKey(tk);
     ShowMessage(tk, HelpLine);
     ShowPercentage(v);
   }
@@ -270,8 +261,7 @@ void ViewTextFile(Toolkit& tk, std::string_view file_name) {
 void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
   Toolkit& tk = viewer.tk;
   ShowCursor(tk.console);
-  tk.files.FileResult = OpenFile(tk.files, file_name, ReadOnlyAccess, &viewer.handle);
-  if (!ReportFileError(tk, file_name)) {
+  if (!ReportFileError(tk, OpenFile(tk.files, file_name, ReadOnlyAccess, &viewer.handle), file_name)) {
     HideCursor(tk.console);
     return;
   }
@@ -281,13 +271,12 @@ void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
     RunViewer(viewer, file_name);
   } catch (const std::bad_alloc&) {
     ShowMessage(tk, OutOfMemoryMessage);
-    WaitForKey(tk, tk.LastKey);
+    WaitForKey(tk);
   }
   HideCursor(tk.console);
   ClearWorkArea(tk);
   // The file was only read: a failed close loses nothing the viewer showed.
-  static_cast<void>(CloseFile(tk.files, viewer.handle));
-  viewer.handle = NoFile;
+  static_cast<void>(viewer.handle.Close());
 }
 
 void ViewUserManual(Toolkit& tk) {

@@ -1,5 +1,5 @@
 // The dialogue toolkit's state: the colour roles and the scheme table, the last key read,
-// how the last field edit ended, and the text viewer's one block buffer (allocated once at
+// and the text viewer's one block buffer (allocated once at
 // start-up). Every screen of the program works through one Toolkit. Of the store it knows
 // only the two things it serves: the read-only switch ("-l") and the seam through which the
 // store's messages reach the message line.
@@ -41,9 +41,10 @@ struct Toolkit {
   ColourScheme colours;
   std::array<std::array<uint8_t, 8>, 4> scheme_table{};
 
+  // The last key and character WaitForKey read, as the toolkit's dialogues leave them; a
+  // caller acts on what the dialogue returned, not on these.
   KeyCode LastKey = 0;
   uint8_t LastChar = 0;
-  bool FieldAccepted = false;
 
   // The viewer's block buffer; InitDialogueToolkit allocates it.
   std::vector<uint8_t> viewer_buffer;

@@ -82,23 +82,23 @@ size_t BlockEnd(const ViewerState& v) {
 
 // Reads the block at `offset`. When `kept` > 0, the block's first `kept` bytes are already
 // at the front of the buffer and the file stands just after them: only the rest is read.
-bool ReadBlockBytes(ViewerState& v, uint32_t offset, size_t kept = 0) {
+FileStatus ReadBlockBytes(ViewerState& v, uint32_t offset, size_t kept = 0) {
   FileServices& files = v.tk.files;
   if (kept == 0) {
-    files.FileResult = SeekFile(files, v.handle, offset, 0, nullptr);
-    if (files.FileResult != Status::Ok) return false;
+    const FileStatus sought = SeekFile(files, v.handle, offset, 0, nullptr);
+    if (sought != Status::Ok) return sought;
   }
   size_t n = kept;
   while (n < ViewerBlockSize) {
     size_t done = 0;
-    files.FileResult = ReadFile(files, v.handle, Buffer(v) + n, ViewerBlockSize - n, &done);
-    if (files.FileResult != Status::Ok) return false;
+    const FileStatus read = ReadFile(files, v.handle, Buffer(v) + n, ViewerBlockSize - n, &done);
+    if (read != Status::Ok) return read;
     if (done == 0) break;
     n += done;
   }
   v.block_bytes = n;
   v.block_is_last = n < ViewerBlockSize || offset + n >= v.host_file_size;
-  return true;
+  return Status::Ok;
 }
 
 void BuildPageStarts(ViewerState& v) {
@@ -173,25 +173,25 @@ int PageAt(const ViewerState& v, size_t position) {
 
 }  // namespace
 
-int LoadViewerBlock(ViewerState& v, uint32_t block) {
+FileStatus LoadViewerBlock(ViewerState& v, uint32_t block) {
   v.block_loaded = false;
-  if (!ReadBlockBytes(v, v.BlockOffsets[block])) return 0;
+  const FileStatus read = ReadBlockBytes(v, v.BlockOffsets[block]);
+  if (read != Status::Ok) return read;
   BuildPageStarts(v);
   v.loaded_block = block;
   v.block_loaded = true;
-  return v.BlockPages;
+  return Status::Ok;
 }
 
-bool EnsureViewerBlock(ViewerState& v, uint32_t block) {
-  if (v.block_loaded && v.loaded_block == block) return true;
-  return LoadViewerBlock(v, block) > 0;
+FileStatus EnsureViewerBlock(ViewerState& v, uint32_t block) {
+  if (v.block_loaded && v.loaded_block == block) return Status::Ok;
+  return LoadViewerBlock(v, block);
 }
 
-bool BuildBlockOffsets(ViewerState& v) {
-  FileServices& files = v.tk.files;
+FileStatus BuildBlockOffsets(ViewerState& v) {
   int64_t size = 0;
-  files.FileResult = SeekFile(files, v.handle, 0, 2, &size);
-  if (files.FileResult != Status::Ok) return false;
+  const FileStatus sought = SeekFile(v.tk.files, v.handle, 0, 2, &size);
+  if (sought != Status::Ok) return sought;
   v.host_file_size = static_cast<uint64_t>(size);
   v.BlockOffsets.assign(1, 0);
   v.file_cut = false;
@@ -200,7 +200,8 @@ bool BuildBlockOffsets(ViewerState& v) {
   size_t kept = 0;
   for (;; ++block) {
     v.block_loaded = false;
-    if (!ReadBlockBytes(v, v.BlockOffsets[block], kept)) return false;
+    const FileStatus read = ReadBlockBytes(v, v.BlockOffsets[block], kept);
+    if (read != Status::Ok) return read;
     if (v.block_is_last) break;
     if (v.BlockOffsets.size() >= v.max_blocks) {
       v.file_cut = true;
@@ -218,7 +219,7 @@ bool BuildBlockOffsets(ViewerState& v) {
   v.block_loaded = true;
   v.ViewerLastBlock = block;
   v.ViewerFileSize = v.BlockOffsets[block] + BlockEnd(v) - 1;
-  return true;
+  return Status::Ok;
 }
 
 bool OnLastViewerPage(const ViewerState& v) {
@@ -260,10 +261,10 @@ size_t SearchStartPosition(const ViewerState& v) {
   return row_reached ? to + 1 : from;
 }
 
-bool FindViewerText(ViewerState& v, size_t start, TextPosition& found) {
+ViewerMatch FindViewerText(ViewerState& v, size_t start) {
   const std::string_view text = v.ViewerSearchText.View();
-  v.tk.files.FileResult = Status::Ok;
-  if (text.empty()) return false;
+  ViewerMatch result;
+  if (text.empty()) return result;
   const std::boyer_moore_horspool_searcher searcher(text.begin(), text.end());
   const char* base = reinterpret_cast<const char*>(Buffer(v));
   uint32_t block = v.loaded_block;
@@ -280,6 +281,8 @@ bool FindViewerText(ViewerState& v, size_t start, TextPosition& found) {
       if (position + text.size() > v.PageStarts[static_cast<size_t>(page + 1)]) continue;
       const uint8_t* page_first = Buffer(v) + v.PageStarts[static_cast<size_t>(page)] - 1;
       const uint8_t* match = Buffer(v) + position - 1;
+      TextPosition& found = result.at;
+      result.found = true;
       found.block = block;
       found.page = page;
       found.row = 1 + static_cast<int>(std::count(page_first, match, LineFeed));
@@ -291,10 +294,11 @@ bool FindViewerText(ViewerState& v, size_t start, TextPosition& found) {
         }
       }
       found.column = 1 + static_cast<int>(match - line_start);
-      return true;
+      return result;
     }
-    if (block >= v.ViewerLastBlock) return false;
-    if (LoadViewerBlock(v, ++block) == 0) return false;
+    if (block >= v.ViewerLastBlock) return result;
+    result.status = LoadViewerBlock(v, ++block);
+    if (result.status != Status::Ok) return result;
     from = 1;
   }
 }

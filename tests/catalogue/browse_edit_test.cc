@@ -94,6 +94,28 @@ TEST_F(BrowseEditTest, ACdWithoutTracksLeavesTheList) {
   EXPECT_EQ(Left(5), "");
 }
 
+TEST_F(BrowseEditTest, AnEmptiedCdComesBackWithItsTracksThroughUndelete) {
+  Press(Key::Enter);  // ALPHA, three tracks, emptied
+  for (int track = 0; track < 3; ++track) {
+    f.terminal.PressAlt(Key::E);
+    f.terminal.Type("n");
+    Press(Key::Del, 7);
+    Enter();
+    f.terminal.Type("y");
+  }
+  Press(Key::Esc);
+  Press(Key::Esc);
+  Browse();
+  ASSERT_EQ(store().Index.IndexCount, 2);
+  f.terminal.Type("y");
+  UndeleteCds(cat());
+  ASSERT_EQ(store().Index.IndexCount, 3);
+  EXPECT_EQ(store().Index.Entry(1).Artist, "ALPHA");
+  ReadCdRecord(store(), store().DataFileHandle, store().Index.Position(1));
+  EXPECT_EQ(EncodeCdRecord(store().Cd), RecordBytes(cds[0]));
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, DataFile(cds).offsets));
+}
+
 TEST_F(BrowseEditTest, AnEditedCdIsWrittenAndTheIndexFileFollows) {
   const std::string data = f.fs.Contents("orb5.dat");
   Press(Key::Enter);

@@ -289,7 +289,7 @@ TEST_F(BrowseTest, ADeletedFileThatCannotBeWrittenKeepsTheCd) {
     EXPECT_EQ(t.f.fs.Contents("deleted.dat"), c.file_exists ? "ABCD" : "");
     EXPECT_EQ(t.f.fs.Exists("deleted.dat"), c.file_exists);
     EXPECT_FALSE(t.Touched("orb5ndx"));
-    EXPECT_EQ(t.f.fs.OpenHandleCount(), 1);  // the data file only
+    EXPECT_EQ(t.f.fs.OpenHandleCount(), 2);  // the data file and the catalogue lock only
   }
 }
 

@@ -74,7 +74,7 @@ TEST_F(MergeTest, TheCountsSignDoesNotMatterAndACutIndexGivesItsWholeOffsets) {
     // The merged CDs follow ARTIST 01 and 02, the first listed (MERGED 04) last.
     EXPECT_EQ(IndexArtists()[2], "MERGED " + TwoDigit(5 - c.merged));
     EXPECT_EQ(IndexArtists().back(), "MERGED 04");
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)CloseCatalogue(store());
   }
 }
 
@@ -116,7 +116,7 @@ TEST_F(MergeTest, UnusableMergeIndexesChangeNothing) {
     EXPECT_EQ(f.fs.Contents("orb5.dat"), data.bytes);
     EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, own_offsets));
     EXPECT_EQ(f.terminal.Remaining(), 0u);
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)CloseCatalogue(store());
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(MergeTest, AMissingMergeFileIsNamed) {
   MergeCatalogues(catalogue());
   EXPECT_TRUE(MessageIs("File \"orb5.mrg\" not found, press any key to continue."));
   EXPECT_EQ(store().Index.IndexCount, 2);
-  EXPECT_EQ(f.fs.OpenHandleCount(), 1);  // only the data file: the merge index was closed
+  EXPECT_EQ(f.fs.OpenHandleCount(), 2);  // the data file and the lock: the merge index was closed
 }
 
 TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {
@@ -161,6 +161,66 @@ TEST_F(MergeTest, AFullDiskEndsTheMergeWithWhatWasMerged) {
   EXPECT_EQ(f.terminal.Remaining(), 0u);
   EXPECT_EQ(f.fs.Contents("orb5.dat").size(),
             data.bytes.size() + RecordBytes(SimpleCd("MERGED 03", "T", {Tr(30, "X")})).size());
+}
+
+TEST_F(MergeTest, MergingTheSameFilesAgainAddsNothing) {
+  SetUpCatalogues(2, 3);
+  AddMergeIndex(IndexBytes(3, merge_offsets));
+  Start();
+  MergeCatalogues(catalogue());
+  ASSERT_EQ(store().Index.IndexCount, 5);
+  const std::string data_once = f.fs.Contents("orb5.dat");
+  const std::string index_once = f.fs.Contents("orb5ndx.dat");
+  AnyKey();
+  MergeCatalogues(catalogue());
+  EXPECT_TRUE(MessageIs("3 cds already in the catalogue were passed over, press any key to continue."));
+  EXPECT_EQ(f.terminal.Remaining(), 0u);
+  EXPECT_EQ(store().Index.IndexCount, 5);
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), data_once);
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), index_once);
+}
+
+// A merged CD that differs from one of the catalogue in any one thing is added; only the
+// lyric flags do not count, and the same CD listed twice in the merge index comes in once.
+TEST_F(MergeTest, OnlyACdAlikeInEveryFieldIsPassedOver) {
+  CdBytes own = SimpleCd("#VARIOUS", "HITS", {Tr(61, "ONE"), Tr(62, "TWO")});
+  own.code = "HIT1  ";
+  own.tracks[0].artist = "SINGER";
+  own.comment[2] = "SIGNED";
+  struct Case {
+    const char* name;
+    void (*change)(CdBytes&);
+    int added;
+  };
+  const Case cases[] = {
+      {"the same but for a lyric flag", [](CdBytes& cd) { cd.tracks[1].lyrics = true; }, 0},
+      {"another artist", [](CdBytes& cd) { cd.artist = "#VARIOUS 2"; }, 1},
+      {"another title", [](CdBytes& cd) { cd.title = "HITS 2"; }, 1},
+      {"another code", [](CdBytes& cd) { cd.code = "HIT2  "; }, 1},
+      {"another comment", [](CdBytes& cd) { cd.comment[4] = "X"; }, 1},
+      {"another track time", [](CdBytes& cd) { cd.tracks[1].seconds = 63; }, 1},
+      {"another track title", [](CdBytes& cd) { cd.tracks[1].title = "TOO"; }, 1},
+      {"another track artist", [](CdBytes& cd) { cd.tracks[0].artist = "BAND"; }, 1},
+      {"a track more", [](CdBytes& cd) { cd.tracks.push_back(Tr(5, "THREE")); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataBuilder mine, theirs;
+    WriteFiles(mine, {mine.Add(own)});
+    CdBytes merged = own;
+    c.change(merged);
+    const uint32_t at = theirs.Add(merged);
+    f.fs.AddFile("orb5.mrg", theirs.bytes);
+    AddMergeIndex(IndexBytes(3, {at, at}));
+    Start();
+    AnyKey();
+    MergeCatalogues(catalogue());
+    EXPECT_EQ(store().Index.IndexCount, 1 + c.added);
+    EXPECT_EQ(f.fs.Contents("orb5.dat"), mine.bytes + (c.added ? RecordBytes(merged) : ""));
+    EXPECT_TRUE(MessageIs(c.added ? "1 cd already in the catalogue was passed over"
+                                  : "2 cds already in the catalogue were passed over"));
+    (void)store().DataFileHandle.Close();
+  }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(OptimizeTest, LeavesTheIndexRecordsBackToBackAndTheOldFilesAsBackups) {
   ReadCdRecord(store(), store().DataFileHandle, b_new);
   EXPECT_EQ(store().Cd.Title.Text(), "NEW");
   EXPECT_FALSE(DataFileUnlocked());
-  EXPECT_EQ(f.fs.OpenHandleCount(), 1);
+  EXPECT_EQ(f.fs.OpenHandleCount(), 2);  // the data file and the catalogue lock
 
   // Nothing deleted before can come back.
   AnyKey();
@@ -120,7 +120,7 @@ TEST_F(OptimizeTest, NoFlagsCopiedAsTheyWere) {
 // rather than write a record with an empty artist, which would end a later rebuild there.
 TEST_F(OptimizeTest, AnEntryPointingAtNoCdIsDropped) {
   f.fs.AddFile("orb5ndx.dat", IndexBytes(2, {a, static_cast<uint32_t>(data.bytes.size() + 9), b}));
-  (void)CloseFile(f.program.files, store().DataFileHandle);
+  (void)CloseCatalogue(store());
   Start();
   ASSERT_EQ(store().Index.IndexCount, 3);
   No();

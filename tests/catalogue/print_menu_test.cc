@@ -33,7 +33,7 @@ TEST_F(PrintMenuTest, ATextFileOfTwoBlocksIsPrintedWhole) {
   EXPECT_EQ(printer().Jobs()[0], Bytes(1024));
   EXPECT_EQ(printer().StatusQueries(), 3);
   EXPECT_TRUE(f.fs.Exists("TRACKS.TXT"));
-  EXPECT_EQ(f.fs.OpenHandleCount(), 1);  // the data file only
+  EXPECT_EQ(f.fs.OpenHandleCount(), 2);  // the data file and the catalogue lock only
 }
 
 TEST_F(PrintMenuTest, APrintedFileMayBeDeleted) {

@@ -26,7 +26,8 @@ inline CdBytes CdWithTracks(std::string artist, std::string title, std::string c
 
 inline std::vector<int> Lengths(int n, int seconds = 60) { return std::vector<int>(n, seconds); }
 
-class EditorTest : public CdEntryTest {
+// The editor's session; usable on its own for each row of a table of cases.
+class EditorSession : public CdEntrySession {
  public:
   // Writes the catalogue and starts the program on it, with a mouse.
   void Open(const std::vector<CdBytes>& cds) {
@@ -90,5 +91,7 @@ class EditorTest : public CdEntryTest {
   std::vector<CdBytes> catalogue;
   std::string original_data;
 };
+
+class EditorTest : public ::testing::Test, public EditorSession {};
 
 }  // namespace discorb

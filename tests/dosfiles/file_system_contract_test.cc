@@ -157,6 +157,22 @@ TEST_P(FileSystemContract, SecondLockOnTheSameFileIsRefusedUntilClosed) {
   fs_->Close(second);
 }
 
+// The catalogue's lock: held on the directory, so that renaming the files in it, or
+// replacing them, cannot let a second writer in.
+TEST_P(FileSystemContract, DirectoryLockHoldsAcrossRenamesUntilClosed) {
+  Put("f", "x");
+  HostHandle first, second;
+  ASSERT_EQ(fs_->LockDirectory(root_, &first), 0);
+  EXPECT_EQ(fs_->LockDirectory(root_, &second), EWOULDBLOCK);
+  EXPECT_EQ(fs_->Rename(P("f"), P("g")), 0);
+  EXPECT_EQ(fs_->LockDirectory(root_, &second), EWOULDBLOCK);
+  EXPECT_EQ(fs_->LockDirectory(P("g"), &second), ENOTDIR);
+  EXPECT_EQ(fs_->LockDirectory(P("none"), &second), ENOENT);
+  EXPECT_EQ(fs_->Close(first), 0);
+  ASSERT_EQ(fs_->LockDirectory(root_, &second), 0);
+  EXPECT_EQ(fs_->Close(second), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, FileSystemContract, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "Posix" : "Memory"; });
 

@@ -44,7 +44,7 @@ void CheckNewCatalogue(MemoryFileSystem& fs, FileServices& files) {
     expected = static_cast<uint32_t>(offset + record.size());
   }
   Check(expected == data.size());
-  static_cast<void>(CloseFile(files, store.DataFileHandle));  // only read
+  static_cast<void>(CloseCatalogue(store));  // only read
 }
 
 }  // namespace

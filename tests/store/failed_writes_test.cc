@@ -47,7 +47,7 @@ Strings ArtistsLoaded(Catalogue& c, bool rebuild) {
   if (rebuild) c.fs.AddFile("orb5ndx.dat", index);
   Strings artists;
   for (int k = 1; k <= reader.Index.IndexCount; ++k) artists.push_back(reader.Index.Entry(k).Artist);
-  EXPECT_EQ(CloseFile(files, reader.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(reader), Status::Ok);
   return artists;
 }
 

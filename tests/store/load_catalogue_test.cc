@@ -107,6 +107,13 @@ TEST_F(Load, EveryShapeOfTheFiles) {
          t.fs.HoldForeignLock("orb5.dat");
        },
        CatalogueState::CatalogueLocked, {}},
+      {"another discorb holds the directory's lock",
+       [](ThreeCds& t) {
+         t.AddThree();
+         t.fs.AddFile("orb5ndx.dat", IndexWithCount(3, t.offsets));
+         t.fs.HoldForeignLock(".");
+       },
+       CatalogueState::CatalogueLocked, {}},
   };
   for (const LoadCase& c : cases) {
     ThreeCds t;
@@ -123,7 +130,8 @@ TEST_F(Load, EveryShapeOfTheFiles) {
     EXPECT_EQ(t.store.IndexFileHandle, NoFile) << c.what;
     bool open = state == CatalogueState::CatalogueOpen || state == CatalogueState::IndexMissing;
     EXPECT_EQ(t.store.DataFileHandle != NoFile, open) << c.what;
-    EXPECT_EQ(t.fs.OpenHandleCount(), open ? 1 : 0) << c.what;
+    // The data file, and the catalogue's lock on the directory.
+    EXPECT_EQ(t.fs.OpenHandleCount(), open ? 2 : 0) << c.what;
     // Loading changes nothing, except that a missing data file is created empty.
     EXPECT_EQ(t.fs.Contents("orb5.dat"), data_before) << c.what;
     EXPECT_EQ(t.fs.Contents("orb5ndx.dat"), index_before) << c.what;
@@ -162,7 +170,21 @@ TEST_F(Load, WriterLockIsHeldWhileTheCatalogueIsOpen) {
   Store reader{second_files};
   reader.ReadOnlyMode = true;
   EXPECT_EQ(LoadCatalogue(reader), CatalogueState::IndexMissing);
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
+  EXPECT_EQ(LoadCatalogue(second), CatalogueState::IndexMissing);
+}
+
+// A file system that cannot lock a directory still opens the catalogue, and the lock on
+// the open data file still keeps a second writer away.
+TEST_F(Load, WithoutDirectoryLocksTheDataFileLockStillHolds) {
+  AddThree();
+  fs.FailAlways("lockdir", ENOLCK);
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
+  EXPECT_EQ(fs.OpenHandleCount(), 1);
+  FileServices second_files{fs};
+  Store second{second_files};
+  EXPECT_EQ(LoadCatalogue(second), CatalogueState::CatalogueLocked);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
   EXPECT_EQ(LoadCatalogue(second), CatalogueState::IndexMissing);
 }
 
@@ -198,7 +220,7 @@ TEST_F(Load, RebuildIndexesEveryRecordByArtistAndWritesTheIndex) {
   // Loaded again, the new index gives the same catalogue.
   FileServices again_files{fs};
   Store again{again_files};
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
   ASSERT_EQ(LoadCatalogue(again), CatalogueState::CatalogueOpen);
   EXPECT_EQ(again.Index.Entry(2).Title, "NEW TITLE");
 }

@@ -3,12 +3,14 @@
 // path printer appending job after job, and text output to a file that stops at the first
 // failed write.
 #include <unistd.h>
+#include <utility>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "dosfiles/scoped_file.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/cups_printer.h"
 #include "toolkit/path_printer.h"
@@ -197,6 +199,10 @@ TEST(CupsStatusTest, WithoutLibcupsPrintingIsUnavailable) {
 }
 
 TEST(CupsStatusTest, AServerThatCannotBeReachedIsATimeOut) {
+  CupsLibrary library;
+  if (!LoadCupsLibrary(CupsLibraryName, &library)) {
+    GTEST_SKIP() << "libcups2 is not installed (bash tools/install-deps.sh test installs it)";
+  }
   // A socket path where no server listens; nothing leaves the machine.
   setenv("CUPS_SERVER", "/nonexistent/discorb-test/cups.sock", 1);
   CupsPrinter printer("", false);
@@ -239,10 +245,10 @@ TEST(PathPrinterTest, JobsAreAppendedAndAMissingFolderIsNotReady) {
 }
 
 TEST_F(WaitForPrinterTest, FileOutputStopsAtTheFirstFailedWrite) {
-  FileHandle handle = NoFile;
+  ScopedFile handle;
   ASSERT_EQ(CreateFile(tk.files, "OUT.TXT", {}, &handle), Status::Ok);
   p.fs.FailWritesAfter(10);
-  TextOutput out = TextOutput::ToFile(tk, handle);
+  TextOutput out = TextOutput::ToFile(tk, std::move(handle));
   out.Write(std::string(20000, 'a'));  // written at once, and refused
   out.WriteLine("more");
   EXPECT_NE(out.Finish(), Status::Ok);

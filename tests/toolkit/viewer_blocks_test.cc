@@ -143,7 +143,7 @@ std::vector<uint32_t> BlockStartsByPaging(ViewerState& v) {
   std::vector<uint32_t> starts{0};
   for (uint32_t block = 0;; ++block) {
     v.BlockOffsets = starts;
-    EXPECT_GT(LoadViewerBlock(v, block), 0);
+    EXPECT_EQ(LoadViewerBlock(v, block), Status::Ok);
     if (v.block_is_last || starts.size() >= v.max_blocks) break;
     starts.push_back(starts[block] + v.PageStarts[static_cast<size_t>(v.BlockPages + 1)] - 1);
   }
@@ -175,7 +175,7 @@ TEST_F(ViewerBlocksTest, TheOpeningPassFindsTheBlocksThatPagingFinds) {
       ViewerState v(tk);
       v.max_blocks = max_blocks;
       ASSERT_EQ(OpenFile(tk.files, "any.txt", ReadOnlyAccess, &v.handle), Status::Ok);
-      ASSERT_TRUE(BuildBlockOffsets(v));
+      ASSERT_EQ(BuildBlockOffsets(v), Status::Ok);
       const std::vector<uint32_t> found = v.BlockOffsets;
       const uint32_t last = v.ViewerLastBlock;
       const uint64_t size = v.ViewerFileSize;
@@ -184,7 +184,7 @@ TEST_F(ViewerBlocksTest, TheOpeningPassFindsTheBlocksThatPagingFinds) {
       EXPECT_EQ(last, v.BlockOffsets.size() - 1) << f;
       EXPECT_EQ(size, v.BlockOffsets[last] + v.PageStarts[static_cast<size_t>(pages + 1)] - 1) << f;
       EXPECT_EQ(pages, v.BlockPages) << f;  // the last block was left loaded
-      EXPECT_EQ(CloseFile(tk.files, v.handle), Status::Ok);
+      EXPECT_EQ(v.handle.Close(), Status::Ok);
     }
   }
 }

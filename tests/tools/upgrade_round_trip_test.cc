@@ -42,7 +42,7 @@ TEST_F(UpgradeTest, SampleCatalogueRoundTrip) {
     EXPECT_EQ(RecordOf(store.Cd), expected);
     expected_size += expected.size();
   }
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
   // Older copies and deleted CDs stayed behind.
   EXPECT_EQ(fs.Contents("orb5.dat").size(), expected_size);
 }
@@ -63,7 +63,7 @@ TEST_F(UpgradeTest, HundredCdsGiveHundredOfWhichDiscorbLoads75) {
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
   ReadCdRecord(store, store.DataFileHandle, IndexOffsets(index)[99]);
   EXPECT_EQ(RecordOf(store.Cd), ExpectedRecord(options, old.index_numbers[99]));
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
 }
 
 }  // namespace

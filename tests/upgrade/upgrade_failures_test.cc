@@ -133,7 +133,7 @@ TEST_F(UpgradeFailureTest, IndexNotRenamedLeavesNoStaleIndex) {
   FileServices check(fs);
   Store store(check);
   EXPECT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  EXPECT_EQ(CloseFile(check, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
 }
 
 // The offsets in "deleted.dat" belong to the data file replaced. Should it not go, it is

@@ -102,7 +102,7 @@ inline void ExpectNewCatalogueReadsBack(MemoryFileSystem& dir) {
     expected_at = static_cast<uint32_t>(offset + record.size());
   }
   EXPECT_EQ(expected_at, data.size());
-  EXPECT_EQ(CloseFile(dir_files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
 }
 
 }  // namespace discorb::upgrade_test
