@@ -29,10 +29,10 @@ group_build=(
 # tools and filters, a simulated driverless printer (ippeveprinter) on a private D-Bus, and
 # read the PDF it receives back (pdfinfo for the pages, fontTools for the text), and the
 # export's test reads its CSV and JSON back with Python's own parsers. The music library
-# tests make their audio files with the encoders' own tools, which also set the tags: flac (FLAC), lame (MP3),
-# vorbis-tools (oggenc: Ogg Vorbis), opus-tools (opusenc: Opus), id3v2 (an MP3's lyrics,
-# which lame cannot set) and atomicparsley (an M4A's tags; the test writes the container):
-# together about 7 MiB installed.
+# tests make their audio files with the encoders' own tools, which also set the tags: flac
+# (FLAC), lame (MP3), vorbis-tools (oggenc: Ogg Vorbis), opus-tools (opusenc: Opus), id3v2
+# (an MP3's lyrics, which lame cannot set) and atomicparsley (an M4A's tags; the test writes
+# the container): together about 7 MiB installed.
 group_test=(
   atomicparsley
   cups
