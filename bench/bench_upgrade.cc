@@ -21,6 +21,7 @@
 #include "console/test_backend.h"
 #include "dosfiles/file_services.h"
 #include "dosfiles/posix_file_system.h"
+#include "dosfiles/scoped_file.h"
 #include "tools/sample_catalogue.h"
 #include "upgrade/upgrade.h"
 
@@ -154,7 +155,7 @@ BENCHMARK(BM_UpgradeProcessVsCp)->ArgName("fresh")->Arg(0)->Arg(1)->UseManualTim
 // Statuses are not looked at: a copy that failed would only make the baseline look faster,
 // and the measured upgrade checks its own result.
 void CopyThroughFileServices(FileServices& files, std::string_view from, std::string_view to) {
-  FileHandle in = NoFile, out = NoFile;
+  ScopedFile in, out;
   static_cast<void>(OpenFile(files, from, ReadOnlyAccess, &in));
   static_cast<void>(CreateFile(files, to, FileAttributes{}, &out));
   std::vector<char> block(64 * 1024);
@@ -162,8 +163,8 @@ void CopyThroughFileServices(FileServices& files, std::string_view from, std::st
   while (ReadFile(files, in, block.data(), block.size(), &done) == Status::Ok && done > 0) {
     static_cast<void>(WriteFile(files, out, block.data(), done, nullptr));
   }
-  static_cast<void>(CloseFile(files, in));
-  static_cast<void>(CloseFile(files, out));
+  static_cast<void>(in.Close());
+  static_cast<void>(out.Close());
 }
 
 void BM_UpgradeInProcessVsCopy(benchmark::State& state) {

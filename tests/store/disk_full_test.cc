@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dosfiles/posix_file_system.h"
+#include "dosfiles/scoped_file.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/numbered.h"
 
@@ -71,13 +72,13 @@ TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue
   EXPECT_EQ(info.size, entered * record_size);  // the failed record was cut off again
 
   // Fill what is left, then the index cannot be rewritten: the old one stays.
-  FileHandle filler;
+  ScopedFile filler;
   ASSERT_EQ(CreateFile(files, "filler", {}, &filler), Status::Ok);
   std::string block(4096, 'f');
   size_t done = 0;
   while (WriteFile(files, filler, block.data(), block.size(), &done) == Status::Ok) {
   }
-  EXPECT_EQ(CloseFile(files, filler), Status::Ok);
+  EXPECT_EQ(filler.Close(), Status::Ok);
   const std::string index_before = IndexWithCount(entered, [&] {
     std::vector<uint32_t> v;
     for (int i = 0; i < entered; ++i) v.push_back(static_cast<uint32_t>(i * record_size));
@@ -87,11 +88,11 @@ TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue
   EXPECT_NE(WriteIndexFile(store), Status::Ok);
   EXPECT_EQ(CloseCatalogue(store), Status::Ok);
 
-  FileHandle h;
+  ScopedFile h;
   ASSERT_EQ(OpenFile(files, "orb5ndx.dat", ReadOnlyAccess, &h), Status::Ok);
   std::string index(100, '\0');
   EXPECT_EQ(ReadFile(files, h, index.data(), index.size(), &done), Status::Ok);
-  EXPECT_EQ(CloseFile(files, h), Status::Ok);
+  EXPECT_EQ(h.Close(), Status::Ok);
   index.resize(done);
   EXPECT_EQ(index, index_before);
   ASSERT_NE(fs.Stat("orb5ndx.tmp", &info), 0);  // no temporary file left behind
