@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include "dosfiles/posix_file_system.h"
@@ -18,9 +17,6 @@ namespace {
 class RealDiskFull : public ::testing::Test {
  protected:
   void SetUp() override {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
     char pattern[] = "/tmp/discorb-full-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -30,15 +26,13 @@ class RealDiskFull : public ::testing::Test {
       dir_.clear();
       GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(error);
     }
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
   }
   void TearDown() override {
     if (dir_.empty()) return;
-    EXPECT_EQ(chdir(old_cwd_.c_str()), 0);
     umount2(dir_.c_str(), MNT_DETACH);
     rmdir(dir_.c_str());
   }
-  std::string old_cwd_, dir_;
+  std::string dir_;
 };
 
 CdRecord BigCd(int n) {
@@ -48,7 +42,7 @@ CdRecord BigCd(int n) {
 }
 
 TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue) {
-  PosixFileSystem fs;
+  PosixFileSystem fs(dir_);
   FileServices files{fs};
   Store store{files};
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
