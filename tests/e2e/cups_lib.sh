@@ -76,8 +76,10 @@ CONF
   cupsd -f -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" \
     >"$CUPS_DIR/cupsd.out" 2>&1 &
   CUPS_PIDS+=($!)
-  wait_until "cupsd to listen" lpstat -r
+  wait_until "cupsd to answer" cupsd_answers
 }
+# lpstat -r succeeds whether or not the scheduler runs; its words tell.
+cupsd_answers() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
 
 # A raw queue with a file device never writes the file; a driver whose filter for raw jobs
 # passes the bytes through unchanged (gziptoany) makes cupsd open the device. The device
@@ -121,7 +123,9 @@ free_port() {
   /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("localhost", 0)); print(s.getsockname()[1])'
 }
 
-eve_answers() { ipptool -q "ipp://localhost:$EVE_PORT/ipp/print" get-printer-attributes.test; }
+eve_answers() {
+  ipptool -q "ipp://localhost:$EVE_PORT/ipp/print" get-printer-attributes.test 2>/dev/null
+}
 
 # ippeveprinter needs a D-Bus system bus even without DNS-SD: a private one. Each document is
 # kept in a fresh spool folder; the print command copies it to $EVE_DOCS, where it appears
@@ -151,14 +155,23 @@ SCRIPT
   dbus-daemon --config-file="$CUPS_DIR/dbus.conf" --nofork >"$CUPS_DIR/dbus.out" 2>&1 &
   CUPS_PIDS+=($!)
   wait_until "the private D-Bus to listen" test -S "$CUPS_DIR/dbus.sock"
-  EVE_PORT=$(free_port)
-  DBUS_SYSTEM_BUS_ADDRESS="unix:path=$CUPS_DIR/dbus.sock" \
-    ippeveprinter -r off -n localhost -p "$EVE_PORT" -d "$CUPS_DIR/eve" -k \
-    -c "$CUPS_DIR/arrive.sh" -f application/pdf,image/pwg-raster,image/urf,image/jpeg \
-    "discorb eve" >"$CUPS_DIR/eve.out" 2>&1 &
-  CUPS_PIDS+=($!)
-  wait_until "the simulated printer to answer" eve_answers
+  # Another program may take the free port before the printer does: then it ends at once,
+  # and it starts again on another port.
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    EVE_PORT=$(free_port)
+    DBUS_SYSTEM_BUS_ADDRESS="unix:path=$CUPS_DIR/dbus.sock" \
+      ippeveprinter -r off -n localhost -p "$EVE_PORT" -d "$CUPS_DIR/eve" -k \
+      -c "$CUPS_DIR/arrive.sh" -f application/pdf,image/pwg-raster,image/urf,image/jpeg \
+      "discorb eve" >"$CUPS_DIR/eve.out" 2>&1 &
+    EVE_PID=$!
+    CUPS_PIDS+=($EVE_PID)
+    wait_until "the simulated printer to answer or end" eve_answers_or_ended
+    eve_answers && return 0
+  done
+  fail "the simulated printer did not start: $(cat "$CUPS_DIR/eve.out")"
 }
+eve_answers_or_ended() { eve_answers || ! kill -0 "$EVE_PID" 2>/dev/null; }
 
 # The queue's driver is made from the printer's answers, so the printer must answer first
 # (a queue added while it is down becomes a raw queue); the driver appears a moment after
