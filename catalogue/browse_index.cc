@@ -214,10 +214,12 @@ bool OpenCd(Catalogue& c, BrowseState& s, const CdEditor& edit_cd) {
   for (;;) {
     // The editor draws over the work area; each CD starts from a clean one.
     ClearWorkArea(c.tk);
-    c.ed.CdWasDeleted = false;
-    edit_cd(c.ed, BrowseIndexNumber(c, s.BrowsePosition), s.MoveRequest);
+    const EditorHandOver edited =
+        edit_cd(c.ed, BrowseIndexNumber(c, s.BrowsePosition), s.MoveRequest);
+    s.MoveRequest = edited.MoveRequest;
+    if (edited.IndexNeedsSort) s.IndexNeedsSort = true;
     int next = s.BrowsePosition + s.MoveRequest;
-    if (c.ed.CdWasDeleted) {
+    if (edited.CdWasDeleted) {
       if (!RemoveListPosition(c, s.BrowsePosition)) return false;
       // The CD after the dropped one has moved into its place.
       if (s.MoveRequest > 0) next = s.BrowsePosition;
@@ -383,7 +385,7 @@ void LeaveBrowser(Catalogue& c, const BrowseState& s) {
   }
   if (!index.IndexChanged || c.store.ReadOnlyMode) return;
   ShowMessage(c.tk, "Updating index");
-  if (c.ed.IndexNeedsSort) SortIndex(c.store, index.SortedByArtist);
+  if (s.IndexNeedsSort) SortIndex(c.store, index.SortedByArtist);
   // A failed rewrite leaves the old index file whole; the user is told.
   ReportFileError(c.tk, WriteIndexFile(c.store), IndexFileName);
 }
@@ -445,7 +447,6 @@ void BrowseIndex(Catalogue& c, const CdEditor& edit_cd) {
   s.SavedSortOrder = index.SortedByArtist;
   if (IndexIsEmpty(c.store) || BrowseListLength(c) == 0) return;
   WriteText(c.tk.console, 0, 0, ProgramBanner, c.tk.colours.BannerColour);
-  c.ed.IndexNeedsSort = false;
   index.IndexChanged = false;
   DrawBrowsePage(c, s);
   DrawBrowseLine(c, s, FirstRow, true);

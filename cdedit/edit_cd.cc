@@ -275,7 +275,7 @@ void DropEmptyCd(EditorState& s) {
   ShowMessage(ed.tk, "Deleting empty cd.");
   const FileStatus status = AppendDeletedPosition(store, store.Index.Position(s.index_number));
   if (status == Status::Ok) {
-    ed.CdWasDeleted = true;
+    s.CdWasDeleted = true;
     return;
   }
   RestoreIndexEntry(store, s.index_number);
@@ -320,9 +320,8 @@ bool LeaveEditor(EditorState& s, bool ending) {
 
 }  // namespace
 
-void EditCd(CdEdit& ed, int k, int16_t& move_request) {
-  EditorState s(ed, k, move_request);
-  ed.CdWasDeleted = false;
+EditorHandOver EditCd(CdEdit& ed, int k, int16_t arrived_by) {
+  EditorState s(ed, k, arrived_by);
   ReadCdRecord(ed.store, ed.store.DataFileHandle, ed.store.Index.Position(k));
   s.LastPage = LastPageOf(s);
   ShowEditorScreen(s);
@@ -341,6 +340,7 @@ void EditCd(CdEdit& ed, int k, int16_t& move_request) {
   }
   // At the end of the program no other CD is opened; the browser's next wait ends it.
   if (LeaveEditor(s, ending)) s.MoveRequest = 0;
+  return {s.MoveRequest, s.CdWasDeleted, s.IndexNeedsSort};
 }
 
 }  // namespace discorb

@@ -80,7 +80,7 @@ bool ChangeArtist(EditorState& s) {
       if (cd.Artist.At(1) == '#') cd.VariousArtists = true;
       ed.store.Index.Entry(s.index_number).Artist =
           cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
-      ed.IndexNeedsSort = true;
+      s.IndexNeedsSort = true;
     }
   }
   ShowCdHeading(ed);
@@ -95,7 +95,7 @@ bool ChangeTitle(EditorState& s) {
   if (accepted) {
     ed.store.Cd.Title = ed.EditBuffer;
     ed.store.Index.Entry(s.index_number).Title = ed.EditBuffer.Text();
-    ed.IndexNeedsSort = true;
+    s.IndexNeedsSort = true;
   }
   ShowCdHeading(ed);
   return accepted;

@@ -38,14 +38,15 @@ class EditorSession : public CdEntrySession {
     original_data = f.fs.Contents("orb5.dat");
   }
 
-  // Runs the editor on CD k until it is left; the request it hands back.
-  int16_t Edit(int k, int16_t move_request = 0) {
-    EditCd(ed(), k, move_request);
-    return move_request;
+  // Runs the editor on CD k until it is left; the request it hands back (the whole hand-over
+  // is kept in `hand_over`).
+  int16_t Edit(int k, int16_t arrived_by = 0) {
+    hand_over = EditCd(ed(), k, arrived_by);
+    return hand_over.MoveRequest;
   }
   // Runs the editor until it waits for a key the script does not hold.
-  void EditUntilWaiting(int k, int16_t move_request = 0) {
-    EXPECT_THROW(EditCd(ed(), k, move_request), TestScriptRanDry);
+  void EditUntilWaiting(int k, int16_t arrived_by = 0) {
+    EXPECT_THROW((void)EditCd(ed(), k, arrived_by), TestScriptRanDry);
   }
 
   void Press(KeyCode key, int times = 1) {
@@ -90,6 +91,7 @@ class EditorSession : public CdEntrySession {
 
   std::vector<CdBytes> catalogue;
   std::string original_data;
+  EditorHandOver hand_over;  // of the last Edit
 };
 
 class EditorTest : public ::testing::Test, public EditorSession {};
