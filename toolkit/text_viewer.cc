@@ -2,7 +2,9 @@
 // the position as a percentage on the message line, and 23 lines of the file at a time in
 // between. The user pages with the cursor keys, PgUp/PgDn, Home and End (or the words of
 // the help line, clicked), moves a free text cursor, and searches forward with F2. The file
-// is opened for reading only and never changed; see viewer_blocks.h for how it is held.
+// is opened for reading only and never changed; see viewer_blocks.h for how it is held. A
+// UTF-8 file is shown decoded, each character in one cell (utf8_text.h); any other file byte
+// by byte, every byte outside 32..126 as a blank.
 #include "toolkit/text_viewer.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "toolkit/field_editors.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_utils.h"
+#include "toolkit/utf8_text.h"
 #include "toolkit/viewer_blocks.h"
 
 namespace discorb {
@@ -57,28 +60,59 @@ void AddShownChar(std::string& line, uint8_t c) {
   if (line.size() < ViewerTextColumns) line += (c >= 32 && c <= 126) ? static_cast<char>(c) : ' ';
 }
 
-void ShowViewerPage(ViewerState& v, int page) {
-  v.ViewerPage = page;
-  ClearWindow(v.tk.console, 1, 1, ViewerPageLines, ViewerTextColumns, v.tk.colours.NormalColour);
+void WriteViewerLine(ViewerState& v, int row, const std::u32string& line) {
+  if (!line.empty()) WriteUnicodeText(v.tk.console, row, 1, line, v.tk.colours.NormalColour);
+}
+
+// A decoded line's characters, cut at 78 cells, each as CellCharacter shows it.
+void AddShownChar(std::u32string& line, char32_t c) {
+  const char32_t shown = CellCharacter(c);
+  if (shown != 0 && line.size() < ViewerTextColumns) line += shown;
+}
+
+// The lines of the page's bytes from..to (positions from 1), as `Line` holds them: a carriage
+// return or a line feed ends a line. The character at position i is taken by `add`, which
+// returns its bytes.
+template <typename Line, typename Add>
+void ShowPageLines(ViewerState& v, size_t from, size_t to, Add add) {
   const uint8_t* bytes = v.tk.viewer_buffer.data();
-  const size_t from = v.PageStarts[static_cast<size_t>(page)];
-  const size_t to = v.PageStarts[static_cast<size_t>(page + 1)] - 1;
-  std::string line;
+  Line line;
   int row = 1;
-  for (size_t i = from; i <= to && row <= ViewerPageLines; ++i) {
+  for (size_t i = from; i <= to && row <= ViewerPageLines;) {
     const uint8_t c = bytes[i - 1];
     if (c != CarriageReturn && c != LineFeed) {
-      AddShownChar(line, c);
+      i += add(line, i);
       continue;
     }
     WriteViewerLine(v, row++, line);
     line.clear();
     // CR LF is one line end; a CR alone ends its line without costing the next character.
     if (c == CarriageReturn && i < to && bytes[i] == LineFeed) ++i;
+    ++i;
   }
   // Text after the file's last line end is not shown; a page cut off because no line end
   // came within a whole block still shows what it holds.
   if (row <= ViewerPageLines && !OnLastViewerPage(v)) WriteViewerLine(v, row, line);
+}
+
+void ShowViewerPage(ViewerState& v, int page) {
+  v.ViewerPage = page;
+  ClearWindow(v.tk.console, 1, 1, ViewerPageLines, ViewerTextColumns, v.tk.colours.NormalColour);
+  const uint8_t* bytes = v.tk.viewer_buffer.data();
+  const size_t from = v.PageStarts[static_cast<size_t>(page)];
+  const size_t to = v.PageStarts[static_cast<size_t>(page + 1)] - 1;
+  if (v.utf8) {
+    ShowPageLines<std::u32string>(v, from, to, [&](std::u32string& line, size_t i) {
+      int length = 1;
+      AddShownChar(line, DecodeAt(bytes, i - 1, to, &length));
+      return static_cast<size_t>(length);
+    });
+  } else {
+    ShowPageLines<std::string>(v, from, to, [&](std::string& line, size_t i) {
+      AddShownChar(line, bytes[i - 1]);
+      return size_t{1};
+    });
+  }
   ShowPercentage(v);
 }
 
