@@ -19,6 +19,7 @@
 #include "store/optimize_files.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace discorb {
@@ -51,20 +52,19 @@ FileStatus DeleteIfThere(FileServices& files, std::string_view name) {
 // Creates `name` holding `bytes`, flushed. With `keep`, the file stays open and locked
 // (the marker); otherwise it is closed.
 FileStatus WriteNewFile(FileServices& files, std::string_view name, std::string_view bytes,
-                        FileHandle* keep) {
-  FileHandle handle = NoFile;
-  FileStatus status = CreateFile(files, name, FileAttributes{}, &handle);
+                        ScopedFile* keep) {
+  ScopedFile file;
+  FileStatus status = CreateFile(files, name, FileAttributes{}, &file);
   if (status != Status::Ok) return status;
-  if (keep) {
-    *keep = handle;
-    // Where the file system has no locks the rewrite goes on unguarded, as loading does.
-    (void)LockFile(files, handle);
-  }
+  // Where the file system has no locks the rewrite goes on unguarded, as loading does.
+  if (keep) (void)LockFile(files, file);
   size_t done = 0;
-  status = WriteFile(files, handle, bytes.data(), bytes.size(), &done);
-  if (status == Status::Ok) status = FlushFile(files, handle);
-  if (!keep) {
-    const FileStatus closed = CloseFile(files, handle);
+  status = WriteFile(files, file, bytes.data(), bytes.size(), &done);
+  if (status == Status::Ok) status = FlushFile(files, file);
+  if (keep) {
+    *keep = std::move(file);
+  } else {
+    const FileStatus closed = file.Close();
     if (status == Status::Ok) status = closed;
   }
   return status;
@@ -101,7 +101,7 @@ bool UndoRenames(FileServices& files, const std::vector<Rename>& done) {
 // Step 4. The marker stays while "deleted.dat" cannot be removed or the renames are not
 // known to be on the disk, so that the next start tries again: the deleted CDs' offsets
 // point into the old data file and must not outlive it.
-void RetireMarker(FileServices& files, FileHandle* marker) {
+void RetireMarker(FileServices& files, ScopedFile& marker) {
   bool finished = FlushDirectoryOf(files, DataFileName) == Status::Ok &&
                   DeleteIfThere(files, DeletedFileName) == Status::Ok &&
                   FlushDirectoryOf(files, DataFileName) == Status::Ok;
@@ -110,19 +110,17 @@ void RetireMarker(FileServices& files, FileHandle* marker) {
     (void)FlushDirectoryOf(files, DataFileName);
   }
   // The marker was only written; its close cannot lose anything.
-  (void)CloseFile(files, *marker);
-  *marker = NoFile;
+  (void)marker.Close();
 }
 
 // Removes a marker whose rewrite did not take place, before the new files go: a marker
 // without its new files must never be all that is left.
-void DropMarker(FileServices& files, FileHandle* marker) {
-  if (*marker == NoFile) return;
+void DropMarker(FileServices& files, ScopedFile& marker) {
+  if (!marker.IsOpen()) return;
   if (DeleteFile(files, OptimizeMarkerName) == Status::Ok) {
     (void)FlushDirectoryOf(files, DataFileName);
   }
-  (void)CloseFile(files, *marker);
-  *marker = NoFile;
+  (void)marker.Close();
 }
 
 }  // namespace
@@ -137,10 +135,7 @@ FileStatus BeginOptimize(Store& store, OptimizeRun& run) {
   FileServices& files = store.files;
   run = OptimizeRun{};
   FileStatus status = CreateFile(files, NewDataFileName, FileAttributes{}, &run.new_data);
-  if (status != Status::Ok) {
-    run.new_data = NoFile;
-    return files.FileResult = status;
-  }
+  if (status != Status::Ok) return files.FileResult = status;
   // The lock goes with the file when it becomes "orb5.dat"; without locks, no guard.
   (void)LockFile(files, run.new_data);
   return files.FileResult = Status::Ok;
@@ -161,11 +156,8 @@ void AppendToNewDataFile(Store& store, OptimizeRun& run, int k) {
 
 void AbandonOptimize(Store& store, OptimizeRun& run) {
   FileServices& files = store.files;
-  DropMarker(files, &run.marker);
-  if (run.new_data != NoFile) {
-    (void)CloseFile(files, run.new_data);  // the file is removed next
-    run.new_data = NoFile;
-  }
+  DropMarker(files, run.marker);
+  (void)run.new_data.Close();  // the file is removed next
   (void)DeleteFile(files, NewDataFileName);  // gone already, or left for the next rewrite
   (void)DeleteFile(files, NewIndexFileName);
 }
@@ -200,17 +192,15 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
     } else {
       // Neither way through: the marker stays, and the next start puts the new files in
       // place. This run goes on with the old data file it has open.
-      (void)CloseFile(files, run.marker);
-      (void)CloseFile(files, run.new_data);
-      run.marker = run.new_data = NoFile;
+      (void)run.marker.Close();
+      (void)run.new_data.Close();
     }
     return result;
   }
 
   // The old data file, now the backup, is let go; the new one is open and locked.
-  (void)CloseFile(files, store.DataFileHandle);  // only read during the rewrite
-  store.DataFileHandle = run.new_data;
-  run.new_data = NoFile;
+  // (The old one was only read during the rewrite.)
+  store.DataFileHandle = std::move(run.new_data);
   for (int k = index.IndexCount; k >= 1; --k) {
     if (run.dropped[static_cast<size_t>(k - 1)]) RemoveFromIndex(store, k);
   }
@@ -218,7 +208,7 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
     index.Position(k) = run.positions[static_cast<size_t>(k - 1)];
   }
   store.IndexHeader = {'o', 'r', 'b', '5', scheme};
-  RetireMarker(files, &run.marker);
+  RetireMarker(files, run.marker);
   files.FileResult = Status::Ok;
   return OptimizeResult::Done;
 }
@@ -226,20 +216,15 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
 RecoveryResult FinishInterruptedOptimize(Store& store) {
   if (store.ReadOnlyMode) return RecoveryResult::NothingToDo;
   FileServices& files = store.files;
-  FileHandle marker = NoFile;
+  ScopedFile marker;
   const FileStatus opened = OpenFile(files, OptimizeMarkerName, OpenMode{}, &marker);
   if (opened == Status::FileNotFound) return RecoveryResult::NothingToDo;
   if (opened != Status::Ok) return RecoveryResult::Failed;
-  if (LockFile(files, marker) == Status::LockViolation) {
-    (void)CloseFile(files, marker);  // another discorb is in the middle of a rewrite
-    return RecoveryResult::Locked;
-  }
+  // Another discorb is in the middle of a rewrite.
+  if (LockFile(files, marker) == Status::LockViolation) return RecoveryResult::Locked;
   std::vector<Rename> done;
-  if (PlaceNewFiles(files, &done) != OptimizeResult::Done) {
-    (void)CloseFile(files, marker);
-    return RecoveryResult::Failed;
-  }
-  RetireMarker(files, &marker);
+  if (PlaceNewFiles(files, &done) != OptimizeResult::Done) return RecoveryResult::Failed;
+  RetireMarker(files, marker);
   return RecoveryResult::Finished;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dosfiles/file_services.h"
+#include "dosfiles/scoped_file.h"
 #include "store/records.h"
 
 namespace discorb {
@@ -50,15 +51,15 @@ class NewCatalogue {
 
  private:
   bool WritePending();
-  bool FlushAndClose(FileHandle& handle);
+  bool FlushAndClose(ScopedFile& file);
   void Abandon();
   // Removes "deleted.dat", or empties it; false when it still holds offsets.
   bool RemoveDeletedFile();
 
   FileServices& files_;
-  FileHandle existing_data_ = NoFile;  // "orb5.dat" as found, held locked
-  FileHandle data_ = NoFile;
-  FileHandle index_ = NoFile;
+  ScopedFile existing_data_;  // "orb5.dat" as found, held locked
+  ScopedFile data_;
+  ScopedFile index_;
   bool data_exists_ = false;   // the temporary data file
   bool index_exists_ = false;  // the temporary index file
   std::string pending_;        // appended bytes not yet written

@@ -6,6 +6,8 @@
 // never replaced when there is nothing to convert.
 #include "upgrade/upgrade.h"
 
+#include "dosfiles/scoped_file.h"
+
 #include "upgrade/new_catalogue.h"
 #include "upgrade/old_index.h"
 #include "upgrade/old_records.h"
@@ -20,23 +22,6 @@ int Fail(Console& console, std::string_view message) {
   WriteConsoleLine(console, message);
   return Failure;
 }
-
-// The old data file, opened for reading only and closed again whatever happens.
-struct OldDataFile {
-  explicit OldDataFile(FileServices& file_services) : files(file_services) {}
-  ~OldDataFile() {
-    // The old data file is only read; a failed close cannot harm it.
-    if (handle != NoFile) static_cast<void>(CloseFile(files, handle));
-  }
-  bool Open() {
-    files.FileResult = OpenFile(files, OldDataFileName, ReadOnlyAccess, &handle);
-    if (files.FileResult == Status::Ok) return true;
-    handle = NoFile;
-    return false;
-  }
-  FileServices& files;
-  FileHandle handle = NoFile;
-};
 
 // Converts every CD that the old index names, replacing each offset by the new one. A
 // plain record is converted as bytes; any other is read field by field and encoded again.
@@ -82,14 +67,17 @@ int UpgradeCatalogue(FileServices& files, Console& console) {
   OldIndex index;
   if (!ReadOldIndex(files, &index)) return Fail(console, UpgradeMessage::BadIndex);
 
-  OldDataFile old_data(files);
-  if (!old_data.Open()) return Fail(console, UpgradeMessage::CannotOpenOld);
+  // Only read, and closed again whatever happens.
+  ScopedFile old_data;
+  if (OpenFile(files, OldDataFileName, ReadOnlyAccess, &old_data) != Status::Ok) {
+    return Fail(console, UpgradeMessage::CannotOpenOld);
+  }
 
   NewCatalogue target(files);
   if (!target.CreateDataFile()) return Fail(console, UpgradeMessage::CannotCreate);
 
   WriteConsoleLine(console, UpgradeMessage::Upgrading);
-  OldDataReader reader(files, old_data.handle);
+  OldDataReader reader(files, old_data);
   std::string_view problem = ConvertRecords(reader, target, index.offsets);
   if (problem.empty() && !target.WriteIndexFile(index.offsets, index.SortedByArtist)) {
     problem = UpgradeMessage::CannotWriteIndex;
