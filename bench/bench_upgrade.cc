@@ -7,6 +7,7 @@
 // temporary directory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "console/test_backend.h"
 #include "dosfiles/file_services.h"
 #include "dosfiles/posix_file_system.h"
+#include "dosfiles/scoped_file.h"
 #include "tools/sample_catalogue.h"
 #include "upgrade/upgrade.h"
 
@@ -66,18 +68,20 @@ const OldCatalogue& Catalogue() {
   return catalogue;
 }
 
-// Runs a program in `dir` with its standard output thrown away; its exit status.
+// Runs a program with `dir` as its working directory (discorb-upgrade works on the current
+// one) and its standard output thrown away; its exit status.
 int RunProcess(const std::string& dir, const std::vector<std::string>& argv) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null < 0 || dup2(null, 1) < 0 || chdir(dir.c_str()) != 0) _exit(127);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return 127;
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -163,7 +167,7 @@ BENCHMARK(BM_UpgradeProcessVsCp)->ArgName("fresh")->Arg(0)->Arg(1)->UseManualTim
 // Statuses are not looked at: a copy that failed would only make the baseline look faster,
 // and the measured upgrade checks its own result.
 void CopyThroughFileServices(FileServices& files, std::string_view from, std::string_view to) {
-  FileHandle in = NoFile, out = NoFile;
+  ScopedFile in, out;
   static_cast<void>(OpenFile(files, from, ReadOnlyAccess, &in));
   static_cast<void>(CreateFile(files, to, FileAttributes{}, &out));
   std::vector<char> block(64 * 1024);
@@ -171,8 +175,8 @@ void CopyThroughFileServices(FileServices& files, std::string_view from, std::st
   while (ReadFile(files, in, block.data(), block.size(), &done) == Status::Ok && done > 0) {
     static_cast<void>(WriteFile(files, out, block.data(), done, nullptr));
   }
-  static_cast<void>(CloseFile(files, in));
-  static_cast<void>(CloseFile(files, out));
+  static_cast<void>(in.Close());
+  static_cast<void>(out.Close());
 }
 
 void BM_UpgradeInProcessVsCopy(benchmark::State& state) {

@@ -7,6 +7,8 @@
 // The index file is written once, when the browser is left, and only when something in the
 // index changed while browsing: a CD removed or rewritten, or the whole index re-sorted. In a
 // match list only the list is re-sorted, so the index's order is given back on the way out.
+// When the program is told to end (SIGTERM, SIGHUP), the browser is left as Esc leaves it, so
+// that a deletion or a changed CD reaches the index file before the program ends.
 #include "catalogue/browse_index.h"
 
 #include <string>
@@ -212,10 +214,12 @@ bool OpenCd(Catalogue& c, BrowseState& s, const CdEditor& edit_cd) {
   for (;;) {
     // The editor draws over the work area; each CD starts from a clean one.
     ClearWorkArea(c.tk);
-    c.ed.CdWasDeleted = false;
-    edit_cd(c.ed, BrowseIndexNumber(c, s.BrowsePosition), s.MoveRequest);
+    const EditorHandOver edited =
+        edit_cd(c.ed, BrowseIndexNumber(c, s.BrowsePosition), s.MoveRequest);
+    s.MoveRequest = edited.MoveRequest;
+    if (edited.IndexNeedsSort) s.IndexNeedsSort = true;
     int next = s.BrowsePosition + s.MoveRequest;
-    if (c.ed.CdWasDeleted) {
+    if (edited.CdWasDeleted) {
       if (!RemoveListPosition(c, s.BrowsePosition)) return false;
       // The CD after the dropped one has moved into its place.
       if (s.MoveRequest > 0) next = s.BrowsePosition;
@@ -381,7 +385,7 @@ void LeaveBrowser(Catalogue& c, const BrowseState& s) {
   }
   if (!index.IndexChanged || c.store.ReadOnlyMode) return;
   ShowMessage(c.tk, "Updating index");
-  if (c.ed.IndexNeedsSort) SortIndex(c.store, index.SortedByArtist);
+  if (s.IndexNeedsSort) SortIndex(c.store, index.SortedByArtist);
   // A failed rewrite leaves the old index file whole; the user is told.
   ReportFileError(c.tk, WriteIndexFile(c.store), IndexFileName);
 }
@@ -443,17 +447,21 @@ void BrowseIndex(Catalogue& c, const CdEditor& edit_cd) {
   s.SavedSortOrder = index.SortedByArtist;
   if (IndexIsEmpty(c.store) || BrowseListLength(c) == 0) return;
   WriteText(c.tk.console, 0, 0, ProgramBanner, c.tk.colours.BannerColour);
-  c.ed.IndexNeedsSort = false;
   index.IndexChanged = false;
   DrawBrowsePage(c, s);
   DrawBrowseLine(c, s, FirstRow, true);
   s.BrowseCursorColumn = s.ArtistColumn;
   SetCursorPosition(c.tk.console, s.BrowseRow, s.BrowseCursorColumn);
-  for (;;) {
-    const Command command = NextCommand(c, s);
-    if (command == Command::Leave) break;
-    if (!Act(c, s, command, edit_cd)) break;
-    HighlightCurrent(c, s);
+  try {
+    for (;;) {
+      const Command command = NextCommand(c, s);
+      if (command == Command::Leave) break;
+      if (!Act(c, s, command, edit_cd)) break;
+      HighlightCurrent(c, s);
+    }
+  } catch (const TerminationRequested&) {
+    LeaveBrowser(c, s);
+    throw;
   }
   LeaveBrowser(c, s);
 }

@@ -32,16 +32,16 @@ void SendFile(Toolkit& tk, FileHandle handle) {
 void PrintTextFile(Catalogue& c) {
   Toolkit& tk = c.tk;
   Text60& name = c.ed.TextFileName;
-  FileHandle handle = NoFile;
+  ScopedFile file;
   for (;;) {
     if (!PromptForText(tk, "Enter name of text File to print", name, DefaultTextFileName)) return;
     // Printing only reads the file.
-    if (ReportFileError(tk, OpenFile(tk.files, name.View(), ReadOnlyAccess, &handle), name.View())) break;
+    if (ReportFileError(tk, OpenFile(tk.files, name.View(), ReadOnlyAccess, &file), name.View())) break;
   }
   ShowMessage(tk, "Ensure paper is in position and press any key when ready.");
   WaitForKey(tk);
-  SendFile(tk, handle);
-  (void)CloseFile(tk.files, handle);  // opened for reading only: nothing to lose
+  SendFile(tk, file);
+  (void)file.Close();  // opened for reading only: nothing to lose
   // The catalogue's own files may be printed but are never offered for deletion: the data
   // file is open and locked for the whole run, and deleting it would lose the catalogue.
   if (IsCatalogueFile(name.View())) return;

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cdedit/paste_tracks.h"
 #include "toolkit/field_editors.h"
@@ -73,13 +74,13 @@ std::optional<TextOutput> OpenReportOutput(Catalogue& c) {
     if (WaitForKey(tk) == Key::Esc) return std::nullopt;
     return TextOutput::ToPrinter(tk);
   }
-  FileHandle handle = NoFile;
+  ScopedFile file;
   const FileStatus created = IsCatalogueFile(name)
                                  ? Status::AccessDenied
-                                 : CreateFile(tk.files, name, FileAttributes{}, &handle);
+                                 : CreateFile(tk.files, name, FileAttributes{}, &file);
   if (!ReportFileError(tk, created, name)) return std::nullopt;
   ShowMessage(tk, "Writing text to " + name);
-  return TextOutput::ToFile(tk, handle);
+  return TextOutput::ToFile(tk, std::move(file));
 }
 
 }  // namespace

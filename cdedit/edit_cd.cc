@@ -5,7 +5,10 @@
 // with Alt+E, edits the CD. The CD is read from the data file at entry and worked on in
 // memory; when the editor is left a changed CD is appended to the data file as a new copy
 // and its index entry pointed at it, and a CD whose tracks were all deleted is dropped
-// instead: its stored record goes to "deleted.dat" and the browser removes it from the index. F2 past the last match and F3 before
+// instead: its stored record goes to "deleted.dat" and the browser removes it from the index.
+// When the program is told to end (SIGTERM, SIGHUP) the editor is left as Esc leaves it, a
+// command being typed finished as accepted, except that tagged tracks are not pasted: the
+// changed CD is written before the program ends. F2 past the last match and F3 before
 // the first hand the browser a request for the neighbouring CD.
 #include <algorithm>
 #include <string>
@@ -272,7 +275,7 @@ void DropEmptyCd(EditorState& s) {
   ShowMessage(ed.tk, "Deleting empty cd.");
   const FileStatus status = AppendDeletedPosition(store, store.Index.Position(s.index_number));
   if (status == Status::Ok) {
-    ed.CdWasDeleted = true;
+    s.CdWasDeleted = true;
     return;
   }
   RestoreIndexEntry(store, s.index_number);
@@ -298,31 +301,46 @@ void WriteChangedCd(EditorState& s) {
   store.Index.IndexChanged = true;
 }
 
-void LeaveEditor(EditorState& s) {
+// Leaves the editor; `ending` when the program is to end, which pastes nothing. Returns
+// whether it is to end (also when that was noticed while pasting).
+bool LeaveEditor(EditorState& s, bool ending) {
   // The text cursor belongs to the editor's track lines; the screens after it have none.
   HideCursor(s.ed.tk.console);
   if (s.Moving) CancelMove(s);
-  if (AnyTrackTagged(s)) PasteTaggedTracks(s.ed, s.Tags);
+  if (!ending && AnyTrackTagged(s)) {
+    try {
+      PasteTaggedTracks(s.ed, s.Tags);
+    } catch (const TerminationRequested&) {
+      ending = true;
+    }
+  }
   if (s.Changed) WriteChangedCd(s);
+  return ending;
 }
 
 }  // namespace
 
-void EditCd(CdEdit& ed, int k, int16_t& move_request) {
-  EditorState s(ed, k, move_request);
-  ed.CdWasDeleted = false;
+EditorHandOver EditCd(CdEdit& ed, int k, int16_t arrived_by) {
+  EditorState s(ed, k, arrived_by);
   ReadCdRecord(ed.store, ed.store.DataFileHandle, ed.store.Index.Position(k));
   s.LastPage = LastPageOf(s);
   ShowEditorScreen(s);
   PlaceCursorAtEntry(s);
   ShowEditorPage(s);
   ShowCurrentTrack(s);
-  while (!ActOnKey(s, ReadEditorKey(s))) {
-    s.CurrentTrack = static_cast<int16_t>(TracksPerPage * s.PageNumber + s.CursorRow -
-                                          FirstTrackRow + 1);
-    ShowCurrentTrack(s);
+  bool ending = false;
+  try {
+    while (!ActOnKey(s, ReadEditorKey(s))) {
+      s.CurrentTrack = static_cast<int16_t>(TracksPerPage * s.PageNumber + s.CursorRow -
+                                            FirstTrackRow + 1);
+      ShowCurrentTrack(s);
+    }
+  } catch (const TerminationRequested&) {
+    ending = true;
   }
-  LeaveEditor(s);
+  // At the end of the program no other CD is opened; the browser's next wait ends it.
+  if (LeaveEditor(s, ending)) s.MoveRequest = 0;
+  return {s.MoveRequest, s.CdWasDeleted, s.IndexNeedsSort};
 }
 
 }  // namespace discorb

@@ -80,7 +80,7 @@ bool ChangeArtist(EditorState& s) {
       if (cd.Artist.At(1) == '#') cd.VariousArtists = true;
       ed.store.Index.Entry(s.index_number).Artist =
           cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
-      ed.IndexNeedsSort = true;
+      s.IndexNeedsSort = true;
     }
   }
   ShowCdHeading(ed);
@@ -95,7 +95,7 @@ bool ChangeTitle(EditorState& s) {
   if (accepted) {
     ed.store.Cd.Title = ed.EditBuffer;
     ed.store.Index.Entry(s.index_number).Title = ed.EditBuffer.Text();
-    ed.IndexNeedsSort = true;
+    s.IndexNeedsSort = true;
   }
   ShowCdHeading(ed);
   return accepted;
@@ -220,8 +220,10 @@ void EditCommand(EditorState& s) {
     case Key::Esc:
       return;
     case Key::Enter:
+      // Accepted also when the CD was full, and the tracks entered count even when the
+      // program is told to end in the middle of the next one.
+      s.Changed = true;
       EnterTracks(s.ed);
-      s.Changed = true;  // also when the CD was full
       return;
     case Key::R:
       // A second r while a move is pending changes nothing: the first track's lyric file

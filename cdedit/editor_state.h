@@ -20,11 +20,15 @@ constexpr int EditorMessageRow = 24;
 constexpr uint8_t LeftButton = 1;
 
 struct EditorState {
-  EditorState(CdEdit& editor, int k, int16_t& request)
-      : ed(editor), index_number(k), MoveRequest(request) {}
+  EditorState(CdEdit& editor, int k, int16_t arrived_by)
+      : ed(editor), index_number(k), MoveRequest(arrived_by) {}
   CdEdit& ed;
   int index_number;  // of the CD in the index, 1..IndexCount
-  int16_t& MoveRequest;
+  // The hand-over to the browser (EditorHandOver), built up while the editor runs. The
+  // request starts as the one that opened the editor.
+  int16_t MoveRequest;
+  bool CdWasDeleted = false;
+  bool IndexNeedsSort = false;
 
   int16_t CurrentTrack = 1;
   int16_t PageNumber = 0;

@@ -79,6 +79,8 @@ struct NcursesBackend::State {
   termios original_mode{};
   bool have_mode = false;
   TerminalSignals signals;
+  bool terminal_gone = false;        // the input reported a hang-up
+  bool termination_noticed = false;  // a wait has thrown TerminationRequested already
 
   // Curses colours and attributes of each attribute byte.
   std::array<attr_t, 256> attributes{};
@@ -116,6 +118,8 @@ struct NcursesBackend::State {
   void TakeMouse();
   void NoteOutputBeforeStart(std::string_view bytes);
   std::string EraseBytes() const;
+  // Throws TerminationRequested when a termination signal has arrived or the terminal is gone.
+  void NoticeTermination();
   void Stop();
 };
 
@@ -409,20 +413,29 @@ void NcursesBackend::PollInput(const Screen& screen, bool wait, std::deque<KeySt
     return;
   }
   Present(screen);
+  // A signal held back while the program was busy (saving, or running a child) counts
+  // before any key that came meanwhile.
+  if (wait) s.NoticeTermination();
   s.ReadAvailable();
   bool moved = s.queue.Deliver(wait, keys, mouse);
   while (wait && !moved) {
-    if (const int signal_number = s.signals.Requested(); signal_number != 0) {
-      Restore();
-      throw TerminationRequested{signal_number};
-    }
     if (s.signals.WaitReadable(fileno(s.in())) == TerminalSignals::Wait::Closed) {
-      Restore();
-      throw TerminationRequested{SIGHUP};
+      s.terminal_gone = true;
     }
+    s.NoticeTermination();
     s.ReadAvailable();
     moved = s.queue.Deliver(true, keys, mouse);
   }
+}
+
+void NcursesBackend::State::NoticeTermination() {
+  signals.TakeHeld();
+  int signal_number = signals.Requested();
+  if (signal_number == 0 && terminal_gone) signal_number = SIGHUP;
+  if (signal_number == 0) return;
+  const bool first = !termination_noticed;
+  termination_noticed = true;
+  throw TerminationRequested{signal_number, first};
 }
 
 bool NcursesBackend::MousePresent() {

@@ -39,7 +39,8 @@ int OpenForImport(Store& store, const ImportOptions& options, std::ostream& err)
       FindFirstFile(store.files, DataFileName, FileAttributes{}, &entry) != Status::Ok) {
     return ImportOk;  // no catalogue yet: a dry run creates none
   }
-  switch (LoadCatalogue(store)) {
+  FileStatus failure = Status::Ok;
+  switch (LoadCatalogue(store, &failure)) {
     case CatalogueState::CatalogueOpen:
       return ImportOk;
     case CatalogueState::IndexMissing: {
@@ -58,7 +59,7 @@ int OpenForImport(Store& store, const ImportOptions& options, std::ostream& err)
       break;
   }
   err << Program << "the catalogue in " << options.dir << " cannot be opened ("
-      << StatusText(store.files.FileResult) << "); nothing was imported.\n";
+      << StatusText(failure) << "); nothing was imported.\n";
   return ImportFailed;
 }
 
@@ -164,13 +165,13 @@ std::string LyricFileText(const std::string& lyrics) {
 }
 
 FileStatus WriteWholeFile(Store& store, const std::string& name, const std::string& text) {
-  FileHandle handle = NoFile;
-  FileStatus status = CreateFile(store.files, name, FileAttributes{}, &handle);
+  ScopedFile file;
+  FileStatus status = CreateFile(store.files, name, FileAttributes{}, &file);
   if (status != Status::Ok) return status;
   size_t done = 0;
-  status = WriteFile(store.files, handle, text.data(), text.size(), &done);
-  if (status == Status::Ok) status = FlushFile(store.files, handle);
-  const FileStatus closed = CloseFile(store.files, handle);
+  status = WriteFile(store.files, file, text.data(), text.size(), &done);
+  if (status == Status::Ok) status = FlushFile(store.files, file);
+  const FileStatus closed = file.Close();
   return status != Status::Ok ? status : closed;
 }
 

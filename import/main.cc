@@ -3,7 +3,6 @@
 // touched, or with --skip-bad is passed over), then adds them all to the catalogue.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -130,12 +129,13 @@ int Run(const Arguments& a) {
     }
     run.cds.front().cd.Code = code;
   }
-  if (chdir(a.dir.c_str()) != 0) {
-    std::cerr << Program << "cannot use the directory " << a.dir << " (" << std::strerror(errno)
-              << "); nothing was imported.\n";
+  // The catalogue's files are found from its directory; the sources were named from here.
+  discorb::PosixFileSystem file_system(a.dir);
+  if (file_system.RootError() != 0) {
+    std::cerr << Program << "cannot use the directory " << a.dir << " ("
+              << std::strerror(file_system.RootError()) << "); nothing was imported.\n";
     return discorb::ImportFailed;
   }
-  discorb::PosixFileSystem file_system;
   discorb::FileServices files(file_system);
   discorb::Store store(files);
   discorb::ImportOptions options;

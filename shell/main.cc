@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
   try {
     status = discorb::RunDiscorb(program, arguments);
   } catch (const discorb::TerminationRequested& t) {
+    // Only a signal noticed before the catalogue was open gets here.
     terminal.Restore();
-    return 128 + t.signal_number;
+    return discorb::ExitSignalled + t.signal_number;
   }
   terminal.Restore();
   if (!program.termination_message.empty()) std::cerr << program.termination_message << "\n";

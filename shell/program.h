@@ -58,6 +58,7 @@ constexpr int ExitNormal = 0;
 constexpr int ExitTerminated = 1;  // one of the two termination messages
 constexpr int ExitUsage = 2;       // not started from a terminal
 constexpr int ExitLocked = 3;      // another discorb is changing this catalogue
+constexpr int ExitSignalled = 128;  // plus the number of the signal that ended the run
 
 inline constexpr std::string_view ErrorTermination = "Program terminated due to error.";
 inline constexpr std::string_view DataTermination =

@@ -43,12 +43,9 @@ bool IsOptimizeBackup(const KeptNames& kept) {
 std::string MarkerText(const KeptNames& kept) { return kept.data + " " + kept.index + "\r\n"; }
 
 // Creates the marker holding `text`, locked, written and flushed; it stays open.
-FileStatus WriteMarker(FileServices& files, std::string_view text, FileHandle* marker) {
+FileStatus WriteMarker(FileServices& files, std::string_view text, ScopedFile* marker) {
   FileStatus status = CreateFile(files, OptimizeMarkerName, FileAttributes{}, marker);
-  if (status != Status::Ok) {
-    *marker = NoFile;
-    return status;
-  }
+  if (status != Status::Ok) return status;
   // Where the file system has no locks the swap goes on unguarded by this one; the
   // catalogue's lock keeps other writers away all the same.
   (void)LockFile(files, *marker);
@@ -90,18 +87,18 @@ bool UndoRenames(FileServices& files, const std::vector<Rename>& done) {
 // emptied, which offers nothing to undelete, as good as gone; false when neither works.
 bool RemoveDeletedFile(FileServices& files) {
   if (DeleteIfThere(files, DeletedFileName) == Status::Ok) return true;
-  FileHandle handle = NoFile;
-  if (OpenFile(files, DeletedFileName, OpenMode{}, &handle) != Status::Ok) return false;
-  const bool emptied = TruncateFile(files, handle, 0) == Status::Ok &&
-                       FlushFile(files, handle) == Status::Ok;
-  const bool closed = CloseFile(files, handle) == Status::Ok;
+  ScopedFile file;
+  if (OpenFile(files, DeletedFileName, OpenMode{}, &file) != Status::Ok) return false;
+  const bool emptied = TruncateFile(files, file, 0) == Status::Ok &&
+                       FlushFile(files, file) == Status::Ok;
+  const bool closed = file.Close() == Status::Ok;
   return emptied && closed;
 }
 
 // Step 4. The marker stays while "deleted.dat" still holds offsets or the renames are not
 // known to be on the disk, so that the next start tries again: the deleted CDs' offsets
 // point into the old data file and must not outlive it.
-SwapResult RetireMarker(FileServices& files, FileHandle* marker) {
+SwapResult RetireMarker(FileServices& files, ScopedFile& marker) {
   const bool placed = FlushDirectoryOf(files, DataFileName) == Status::Ok;
   const bool deleted_gone = RemoveDeletedFile(files);
   if (placed && deleted_gone && FlushDirectoryOf(files, DataFileName) == Status::Ok &&
@@ -110,21 +107,19 @@ SwapResult RetireMarker(FileServices& files, FileHandle* marker) {
     (void)FlushDirectoryOf(files, DataFileName);
   }
   // The marker was only written; its close cannot lose anything.
-  (void)CloseFile(files, *marker);
-  *marker = NoFile;
+  (void)marker.Close();
   return deleted_gone ? SwapResult::Done : SwapResult::DeletedFileKept;
 }
 
 // Removes a marker whose swap does not take place. True when it is gone: only then may the
 // new files go, for a marker without its new files would have a later start "finish" a swap
 // that never happened.
-bool DropMarker(FileServices& files, FileHandle* marker) {
+bool DropMarker(FileServices& files, ScopedFile& marker) {
   bool gone = true;
-  if (*marker != NoFile) {
+  if (marker.IsOpen()) {
     gone = DeleteFile(files, OptimizeMarkerName) == Status::Ok;
     if (gone) (void)FlushDirectoryOf(files, DataFileName);
-    (void)CloseFile(files, *marker);
-    *marker = NoFile;
+    (void)marker.Close();
   }
   return gone;
 }
@@ -138,12 +133,11 @@ std::string_view NewFileOf(FileServices& files, const FileSet& set) {
 
 // Reads a whole file of at most `limit` bytes; false when it cannot be read or is larger.
 bool ReadSmallFile(FileServices& files, std::string_view name, size_t limit, std::string* bytes) {
-  FileHandle handle = NoFile;
-  if (OpenFile(files, name, ReadOnlyAccess, &handle) != Status::Ok) return false;
+  ScopedFile file;  // only read
+  if (OpenFile(files, name, ReadOnlyAccess, &file) != Status::Ok) return false;
   bytes->assign(limit + 1, '\0');
   size_t got = 0;
-  const bool read = ReadFile(files, handle, bytes->data(), bytes->size(), &got) == Status::Ok;
-  (void)CloseFile(files, handle);  // only read
+  const bool read = ReadFile(files, file, bytes->data(), bytes->size(), &got) == Status::Ok;
   bytes->resize(got);
   return read && got <= limit;
 }
@@ -206,27 +200,25 @@ bool NewPairIsWhole(FileServices& files) {
       !WholeIndex(index, &offsets)) {
     return false;
   }
-  FileHandle data = NoFile;
+  ScopedFile data;  // only read
   if (OpenFile(files, NewFileOf(files, DataFiles), ReadOnlyAccess, &data) != Status::Ok) {
     return false;
   }
   std::sort(offsets.begin(), offsets.end());  // one pass over the file
-  bool whole = true;
-  {
-    FileWindow window(files, data, 64 * 1024, 1024 * 1024);
-    for (size_t k = 0; whole && k < offsets.size(); ++k) {
-      if (k == 0 || offsets[k] != offsets[k - 1]) whole = WholeRecordAt(window, offsets[k]);
+  FileWindow window(files, data, 64 * 1024, 1024 * 1024);
+  for (size_t k = 0; k < offsets.size(); ++k) {
+    if ((k == 0 || offsets[k] != offsets[k - 1]) && !WholeRecordAt(window, offsets[k])) {
+      return false;
     }
   }
-  (void)CloseFile(files, data);  // only read
-  return whole;
+  return true;
 }
 
 // Undoes a swap whose new pair is not whole: each new file that took the catalogue's name
 // goes back to its own name, each kept file gets the catalogue's name back; then the marker
 // and, once it is gone, the new files are removed. Each step is skipped once done, so an
 // interrupted undo is finished by the next start. False when a rename could not be done.
-bool RestoreKeptFiles(FileServices& files, const KeptNames& kept, FileHandle* marker) {
+bool RestoreKeptFiles(FileServices& files, const KeptNames& kept, ScopedFile& marker) {
   for (const auto& [set, keep] : {std::pair{DataFiles, kept.data}, std::pair{IndexFiles, kept.index}}) {
     if (!Exists(files, set.fresh) && Exists(files, set.live) &&
         ReplaceFile(files, set.live, set.fresh) != Status::Ok) {
@@ -263,28 +255,26 @@ std::optional<KeptNames> KeptNamesFromMarker(std::string_view text) {
 }
 
 SwapResult SwapInNewFiles(FileServices& files, const KeptNames& kept) {
-  FileHandle marker = NoFile;
+  ScopedFile marker;
   FileStatus status = FlushDirectoryOf(files, NewIndexFileName);
   if (status == Status::Ok) status = WriteMarker(files, MarkerText(kept), &marker);
   if (status == Status::Ok) status = FlushDirectoryOf(files, OptimizeMarkerName);
   if (status != Status::Ok) {
     files.FileResult = status;
-    if (DropMarker(files, &marker)) RemoveNewFiles(files);
+    if (DropMarker(files, marker)) RemoveNewFiles(files);
     return SwapResult::NotRecorded;
   }
   std::vector<Rename> done;
   const SwapResult placed = PlaceNewFiles(files, kept, &done);
   if (placed != SwapResult::Done) {
     if (UndoRenames(files, done)) {
-      if (DropMarker(files, &marker)) RemoveNewFiles(files);
-    } else {
-      // Neither way through: the marker stays, and the next start puts the new files in
-      // place.
-      (void)CloseFile(files, marker);
+      if (DropMarker(files, marker)) RemoveNewFiles(files);
     }
+    // Otherwise neither way through: the marker stays (closed as it goes out of scope), and
+    // the next start puts the new files in place.
     return placed;
   }
-  return RetireMarker(files, &marker);
+  return RetireMarker(files, marker);
 }
 
 void RemoveNewFiles(FileServices& files) {
@@ -297,14 +287,12 @@ void RemoveNewFiles(FileServices& files) {
 RecoveryResult FinishInterruptedSwap(Store& store) {
   if (store.ReadOnlyMode) return RecoveryResult::NothingToDo;
   FileServices& files = store.files;
-  FileHandle marker = NoFile;
+  ScopedFile marker;
   const FileStatus opened = OpenFile(files, OptimizeMarkerName, OpenMode{}, &marker);
   if (opened == Status::FileNotFound) return RecoveryResult::NothingToDo;
   if (opened != Status::Ok) return RecoveryResult::Failed;
-  if (LockFile(files, marker) == Status::LockViolation) {
-    (void)CloseFile(files, marker);  // another discorb is in the middle of a swap
-    return RecoveryResult::Locked;
-  }
+  // Another discorb is in the middle of a swap.
+  if (LockFile(files, marker) == Status::LockViolation) return RecoveryResult::Locked;
   char text[64];
   size_t got = 0;
   if (ReadFile(files, marker, text, sizeof text, &got) != Status::Ok) got = 0;
@@ -312,7 +300,7 @@ RecoveryResult FinishInterruptedSwap(Store& store) {
   if (!kept) {
     // Stopped between the marker's creation and its text: no rename was made yet, and the
     // swap was not decided. Its new files are leftovers, removed once the marker is gone.
-    if (DropMarker(files, &marker)) RemoveNewFiles(files);
+    if (DropMarker(files, marker)) RemoveNewFiles(files);
     return RecoveryResult::Restored;
   }
 
@@ -320,17 +308,13 @@ RecoveryResult FinishInterruptedSwap(Store& store) {
   // the swap was cut short and its new pair is looked at; once it is gone, the renames
   // were all done before.
   if (Exists(files, NewIndexFileName) && !NewPairIsWhole(files)) {
-    if (RestoreKeptFiles(files, *kept, &marker)) return RecoveryResult::Restored;
-    (void)CloseFile(files, marker);
-    return RecoveryResult::Failed;
+    return RestoreKeptFiles(files, *kept, marker) ? RecoveryResult::Restored
+                                                  : RecoveryResult::Failed;
   }
   std::vector<Rename> done;
-  if (PlaceNewFiles(files, *kept, &done) != SwapResult::Done) {
-    (void)CloseFile(files, marker);
-    return RecoveryResult::Failed;
-  }
+  if (PlaceNewFiles(files, *kept, &done) != SwapResult::Done) return RecoveryResult::Failed;
   // Should "deleted.dat" stay, the marker stays with it and the next start tries again.
-  (void)RetireMarker(files, &marker);
+  (void)RetireMarker(files, marker);
   return RecoveryResult::Finished;
 }
 

@@ -10,6 +10,7 @@
 #include "store/optimize_files.h"
 
 #include <string>
+#include <utility>
 
 #include "store/file_swap.h"
 
@@ -24,13 +25,13 @@ FileStatus DeleteIfThere(FileServices& files, std::string_view name) {
 
 // Creates `name` holding `bytes`, flushed and closed.
 FileStatus WriteNewFile(FileServices& files, std::string_view name, std::string_view bytes) {
-  FileHandle handle = NoFile;
-  FileStatus status = CreateFile(files, name, FileAttributes{}, &handle);
+  ScopedFile file;
+  FileStatus status = CreateFile(files, name, FileAttributes{}, &file);
   if (status != Status::Ok) return status;
   size_t done = 0;
-  status = WriteFile(files, handle, bytes.data(), bytes.size(), &done);
-  if (status == Status::Ok) status = FlushFile(files, handle);
-  const FileStatus closed = CloseFile(files, handle);
+  status = WriteFile(files, file, bytes.data(), bytes.size(), &done);
+  if (status == Status::Ok) status = FlushFile(files, file);
+  const FileStatus closed = file.Close();
   return status == Status::Ok ? closed : status;
 }
 
@@ -46,10 +47,7 @@ FileStatus BeginOptimize(Store& store, OptimizeRun& run) {
   FileServices& files = store.files;
   run = OptimizeRun{};
   FileStatus status = CreateFile(files, NewDataFileName, FileAttributes{}, &run.new_data);
-  if (status != Status::Ok) {
-    run.new_data = NoFile;
-    return files.FileResult = status;
-  }
+  if (status != Status::Ok) return files.FileResult = status;
   // The lock goes with the file when it becomes "orb5.dat"; without locks, no guard.
   (void)LockFile(files, run.new_data);
   return files.FileResult = Status::Ok;
@@ -69,10 +67,7 @@ void AppendToNewDataFile(Store& store, OptimizeRun& run, int k) {
 }
 
 void AbandonOptimize(Store& store, OptimizeRun& run) {
-  if (run.new_data != NoFile) {
-    (void)CloseFile(store.files, run.new_data);  // the file is removed next
-    run.new_data = NoFile;
-  }
+  (void)run.new_data.Close();  // the file is removed next
   RemoveNewFiles(store.files);
 }
 
@@ -98,17 +93,15 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
   if (swapped != SwapResult::Done && swapped != SwapResult::DeletedFileKept) {
     // The swap has removed the new files, or left them for the next start to put in place
     // when it could not undo a rename; this run goes on with the old data file it has open.
-    (void)CloseFile(files, run.new_data);
-    run.new_data = NoFile;
+    (void)run.new_data.Close();
     if (swapped == SwapResult::KeepFailed) return OptimizeResult::BackupFailed;
     return swapped == SwapResult::PlaceFailed ? OptimizeResult::CreateFailed
                                               : OptimizeResult::WriteFailed;
   }
 
   // The old data file, now the backup, is let go; the new one is open and locked.
-  (void)CloseFile(files, store.DataFileHandle);  // only read during the rewrite
-  store.DataFileHandle = run.new_data;
-  run.new_data = NoFile;
+  // (The old one was only read during the rewrite.)
+  store.DataFileHandle = std::move(run.new_data);
   for (int k = index.IndexCount; k >= 1; --k) {
     if (run.dropped[static_cast<size_t>(k - 1)]) RemoveFromIndex(store, k);
   }

@@ -25,7 +25,7 @@ enum class OptimizeResult {
 // One rewrite between its steps: the new data file being filled, where each CD kept now
 // starts in it (index order), and which index entries held no CD.
 struct OptimizeRun {
-  FileHandle new_data = NoFile;
+  ScopedFile new_data;
   uint32_t end = 0;
   FileStatus write_status = Status::Ok;
   int kept = 0;

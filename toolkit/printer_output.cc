@@ -59,7 +59,7 @@ bool WaitForPrinter(Toolkit& tk) {
 TextOutput::TextOutput(TextOutput&& other) noexcept
     : tk_(other.tk_),
       to_printer_(other.to_printer_),
-      handle_(other.handle_),
+      file_(std::move(other.file_)),
       finished_(other.finished_),
       failure_(other.failure_),
       pending_(std::move(other.pending_)) {
@@ -85,7 +85,7 @@ void TextOutput::WriteLine(std::string_view text) {
 void TextOutput::Flush() {
   if (pending_.empty()) return;
   size_t done = 0;
-  const FileStatus status = WriteFile(tk_->files, handle_, pending_.data(), pending_.size(), &done);
+  const FileStatus status = WriteFile(tk_->files, file_, pending_.data(), pending_.size(), &done);
   if (status != Status::Ok && failure_ == Status::Ok) failure_ = status;
   pending_.clear();
 }
@@ -98,7 +98,7 @@ FileStatus TextOutput::Finish() {
     return failure_;
   }
   if (failure_ == Status::Ok) Flush();
-  const FileStatus closed = CloseFile(tk_->files, handle_);
+  const FileStatus closed = file_.Close();
   if (failure_ == Status::Ok) failure_ = closed;
   return failure_;
 }

@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include <utility>
+
 #include "dosfiles/file_services.h"
+#include "dosfiles/scoped_file.h"
 #include "store/text60.h"
 #include "toolkit/toolkit.h"
 
@@ -35,30 +38,33 @@ bool WaitForPrinter(Toolkit& tk);
 // the destructor) ends the printer job or closes the file.
 class TextOutput {
  public:
-  static TextOutput ToPrinter(Toolkit& tk) { return TextOutput(tk, true, NoFile); }
-  // Takes over `handle`, which Finish closes.
-  static TextOutput ToFile(Toolkit& tk, FileHandle handle) { return TextOutput(tk, false, handle); }
+  static TextOutput ToPrinter(Toolkit& tk) { return TextOutput(tk, true, ScopedFile()); }
+  // Takes over the open file, which Finish closes.
+  static TextOutput ToFile(Toolkit& tk, ScopedFile file) {
+    return TextOutput(tk, false, std::move(file));
+  }
   TextOutput(TextOutput&& other) noexcept;
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
   TextOutput& operator=(TextOutput&&) = delete;
-  ~TextOutput() { Finish(); }
+  // Unfinished, the text is ended all the same; who needs its status calls Finish.
+  ~TextOutput() { static_cast<void>(Finish()); }
 
   bool ToPrinter() const { return to_printer_; }
   void Write(std::string_view bytes);
   // The text and a line end (carriage return, line feed).
   void WriteLine(std::string_view text);
   // Ends the job or closes the file; the first failure on the way, or 0.
-  FileStatus Finish();
+  [[nodiscard]] FileStatus Finish();
 
  private:
-  TextOutput(Toolkit& tk, bool to_printer, FileHandle handle)
-      : tk_(&tk), to_printer_(to_printer), handle_(handle) {}
+  TextOutput(Toolkit& tk, bool to_printer, ScopedFile file)
+      : tk_(&tk), to_printer_(to_printer), file_(std::move(file)) {}
   void Flush();
 
   Toolkit* tk_;
   bool to_printer_;
-  FileHandle handle_;
+  ScopedFile file_;
   bool finished_ = false;
   FileStatus failure_ = Status::Ok;
   std::string pending_;

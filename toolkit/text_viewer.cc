@@ -276,8 +276,7 @@ void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
   HideCursor(tk.console);
   ClearWorkArea(tk);
   // The file was only read: a failed close loses nothing the viewer showed.
-  static_cast<void>(CloseFile(tk.files, viewer.handle));
-  viewer.handle = NoFile;
+  static_cast<void>(viewer.handle.Close());
 }
 
 void ViewUserManual(Toolkit& tk) {

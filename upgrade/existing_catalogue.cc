@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "dosfiles/scoped_file.h"
 #include "store/byte_order.h"
 #include "store/store.h"
 
@@ -21,12 +22,11 @@ bool Exists(FileServices& files, std::string_view name, uint32_t* size = nullptr
 // The CDs of a readable index: its count, or the offsets that follow it when they are
 // fewer. -1 when the index cannot be read as discorb reads one.
 int IndexedCds(FileServices& files) {
-  FileHandle handle = NoFile;
-  if (OpenFile(files, IndexFileName, ReadOnlyAccess, &handle) != Status::Ok) return -1;
+  ScopedFile index;  // only read
+  if (OpenFile(files, IndexFileName, ReadOnlyAccess, &index) != Status::Ok) return -1;
   std::string bytes(7 + 4 * 32768, '\0');
   size_t got = 0;
-  const bool read = ReadFile(files, handle, bytes.data(), bytes.size(), &got) == Status::Ok;
-  (void)CloseFile(files, handle);  // only read
+  const bool read = ReadFile(files, index, bytes.data(), bytes.size(), &got) == Status::Ok;
   if (!read || got < 7 || std::memcmp(bytes.data(), "orb5", 4) != 0) return -1;
   const auto count = static_cast<int16_t>(GetLittleEndian16(reinterpret_cast<const uint8_t*>(bytes.data()) + 5));
   if (count == INT16_MIN) return -1;
@@ -39,10 +39,9 @@ int IndexedCds(FileServices& files) {
 int ScannedCds(FileServices& files) {
   Store scan(files);
   scan.ReadOnlyMode = true;
+  // Only read: the store lets it go.
   if (OpenFile(files, DataFileName, ReadOnlyAccess, &scan.DataFileHandle) != Status::Ok) return 0;
   (void)RebuildIndex(scan);  // read-only: in memory, cannot fail to write
-  (void)CloseFile(files, scan.DataFileHandle);  // only read
-  scan.DataFileHandle = NoFile;
   return scan.Index.IndexCount;
 }
 

@@ -12,9 +12,9 @@ constexpr size_t WriteBlock = 64 * 1024;
 
 bool WriteAll(FileServices& files, FileHandle handle, const std::string& bytes) {
   size_t done = 0;
-  files.FileResult = WriteFile(files, handle, bytes.data(), bytes.size(), &done);
+  const FileStatus status = WriteFile(files, handle, bytes.data(), bytes.size(), &done);
   files.BytesWritten = static_cast<uint32_t>(done);
-  return files.FileResult == Status::Ok && done == bytes.size();
+  return status == Status::Ok && done == bytes.size();
 }
 
 // True when `name` is absent or may be replaced: a read-only file is kept, as creating over
@@ -34,14 +34,12 @@ NewCatalogue::~NewCatalogue() { Abandon(); }
 // be removed is harmless (the next upgrade creates it anew, discorb never reads it), and the
 // handles closed here were only written to files that are being thrown away, or only read.
 void NewCatalogue::Abandon() {
-  if (data_ != NoFile) static_cast<void>(CloseFile(files_, data_));
-  if (index_ != NoFile) static_cast<void>(CloseFile(files_, index_));
-  data_ = index_ = NoFile;
+  static_cast<void>(data_.Close());
+  static_cast<void>(index_.Close());
   if (data_exists_) static_cast<void>(DeleteFile(files_, NewDataFileName));
   if (index_exists_) static_cast<void>(DeleteFile(files_, NewIndexFileName));
   data_exists_ = index_exists_ = false;
-  if (existing_data_ != NoFile) static_cast<void>(CloseFile(files_, existing_data_));
-  existing_data_ = NoFile;
+  static_cast<void>(existing_data_.Close());
 }
 
 NewCatalogue::CreateResult NewCatalogue::CreateDataFile() {
@@ -50,14 +48,11 @@ NewCatalogue::CreateResult NewCatalogue::CreateDataFile() {
   }
   const FileStatus found = OpenFile(files_, DataFileName, ReadOnlyAccess, &existing_data_);
   if (found != Status::Ok) {
-    existing_data_ = NoFile;
     if (found != Status::FileNotFound) return CreateResult::Failed;
   } else if (const FileStatus locked = LockFile(files_, existing_data_); locked != Status::Ok) {
     return locked == Status::LockViolation ? CreateResult::Locked : CreateResult::Failed;
   }
-  files_.FileResult = CreateFile(files_, NewDataFileName, FileAttributes{}, &data_);
-  if (files_.FileResult != Status::Ok) {
-    data_ = NoFile;
+  if (CreateFile(files_, NewDataFileName, FileAttributes{}, &data_) != Status::Ok) {
     return CreateResult::Failed;
   }
   data_exists_ = true;
@@ -94,10 +89,7 @@ bool NewCatalogue::WriteIndexFile(const std::vector<uint32_t>& offsets, bool sor
   const std::string bytes =
       EncodeIndexBytes("orb5", 2, sorted_by_artist, offsets.data(), offsets.size());
 
-  if (CreateFile(files_, NewIndexFileName, FileAttributes{}, &index_) != Status::Ok) {
-    index_ = NoFile;
-    return false;
-  }
+  if (CreateFile(files_, NewIndexFileName, FileAttributes{}, &index_) != Status::Ok) return false;
   index_exists_ = true;
   if (!WriteAll(files_, index_, bytes)) return false;
   static_cast<void>(StartFlushFile(files_, index_));  // a hint, as for the data file
@@ -105,10 +97,9 @@ bool NewCatalogue::WriteIndexFile(const std::vector<uint32_t>& offsets, bool sor
 }
 
 // Flushes and closes one finished new file; false when it may not have reached the disk.
-bool NewCatalogue::FlushAndClose(FileHandle& handle) {
-  const bool flushed = FlushFile(files_, handle) == Status::Ok;
-  const bool closed = CloseFile(files_, handle) == Status::Ok;
-  handle = NoFile;
+bool NewCatalogue::FlushAndClose(ScopedFile& file) {
+  const bool flushed = FlushFile(files_, file) == Status::Ok;
+  const bool closed = file.Close() == Status::Ok;
   return flushed && closed;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dosfiles/file_services.h"
+#include "dosfiles/scoped_file.h"
 #include "store/file_swap.h"
 #include "store/records.h"
 
@@ -58,13 +59,13 @@ class NewCatalogue {
 
  private:
   bool WritePending();
-  bool FlushAndClose(FileHandle& handle);
+  bool FlushAndClose(ScopedFile& file);
   void Abandon();
 
   FileServices& files_;
-  FileHandle existing_data_ = NoFile;  // "orb5.dat" as found, held locked
-  FileHandle data_ = NoFile;
-  FileHandle index_ = NoFile;
+  ScopedFile existing_data_;  // "orb5.dat" as found, held locked
+  ScopedFile data_;
+  ScopedFile index_;
   bool data_exists_ = false;   // the new data file, not yet handed to the swap
   bool index_exists_ = false;  // the new index file, likewise
   std::string pending_;        // appended bytes not yet written

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dosfiles/scoped_file.h"
 #include "store/catalogue_lock.h"
 #include "upgrade/existing_catalogue.h"
 #include "upgrade/new_catalogue.h"
@@ -60,23 +61,6 @@ std::string KeptFileNames(const ExistingCatalogue& existing, const KeptNames& ke
 
 std::string CdCount(int cds) { return std::to_string(cds) + (cds == 1 ? " CD" : " CDs"); }
 
-// The old data file, opened for reading only and closed again whatever happens.
-struct OldDataFile {
-  explicit OldDataFile(FileServices& file_services) : files(file_services) {}
-  ~OldDataFile() {
-    // The old data file is only read; a failed close cannot harm it.
-    if (handle != NoFile) static_cast<void>(CloseFile(files, handle));
-  }
-  bool Open() {
-    files.FileResult = OpenFile(files, OldDataFileName, ReadOnlyAccess, &handle);
-    if (files.FileResult == Status::Ok) return true;
-    handle = NoFile;
-    return false;
-  }
-  FileServices& files;
-  FileHandle handle = NoFile;
-};
-
 // Converts every CD that the old index names, replacing each offset by the new one. A
 // plain record is converted as bytes; any other is read field by field and encoded again.
 // Returns the failure message, or an empty text.
@@ -122,8 +106,11 @@ int UpgradeCatalogue(FileServices& files, Console& console, const UpgradeOptions
   OldIndex index;
   if (!ReadOldIndex(files, &index)) return Fail(console, UpgradeMessage::BadIndex);
 
-  OldDataFile old_data(files);
-  if (!old_data.Open()) return Fail(console, UpgradeMessage::CannotOpenOld);
+  // Only read, and closed again whatever happens.
+  ScopedFile old_data;
+  if (OpenFile(files, OldDataFileName, ReadOnlyAccess, &old_data) != Status::Ok) {
+    return Fail(console, UpgradeMessage::CannotOpenOld);
+  }
 
   // Held until the new files are in place: no discorb may open the catalogue in between.
   CatalogueLock lock(files);
@@ -155,7 +142,7 @@ int UpgradeCatalogue(FileServices& files, Console& console, const UpgradeOptions
   }
 
   WriteConsoleLine(console, UpgradeMessage::Upgrading);
-  OldDataReader reader(files, old_data.handle);
+  OldDataReader reader(files, old_data);
   std::string_view problem = ConvertRecords(reader, target, index.offsets);
   if (problem.empty() && !target.WriteIndexFile(index.offsets, index.SortedByArtist)) {
     problem = UpgradeMessage::CannotWriteIndex;

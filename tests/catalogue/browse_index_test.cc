@@ -474,11 +474,10 @@ TEST_F(BrowseTest, ADroppedCdIsWrittenOutOnLeaving) {
 
 TEST_F(BrowseTest, AChangedSortKeyIsSortedBeforeTheIndexIsWritten) {
   StartWith(3);
-  const CdEditor renaming = [](CdEdit& ed, int k, int16_t& move) {
+  const CdEditor renaming = [](CdEdit& ed, int k, int16_t) {
     ed.store.Index.Entry(k).Artist = "ZZ TOP";
     ed.store.Index.IndexChanged = true;
-    ed.IndexNeedsSort = true;
-    move = 0;
+    return EditorHandOver{0, false, true};
   };
   Press(Key::Enter);
   Press(Key::Esc);

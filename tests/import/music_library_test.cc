@@ -232,7 +232,7 @@ TEST_F(Library, EmbeddedLyricsBecomeLyricFiles) {
               "Line one\r\nL\xC3\xADne two\r\n") << c.code;
     EXPECT_FALSE(fs.Exists("lyrics/" + std::string(c.code) + "02.lyr")) << c.code;
   }
-  (void)CloseFile(files, loaded.DataFileHandle);
+  (void)loaded.DataFileHandle.Close();
 }
 
 TEST_F(Library, DamagedFileRefusesTheRunAndSkipBadPassesItsFolderOver) {

@@ -2,12 +2,14 @@
 // and reasons map to the printer's conditions, a path printer appending job after job, and
 // text output to a file that stops at the first failed write.
 #include <unistd.h>
+#include <utility>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "dosfiles/scoped_file.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/cups_printer.h"
 #include "toolkit/path_printer.h"
@@ -115,10 +117,10 @@ TEST(PathPrinterTest, JobsAreAppendedAndAMissingFolderIsNotReady) {
 }
 
 TEST_F(WaitForPrinterTest, FileOutputStopsAtTheFirstFailedWrite) {
-  FileHandle handle = NoFile;
+  ScopedFile handle;
   ASSERT_EQ(CreateFile(tk.files, "OUT.TXT", {}, &handle), Status::Ok);
   p.fs.FailWritesAfter(10);
-  TextOutput out = TextOutput::ToFile(tk, handle);
+  TextOutput out = TextOutput::ToFile(tk, std::move(handle));
   out.Write(std::string(20000, 'a'));  // written at once, and refused
   out.WriteLine("more");
   EXPECT_NE(out.Finish(), Status::Ok);

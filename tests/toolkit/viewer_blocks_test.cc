@@ -184,7 +184,7 @@ TEST_F(ViewerBlocksTest, TheOpeningPassFindsTheBlocksThatPagingFinds) {
       EXPECT_EQ(last, v.BlockOffsets.size() - 1) << f;
       EXPECT_EQ(size, v.BlockOffsets[last] + v.PageStarts[static_cast<size_t>(pages + 1)] - 1) << f;
       EXPECT_EQ(pages, v.BlockPages) << f;  // the last block was left loaded
-      EXPECT_EQ(CloseFile(tk.files, v.handle), Status::Ok);
+      EXPECT_EQ(v.handle.Close(), Status::Ok);
     }
   }
 }
