@@ -72,7 +72,7 @@ std::optional<TextOutput> OpenReportOutput(Catalogue& c) {
   if (c.OutputToPrinter) {
     ShowMessage(tk, "Please align paper to top of form and press a key when ready.");
     if (WaitForKey(tk) == Key::Esc) return std::nullopt;
-    return TextOutput::ToPrinter(tk);
+    return TextOutput::ToPrinter(tk, PrintContent::PcText);
   }
   ScopedFile file;
   const FileStatus created = IsCatalogueFile(name)
@@ -87,7 +87,7 @@ std::optional<TextOutput> OpenReportOutput(Catalogue& c) {
 
 void PrintPageHeader(Catalogue& c, Report& report) {
   if (report.GaveUp) return;
-  if (c.OutputToPrinter && WaitForPrinter(c.tk)) {
+  if (c.OutputToPrinter && WaitForPrinter(c.tk, PrintContent::PcText) != PrinterWait::Ready) {
     report.GaveUp = true;
     return;
   }
@@ -157,7 +157,9 @@ bool PrintCatalogueReport(Catalogue& c, bool full) {
     if (CancelRequested(tk)) break;
     ReadCdRecord(store, store.DataFileHandle, store.Index.Position(i));
     if (store.Cd.VariousArtists) store.Cd.Artist = Text60::From(VariousArtistsText);
-    if (c.OutputToPrinter && WaitForPrinter(tk)) break;
+    if (c.OutputToPrinter && WaitForPrinter(tk, PrintContent::PcText) != PrinterWait::Ready) {
+      break;
+    }
     if (full) {
       PrintCdEntry(c, report);
     } else {

@@ -61,8 +61,8 @@ void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags) {
     if (NamesPrinter(ed.TextFileName)) {
       ShowMessage(tk, "Please align paper to top of form and press a key when ready.");
       if (WaitForKey(tk) == Key::Esc) return;
-      if (WaitForPrinter(tk)) return;
-      TextOutput out = TextOutput::ToPrinter(tk);
+      if (WaitForPrinter(tk, PrintContent::PcText) != PrinterWait::Ready) return;
+      TextOutput out = TextOutput::ToPrinter(tk, PrintContent::PcText);
       WriteBlock(ed, tags, out);
       (void)out.Finish();  // errors on the printer are not reported
       return;

@@ -1,6 +1,7 @@
 // The ncursesw terminal (see ncurses_backend.h). The buffer last handed to curses is kept, so
 // each presentation draws only the runs of cells that changed; a resize or a return from the
-// "too small" notice draws everything again. On a terminal larger than 80 x 25 the screen
+// "too small" notice draws everything again; each update goes to the terminal in one write.
+// On a terminal larger than 80 x 25 the screen
 // stands centred with blanks around it (PlaceScreen), and a mouse event is taken at the
 // screen cell under the pointer; one outside the screen is on nothing of the program's. Input is read without blocking until none is
 // left; waiting happens in ppoll on the terminal, never in a loop. curses waits the escape
@@ -154,6 +155,11 @@ void NcursesBackend::State::Start() {
   mouseinterval(0);
   if (options.handle_signals) signals.SetCrashReset(ResetBytes());
   erase_before_start = EraseBytes();
+  // curses hands its output to the terminal at every cursor movement until the screen has
+  // once been left (endwin) and taken up again; leaving it once here, before anything is
+  // drawn, lets every later update reach the terminal in one write instead of one per run
+  // of changed cells (two dozen for a fresh screen).
+  endwin();
   CheckSize();
 }
 

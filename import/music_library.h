@@ -20,6 +20,9 @@ struct LibraryFolder {
   std::vector<std::string> files;  // full paths, sorted by file name
 };
 
+// Sorts paths by their file names (the last component).
+void SortByFileName(std::vector<std::string>* paths);
+
 // The folders that hold audio files in `dir` (and below it when `recursive`), in the order of
 // their paths. False with *problem set when the folder cannot be read or holds no audio file.
 bool FindAudioFolders(const std::string& dir, bool recursive, std::vector<LibraryFolder>* folders,

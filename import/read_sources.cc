@@ -51,7 +51,7 @@ class WorkList {
     }
     Work& work = items[found->second];
     for (const std::string& file : files) {
-      if (seen_[key].insert(FolderKey(file)).second) work.files.push_back(file);
+      if (seen_[key].insert(fs::path(file).filename().string()).second) work.files.push_back(file);
     }
   }
 
@@ -86,11 +86,7 @@ std::vector<Work> FindWork(const std::vector<std::string>& paths, const SourceOp
       list.items.push_back(work);
     }
   }
-  for (Work& work : list.items) {
-    std::sort(work.files.begin(), work.files.end(), [](const std::string& a, const std::string& b) {
-      return fs::path(a).filename() < fs::path(b).filename();
-    });
-  }
+  for (Work& work : list.items) SortByFileName(&work.files);
   return list.items;
 }
 

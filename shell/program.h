@@ -51,7 +51,8 @@ struct Program {
 
 // The printer that DISCORB_PRINTER names: unset or empty, the default CUPS destination; a
 // value beginning with "/" or ".", that file or device; anything else, that CUPS queue.
-std::unique_ptr<Printer> ChoosePrinter(const char* setting);
+// DISCORB_PRINT_RAW set (and not "0") sends every CUPS job raw, in the PC character set.
+std::unique_ptr<Printer> ChoosePrinter(const char* setting, const char* raw_setting);
 
 // Exit statuses of discorb.
 constexpr int ExitNormal = 0;

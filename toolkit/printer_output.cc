@@ -44,15 +44,32 @@ bool IsCatalogueFile(std::string_view name) {
   return false;
 }
 
-bool WaitForPrinter(Toolkit& tk) {
+std::string PrinterNotReadyText(std::string_view reason) {
+  if (reason.empty()) return std::string(PrinterNotReadyMessage);
+  return "Printer not ready: " + std::string(reason.substr(0, MaxNotReadyReasonLength)) +
+         ". Press any key when fixed.";
+}
+
+std::string PrinterRefusalText(std::string_view reason) {
+  if (reason.empty()) reason = "The printer cannot print this";
+  return std::string(reason.substr(0, MaxRefusalReasonLength)) + ", press any key to continue.";
+}
+
+PrinterWait WaitForPrinter(Toolkit& tk, PrintContent content) {
   for (;;) {
-    if (tk.printer->QueryStatus() == PrinterStatus::Ready) {
+    const PrinterState state = tk.printer->QueryStatus(content);
+    if (state.status == PrinterStatus::Ready) {
       ShowMessage(tk, PrintingMessage);
-      return false;
+      return PrinterWait::Ready;
     }
     Beep(tk);
-    ShowMessage(tk, PrinterNotReadyMessage);
-    if (WaitForKey(tk) == Key::Esc) return true;
+    if (state.status == PrinterStatus::Refused) {
+      ShowMessage(tk, PrinterRefusalText(state.reason));
+      WaitForKey(tk);
+      return PrinterWait::Refused;
+    }
+    ShowMessage(tk, PrinterNotReadyText(state.reason));
+    if (WaitForKey(tk) == Key::Esc) return PrinterWait::GaveUp;
   }
 }
 
@@ -60,6 +77,7 @@ TextOutput::TextOutput(TextOutput&& other) noexcept
     : tk_(other.tk_),
       to_printer_(other.to_printer_),
       file_(std::move(other.file_)),
+      content_(other.content_),
       finished_(other.finished_),
       failure_(other.failure_),
       pending_(std::move(other.pending_)) {
@@ -69,7 +87,9 @@ TextOutput::TextOutput(TextOutput&& other) noexcept
 void TextOutput::Write(std::string_view bytes) {
   if (finished_ || bytes.empty()) return;
   if (to_printer_) {
-    if (!tk_->printer->Write(bytes) && failure_ == Status::Ok) failure_ = Status::OtherError;
+    if (!tk_->printer->Write(bytes, content_) && failure_ == Status::Ok) {
+      failure_ = Status::OtherError;
+    }
     return;
   }
   if (failure_ != Status::Ok) return;
