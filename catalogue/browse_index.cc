@@ -34,11 +34,6 @@ constexpr int RightWindowColumn = 41;
 constexpr int LastCursorColumn = 78;
 constexpr size_t ShownTextLength = 38;
 constexpr int HeadingOffset = 14;
-constexpr char UpArrow = '\x18';
-constexpr char DownArrow = '\x19';
-constexpr uint8_t LeftButton = 1;
-constexpr uint8_t RightButton = 2;
-constexpr int MessageRow = 24;
 
 // What a key or a click asks of the browser.
 enum class Command {
@@ -427,8 +422,8 @@ void DrawBrowsePage(Catalogue& c, BrowseState& s) {
                                         : LastRow);
 
   ClearWorkArea(tk);
-  DrawBox(console, HeadingRow, 0, BottomRow, 39, 0, normal);
-  DrawBox(console, HeadingRow, 40, BottomRow, 79, 0, normal);
+  DrawBox(console, {HeadingRow, 0, BottomRow, 39}, 0, normal);
+  DrawBox(console, {HeadingRow, 40, BottomRow, 79}, 0, normal);
   WriteText(console, HeadingRow, s.ArtistColumn + HeadingOffset, " ARTIST ", heading);
   WriteText(console, HeadingRow, s.TitleColumn + HeadingOffset, " CD TITLE ", heading);
   WriteCentred(tk, 1, CountTitle(c));

@@ -25,11 +25,6 @@ namespace {
 
 using namespace CdScreen;
 
-constexpr int FrameTopRow = 5;
-constexpr int FrameBottomRow = 16;
-constexpr int TrackLineLeft = 5;
-constexpr int TrackLineRight = 74;
-constexpr int MarkColumn = 74;
 
 constexpr std::string_view CommandLine =
     "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder, Enter-add.";
@@ -65,9 +60,9 @@ EditorKey InterpretClick(EditorState& s) {
     s.CursorRow = static_cast<int16_t>(row);
     return {};
   }
-  if (row == FrameTopRow) return {Key::PgUp, false};
-  if (row == FrameBottomRow) return {Key::PgDn, false};
-  if (row == EditorMessageRow) {
+  if (row == TrackFrame.top) return {Key::PgUp, false};
+  if (row == TrackFrame.bottom) return {Key::PgDn, false};
+  if (row == MessageRow) {
     for (const HelpWord& word : HelpWords) {
       if (column >= word.first && column <= word.last) return word.key;
     }

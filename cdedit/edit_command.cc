@@ -40,7 +40,7 @@ constexpr CommandWord CommandWords[] = {
 KeyCode ReadCommandKey(Toolkit& tk) {
   ShowMouseCursor(tk.console);
   KeyCode key = WaitForKey(tk);
-  if (MouseButtons(tk.console) == LeftButton && MouseRow(tk.console) == EditorMessageRow) {
+  if (MouseButtons(tk.console) == LeftButton && MouseRow(tk.console) == MessageRow) {
     const int column = MouseColumn(tk.console);
     for (const CommandWord& word : CommandWords) {
       if (column >= word.first && column <= word.last) key = word.key;

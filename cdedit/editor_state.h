@@ -15,9 +15,6 @@
 
 namespace discorb {
 
-// The message line, whose words the mouse can click, and the button that clicks them.
-constexpr int EditorMessageRow = 24;
-constexpr uint8_t LeftButton = 1;
 
 struct EditorState {
   EditorState(CdEdit& editor, int k, int16_t arrived_by)

@@ -17,7 +17,7 @@ namespace {
 void ShowTermination(Program& p, std::string_view message) {
   ClearScreen(p.console);
   Beep(p.tk);
-  WriteTextMono(p.console, 0, 0, message, false, false, false, false);
+  WriteTextMono(p.console, 0, 0, message, MonoStyle{});
   p.termination_message = std::string(message);
 }
 

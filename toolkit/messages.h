@@ -7,6 +7,9 @@
 
 namespace discorb {
 
+// Row 24 of the screen: every help line, prompt and message of the program.
+constexpr int MessageRow = 24;
+
 void ShowMessage(Toolkit& tk, std::string_view text);
 void Beep(Toolkit& tk);
 // Waits for a keystroke or a single-button click (left = Enter, right = Esc) and returns its

@@ -28,7 +28,6 @@ constexpr std::string_view OutOfMemoryMessage = "Out of memory";
 constexpr std::string_view FileCutMessage =
     "File too large, only the first part is shown, press any key to continue.";
 constexpr int PercentageColumn = 75;
-constexpr uint8_t LeftButton = 1;
 constexpr uint8_t CarriageReturn = 13;
 constexpr uint8_t LineFeed = 10;
 
@@ -59,7 +58,7 @@ void AddShownChar(std::string& line, uint8_t c) {
 
 void ShowViewerPage(ViewerState& v, int page) {
   v.ViewerPage = page;
-  ClearWindow(v.tk.console, 1, 1, ViewerPageLines, ViewerTextColumns, v.tk.colours.NormalColour);
+  ClearWindow(v.tk.console, {1, 1, ViewerPageLines, ViewerTextColumns}, v.tk.colours.NormalColour);
   const uint8_t* bytes = v.tk.viewer_buffer.data();
   const size_t from = v.PageStarts[static_cast<size_t>(page)];
   const size_t to = v.PageStarts[static_cast<size_t>(page + 1)] - 1;
@@ -150,7 +149,7 @@ KeyCode NextViewerKey(Toolkit& tk) {
   Console& console = tk.console;
   ShowMouseCursor(console);
   KeyCode key = WaitForKey(tk);
-  if (MouseButtons(console) == LeftButton && MouseRow(console) == 24) {
+  if (MouseButtons(console) == LeftButton && MouseRow(console) == MessageRow) {
     key = HelpWordAt(MouseColumn(console));
   }
   HideMouseCursor(console);
@@ -218,7 +217,7 @@ Outcome ActOnViewerKey(ViewerState& v, KeyCode key, std::string_view file_name) 
 
 void DrawViewerScreen(ViewerState& v) {
   Toolkit& tk = v.tk;
-  DrawBox(tk.console, 0, 0, 24, 79, 0, tk.colours.NormalColour);
+  DrawBox(tk.console, {0, 0, 24, 79}, 0, tk.colours.NormalColour);
   WriteText(tk.console, 0, 0, ProgramBanner, tk.colours.BannerColour);
   ShowMessage(tk, HelpLine);
 }
@@ -261,7 +260,8 @@ void ViewTextFile(Toolkit& tk, std::string_view file_name) {
 void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
   Toolkit& tk = viewer.tk;
   ShowCursor(tk.console);
-  if (!ReportFileError(tk, OpenFile(tk.files, file_name, ReadOnlyAccess, &viewer.handle), file_name)) {
+  const FileStatus opened = OpenFile(tk.files, file_name, ReadOnlyAccess, &viewer.handle);
+  if (!ReportFileError(tk, opened, file_name)) {
     HideCursor(tk.console);
     return;
   }

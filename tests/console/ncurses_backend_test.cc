@@ -96,7 +96,7 @@ class NcursesBackendTest : public ::testing::Test {
 TEST_F(NcursesBackendTest, DrawsCellsAsUnicodeWithColours) {
   NcursesBackend backend(pty.Options());
   Console console(backend);
-  DrawBox(console, 1, 1, 3, 10, 1, TextColour{14, 1, false});
+  DrawBox(console, {1, 1, 3, 10}, 1, TextColour{14, 1, false});
   WriteText(console, 2, 3, "Caf\x82", TextColour{15, 4, false});
   backend.Present(console.screen);
   const std::string output = pty.Output();
