@@ -78,7 +78,7 @@ void Optimize(FileSystem& fs, benchmark::State& state) {
   OptimizeDataFile(program.catalogue);
   state.PauseTiming();
   if (program.store.Index.Position(2) != Full().sizes[0]) state.SkipWithError("not rewritten");
-  (void)CloseFile(program.files, program.store.DataFileHandle);  // only the timing matters
+  (void)program.store.DataFileHandle.Close();  // only the timing matters
   state.ResumeTiming();
 }
 

@@ -219,7 +219,7 @@ void BM_ViewerOpeningPass(benchmark::State& state) {
     const auto start = Clock::now();
     const FileStatus status = BuildBlockOffsets(viewer);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    static_cast<void>(CloseFile(tk.files, viewer.handle));
+    static_cast<void>(viewer.handle.Close());
     if (status != Status::Ok) {
       state.SkipWithError("the opening pass failed");
       return;

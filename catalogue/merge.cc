@@ -15,14 +15,10 @@ namespace discorb {
 
 namespace {
 
-// Opens a merge file for reading; on failure the user is told, naming the file.
-bool OpenMergeFile(Catalogue& c, std::string_view name, FileHandle* handle) {
-  return ReportFileError(c.tk, OpenFile(c.store.files, name, ReadOnlyAccess, handle), name);
-}
-
-void CloseMergeFile(Catalogue& c, FileHandle& handle) {
-  (void)CloseFile(c.store.files, handle);  // only read
-  handle = NoFile;
+// Opens a merge file for reading; on failure the user is told, naming the file. The merge
+// files are only read: closing them loses nothing.
+bool OpenMergeFile(Catalogue& c, std::string_view name, ScopedFile* file) {
+  return ReportFileError(c.tk, OpenFile(c.store.files, name, ReadOnlyAccess, file), name);
 }
 
 void Refuse(Catalogue& c, std::string_view message) {
@@ -125,26 +121,21 @@ void MergeCatalogues(Catalogue& c) {
   const bool denied = AccessDenied(c.tk);
   if (full || denied) return;
 
-  FileHandle merge_index = NoFile;
-  FileHandle merge_data = NoFile;
+  ScopedFile merge_index;
+  ScopedFile merge_data;
   if (!OpenMergeFile(c, MergeIndexFileName, &merge_index)) return;
-  if (!OpenMergeFile(c, MergeDataFileName, &merge_data)) return CloseMergeFile(c, merge_index);
+  if (!OpenMergeFile(c, MergeDataFileName, &merge_data)) return;
 
   if (!ReadMergeHeader(store, merge_index)) {
-    Refuse(c, "Incompatible merge index, merge impossible. Press any key to continue.");
-    CloseMergeFile(c, merge_index);
-    return CloseMergeFile(c, merge_data);
+    return Refuse(c, "Incompatible merge index, merge impossible. Press any key to continue.");
   }
   ShowMessage(c.tk, "Please wait, merging catalogs.");
   const int n = ReadMergePositions(store, merge_index, IndexCapacity - store.Index.IndexCount);
-  CloseMergeFile(c, merge_index);
-  if (n == 0) {
-    Refuse(c, "No cds to merge, press any key to continue.");
-    return CloseMergeFile(c, merge_data);
-  }
+  (void)merge_index.Close();
+  if (n == 0) return Refuse(c, "No cds to merge, press any key to continue.");
 
   const int passed_over = CopyMergedCds(c, merge_data, n);
-  CloseMergeFile(c, merge_data);
+  (void)merge_data.Close();
   SortIndex(store, store.Index.SortedByArtist);
   ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
   TellPassedOver(c, passed_over);

@@ -43,11 +43,13 @@ void PrinterControl(Catalogue& c) {
   ClearTextRow(tk, ControlRow);
   ClearText(text);
   if (EditField(tk, text, ControlRow, 10, 69, true).accepted && AskYesNo(tk, "Send string")) {
-    if (WaitForPrinter(tk)) {
+    // A printer that cannot take control codes has said so already.
+    const PrinterWait wait = WaitForPrinter(tk, PrintContent::Control);
+    if (wait == PrinterWait::GaveUp) {
       ShowMessage(tk, "String not sent due to printer error, press any key to continue.");
       WaitForKey(tk);
-    } else {
-      TextOutput out = TextOutput::ToPrinter(tk);
+    } else if (wait == PrinterWait::Ready) {
+      TextOutput out = TextOutput::ToPrinter(tk, PrintContent::Control);
       out.Write(text.View());
     }
   }

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cdedit/paste_tracks.h"
 #include "toolkit/field_editors.h"
@@ -71,22 +72,22 @@ std::optional<TextOutput> OpenReportOutput(Catalogue& c) {
   if (c.OutputToPrinter) {
     ShowMessage(tk, "Please align paper to top of form and press a key when ready.");
     if (WaitForKey(tk) == Key::Esc) return std::nullopt;
-    return TextOutput::ToPrinter(tk);
+    return TextOutput::ToPrinter(tk, PrintContent::PcText);
   }
-  FileHandle handle = NoFile;
+  ScopedFile file;
   const FileStatus created = IsCatalogueFile(name)
                                  ? Status::AccessDenied
-                                 : CreateFile(tk.files, name, FileAttributes{}, &handle);
+                                 : CreateFile(tk.files, name, FileAttributes{}, &file);
   if (!ReportFileError(tk, created, name)) return std::nullopt;
   ShowMessage(tk, "Writing text to " + name);
-  return TextOutput::ToFile(tk, handle);
+  return TextOutput::ToFile(tk, std::move(file));
 }
 
 }  // namespace
 
 void PrintPageHeader(Catalogue& c, Report& report) {
   if (report.GaveUp) return;
-  if (c.OutputToPrinter && WaitForPrinter(c.tk)) {
+  if (c.OutputToPrinter && WaitForPrinter(c.tk, PrintContent::PcText) != PrinterWait::Ready) {
     report.GaveUp = true;
     return;
   }
@@ -156,7 +157,9 @@ bool PrintCatalogueReport(Catalogue& c, bool full) {
     if (CancelRequested(tk)) break;
     ReadCdRecord(store, store.DataFileHandle, store.Index.Position(i));
     if (store.Cd.VariousArtists) store.Cd.Artist = Text60::From(VariousArtistsText);
-    if (c.OutputToPrinter && WaitForPrinter(tk)) break;
+    if (c.OutputToPrinter && WaitForPrinter(tk, PrintContent::PcText) != PrinterWait::Ready) {
+      break;
+    }
     if (full) {
       PrintCdEntry(c, report);
     } else {

@@ -2,6 +2,8 @@
 // index again, showing its heading and first ten tracks; every CD the user takes back is
 // added to the index, which is then sorted and written. The file itself is only read, so a
 // CD brought back keeps its entry and is skipped later because its offset is in the index.
+// When the program is told to end (SIGTERM, SIGHUP) during the walk, the CDs taken back so
+// far are written as at the walk's end.
 #include "catalogue/catalogue.h"
 #include "store/deleted_reader.h"
 #include "toolkit/field_editors.h"
@@ -33,6 +35,14 @@ bool OfferDeletedCd(Catalogue& c) {
   return true;
 }
 
+void WriteUndeletedIndex(Catalogue& c) {
+  Store& store = c.store;
+  ShowMessage(c.tk, "Please wait, sorting index ...");
+  SortIndex(store, store.Index.SortedByArtist);
+  // A failed write leaves the old index file; FileResult says why.
+  ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
+}
+
 }  // namespace
 
 void UndeleteCds(Catalogue& c) {
@@ -43,19 +53,22 @@ void UndeleteCds(Catalogue& c) {
   if (full || denied) return;
 
   if (OpenDeletedFile(store) == Status::Ok) {
-    while (ReadDeletedPosition(store)) {
-      if (InIndex(store, store.ScanPosition)) continue;
-      if (IndexIsFull(store)) break;  // it says so; the walk ends
-      if (OfferDeletedCd(c)) undeleted = true;
+    try {
+      while (ReadDeletedPosition(store)) {
+        if (InIndex(store, store.ScanPosition)) continue;
+        if (IndexIsFull(store)) break;  // it says so; the walk ends
+        if (OfferDeletedCd(c)) undeleted = true;
+      }
+    } catch (const TerminationRequested&) {
+      CloseDeletedFile(store);
+      if (undeleted) WriteUndeletedIndex(c);
+      throw;
     }
     CloseDeletedFile(store);
   }
 
   if (undeleted) {
-    ShowMessage(c.tk, "Please wait, sorting index ...");
-    SortIndex(store, store.Index.SortedByArtist);
-    // A failed write leaves the old index file.
-    ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
+    WriteUndeletedIndex(c);
   } else {
     Beep(c.tk);
     ShowMessage(c.tk, "No cds to undelete, press any key to continue.");

@@ -5,7 +5,10 @@
 // with Alt+E, edits the CD. The CD is read from the data file at entry and worked on in
 // memory; when the editor is left a changed CD is appended to the data file as a new copy
 // and its index entry pointed at it, and a CD whose tracks were all deleted is dropped
-// instead: its stored record goes to "deleted.dat" and the browser removes it from the index. F2 past the last match and F3 before
+// instead: its stored record goes to "deleted.dat" and the browser removes it from the index.
+// When the program is told to end (SIGTERM, SIGHUP) the editor is left as Esc leaves it, a
+// command being typed finished as accepted, except that tagged tracks are not pasted: the
+// changed CD is written before the program ends. F2 past the last match and F3 before
 // the first hand the browser a request for the neighbouring CD.
 #include <algorithm>
 #include <string>
@@ -22,31 +25,7 @@ namespace {
 
 using namespace CdScreen;
 
-constexpr int FrameTopRow = 5;
-constexpr int FrameBottomRow = 16;
-constexpr int TrackLineLeft = 5;
-constexpr int TrackLineRight = 74;
-constexpr int MarkColumn = 74;
 
-constexpr std::string_view CommandLine =
-    "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder, Enter-add.";
-
-// A key as the editor acts on it: its scan code and whether Alt was held.
-struct EditorKey {
-  KeyCode key = Key::None;
-  bool alt = false;
-};
-
-// The words of the help line and the keys they stand for when clicked.
-struct HelpWord {
-  int first, last;
-  EditorKey key;
-};
-constexpr HelpWord HelpWords[] = {
-    {2, 8, {Key::F2, false}},     {10, 16, {Key::F3, false}},  {18, 26, {Key::Space, false}},
-    {28, 43, {Key::Space, true}}, {45, 53, {Key::Del, false}}, {55, 64, {Key::E, true}},
-    {66, 78, {Key::Enter, false}},
-};
 
 // A left click by where it landed: on a track line it selects that track, or opens its
 // lyrics when it already was the current one; on the frame it turns the page; on the help
@@ -62,13 +41,9 @@ EditorKey InterpretClick(EditorState& s) {
     s.CursorRow = static_cast<int16_t>(row);
     return {};
   }
-  if (row == FrameTopRow) return {Key::PgUp, false};
-  if (row == FrameBottomRow) return {Key::PgDn, false};
-  if (row == EditorMessageRow) {
-    for (const HelpWord& word : HelpWords) {
-      if (column >= word.first && column <= word.last) return word.key;
-    }
-  }
+  if (row == TrackFrame.top) return {Key::PgUp, false};
+  if (row == TrackFrame.bottom) return {Key::PgDn, false};
+  if (row == MessageRow) return HelpWordAt(EditorHelpWords, column, EditorKey{});
   return {};
 }
 
@@ -117,7 +92,6 @@ void RunEditCommand(EditorState& s) {
     ShowEditorHelp(s);
     return;
   }
-  ShowMessage(s.ed.tk, CommandLine);
   const bool was_moving = s.Moving;
   EditCommand(s);
   if (s.Moving && !was_moving) StartMove(s);
@@ -272,7 +246,7 @@ void DropEmptyCd(EditorState& s) {
   ShowMessage(ed.tk, "Deleting empty cd.");
   const FileStatus status = AppendDeletedPosition(store, store.Index.Position(s.index_number));
   if (status == Status::Ok) {
-    ed.CdWasDeleted = true;
+    s.CdWasDeleted = true;
     return;
   }
   RestoreIndexEntry(store, s.index_number);
@@ -298,31 +272,46 @@ void WriteChangedCd(EditorState& s) {
   store.Index.IndexChanged = true;
 }
 
-void LeaveEditor(EditorState& s) {
+// Leaves the editor; `ending` when the program is to end, which pastes nothing. Returns
+// whether it is to end (also when that was noticed while pasting).
+bool LeaveEditor(EditorState& s, bool ending) {
   // The text cursor belongs to the editor's track lines; the screens after it have none.
   HideCursor(s.ed.tk.console);
   if (s.Moving) CancelMove(s);
-  if (AnyTrackTagged(s)) PasteTaggedTracks(s.ed, s.Tags);
+  if (!ending && AnyTrackTagged(s)) {
+    try {
+      PasteTaggedTracks(s.ed, s.Tags);
+    } catch (const TerminationRequested&) {
+      ending = true;
+    }
+  }
   if (s.Changed) WriteChangedCd(s);
+  return ending;
 }
 
 }  // namespace
 
-void EditCd(CdEdit& ed, int k, int16_t& move_request) {
-  EditorState s(ed, k, move_request);
-  ed.CdWasDeleted = false;
+EditorHandOver EditCd(CdEdit& ed, int k, int16_t arrived_by) {
+  EditorState s(ed, k, arrived_by);
   ReadCdRecord(ed.store, ed.store.DataFileHandle, ed.store.Index.Position(k));
   s.LastPage = LastPageOf(s);
   ShowEditorScreen(s);
   PlaceCursorAtEntry(s);
   ShowEditorPage(s);
   ShowCurrentTrack(s);
-  while (!ActOnKey(s, ReadEditorKey(s))) {
-    s.CurrentTrack = static_cast<int16_t>(TracksPerPage * s.PageNumber + s.CursorRow -
-                                          FirstTrackRow + 1);
-    ShowCurrentTrack(s);
+  bool ending = false;
+  try {
+    while (!ActOnKey(s, ReadEditorKey(s))) {
+      s.CurrentTrack = static_cast<int16_t>(TracksPerPage * s.PageNumber + s.CursorRow -
+                                            FirstTrackRow + 1);
+      ShowCurrentTrack(s);
+    }
+  } catch (const TerminationRequested&) {
+    ending = true;
   }
-  LeaveEditor(s);
+  // At the end of the program no other CD is opened; the browser's next wait ends it.
+  if (LeaveEditor(s, ending)) s.MoveRequest = 0;
+  return {s.MoveRequest, s.CdWasDeleted, s.IndexNeedsSort};
 }
 
 }  // namespace discorb

@@ -12,19 +12,35 @@
 #include <cstdint>
 
 #include "cdedit/cdedit.h"
+#include "toolkit/help_line.h"
 
 namespace discorb {
 
-// The message line, whose words the mouse can click, and the button that clicks them.
-constexpr int EditorMessageRow = 24;
-constexpr uint8_t LeftButton = 1;
+
+// A key as the editor acts on it: its scan code and whether Alt was held.
+struct EditorKey {
+  KeyCode key = Key::None;
+  bool alt = false;
+};
+
+// The editor's help line; a click on a word is its key.
+inline constexpr HelpWord<EditorKey> EditorHelpWords[] = {
+    {"F2-next", {Key::F2, false}},           {"F3-prev", {Key::F3, false}},
+    {"Space-tag", {Key::Space, false}},      {"Alt+Space-invert", {Key::Space, true}},
+    {"Del-clear", {Key::Del, false}},        {"Alt+e-edit", {Key::E, true}},
+    {"Enter-lyrics", {Key::Enter, false}},
+};
 
 struct EditorState {
-  EditorState(CdEdit& editor, int k, int16_t& request)
-      : ed(editor), index_number(k), MoveRequest(request) {}
+  EditorState(CdEdit& editor, int k, int16_t arrived_by)
+      : ed(editor), index_number(k), MoveRequest(arrived_by) {}
   CdEdit& ed;
   int index_number;  // of the CD in the index, 1..IndexCount
-  int16_t& MoveRequest;
+  // The hand-over to the browser (EditorHandOver), built up while the editor runs. The
+  // request starts as the one that opened the editor.
+  int16_t MoveRequest;
+  bool CdWasDeleted = false;
+  bool IndexNeedsSort = false;
 
   int16_t CurrentTrack = 1;
   int16_t PageNumber = 0;

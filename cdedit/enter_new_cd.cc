@@ -6,6 +6,10 @@
 // data file and only when that succeeded does an index entry point at it and the index
 // file get rewritten. Leaving at the artist, the title or the first track name stores
 // nothing. EnterTracks is also the CD editor's command for adding tracks.
+//
+// When the program is told to end (SIGTERM, SIGHUP) during the entry, the field being typed
+// counts as accepted, and a CD whose artist, title and code are complete is stored with the
+// tracks entered so far and the comment as it stands, as ending the entry there would.
 #include <string>
 
 #include "cdedit/cdedit.h"
@@ -134,9 +138,14 @@ void EnterNewCd(CdEdit& ed) {
   if (!EnterArtist(ed)) return;
   if (!EnterTitle(ed)) return;
   EnterUniqueCode(ed);
-  EnterTracks(ed);
-  if (ed.store.TrackCount == 0) return;
-  EnterComment(ed);
+  try {
+    EnterTracks(ed);
+    if (ed.store.TrackCount == 0) return;
+    EnterComment(ed);
+  } catch (const TerminationRequested&) {
+    StoreNewCd(ed);
+    throw;
+  }
   StoreNewCd(ed);
 }
 

@@ -1,6 +1,7 @@
 // The ncursesw terminal (see ncurses_backend.h). The buffer last handed to curses is kept, so
 // each presentation draws only the runs of cells that changed; a resize or a return from the
-// "too small" notice draws everything again. On a terminal larger than 80 x 25 the screen
+// "too small" notice draws everything again; each update goes to the terminal in one write.
+// On a terminal larger than 80 x 25 the screen
 // stands centred with blanks around it (PlaceScreen), and a mouse event is taken at the
 // screen cell under the pointer; one outside the screen is on nothing of the program's. Input is read without blocking until none is
 // left; waiting happens in ppoll on the terminal, never in a loop. curses waits the escape
@@ -79,6 +80,8 @@ struct NcursesBackend::State {
   termios original_mode{};
   bool have_mode = false;
   TerminalSignals signals;
+  bool terminal_gone = false;        // the input reported a hang-up
+  bool termination_noticed = false;  // a wait has thrown TerminationRequested already
 
   // Curses colours and attributes of each attribute byte.
   std::array<attr_t, 256> attributes{};
@@ -116,6 +119,8 @@ struct NcursesBackend::State {
   void TakeMouse();
   void NoteOutputBeforeStart(std::string_view bytes);
   std::string EraseBytes() const;
+  // Throws TerminationRequested when a termination signal has arrived or the terminal is gone.
+  void NoticeTermination();
   void Stop();
 };
 
@@ -150,6 +155,11 @@ void NcursesBackend::State::Start() {
   mouseinterval(0);
   if (options.handle_signals) signals.SetCrashReset(ResetBytes());
   erase_before_start = EraseBytes();
+  // curses hands its output to the terminal at every cursor movement until the screen has
+  // once been left (endwin) and taken up again; leaving it once here, before anything is
+  // drawn, lets every later update reach the terminal in one write instead of one per run
+  // of changed cells (two dozen for a fresh screen).
+  endwin();
   CheckSize();
 }
 
@@ -409,20 +419,29 @@ void NcursesBackend::PollInput(const Screen& screen, bool wait, std::deque<KeySt
     return;
   }
   Present(screen);
+  // A signal held back while the program was busy (saving, or running a child) counts
+  // before any key that came meanwhile.
+  if (wait) s.NoticeTermination();
   s.ReadAvailable();
   bool moved = s.queue.Deliver(wait, keys, mouse);
   while (wait && !moved) {
-    if (const int signal_number = s.signals.Requested(); signal_number != 0) {
-      Restore();
-      throw TerminationRequested{signal_number};
-    }
     if (s.signals.WaitReadable(fileno(s.in())) == TerminalSignals::Wait::Closed) {
-      Restore();
-      throw TerminationRequested{SIGHUP};
+      s.terminal_gone = true;
     }
+    s.NoticeTermination();
     s.ReadAvailable();
     moved = s.queue.Deliver(true, keys, mouse);
   }
+}
+
+void NcursesBackend::State::NoticeTermination() {
+  signals.TakeHeld();
+  int signal_number = signals.Requested();
+  if (signal_number == 0 && terminal_gone) signal_number = SIGHUP;
+  if (signal_number == 0) return;
+  const bool first = !termination_noticed;
+  termination_noticed = true;
+  throw TerminationRequested{signal_number, first};
 }
 
 bool NcursesBackend::MousePresent() {

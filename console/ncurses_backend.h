@@ -9,7 +9,8 @@
 // ..." does not stay behind on the shell's screen.
 // A terminal smaller than 80 x 25 shows a notice instead, and input waits until it is large
 // enough. SIGTERM, SIGHUP and SIGINT end the program at its next input wait
-// (TerminationRequested), with the terminal restored.
+// (TerminationRequested); the terminal stays as it is until the program restores it, once the
+// screens have finished what they had in hand.
 #pragma once
 
 #include <cstdio>

@@ -15,6 +15,10 @@ namespace discorb {
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 
+// The PC character set's arrows, which mark that a list goes on above or below.
+constexpr char UpArrow = '\x18';
+constexpr char DownArrow = '\x19';
+
 struct Cell {
   uint8_t character = ' ';
   uint8_t attribute = 0x07;

@@ -19,11 +19,16 @@ struct MouseState {
   uint8_t buttons = 0;
 };
 
-// Thrown out of an input wait when SIGTERM or SIGHUP arrived; the program entry catches it,
-// restores the terminal and ends. Not derived from std::exception on purpose, so that the
-// "Program terminated due to error." handler does not take it.
+// Thrown out of every input wait once SIGTERM, SIGHUP or SIGINT has arrived (or the terminal
+// has gone away, which counts as SIGHUP). The screens with work in hand catch it and finish
+// that work as the user's way out of them would, asking nothing (a field being typed counts
+// as accepted: first_notice is set only on the wait that noticed the signal, the one the
+// user was typing at); the program entry then closes the catalogue, restores the terminal
+// and ends with 128 + the signal number. Not derived from std::exception on purpose, so
+// that the "Program terminated due to error." handler does not take it.
 struct TerminationRequested {
   int signal_number;
+  bool first_notice = false;
 };
 
 class TerminalBackend {

@@ -6,7 +6,10 @@
 // without waiting, so that the dialogues can see where the click was. Events scripted while
 // type-ahead is on arrive on any poll, as keys typed while the program was busy.
 // When the program waits and the script has run dry, TestScriptRanDry is thrown: the test
-// fails instead of hanging.
+// fails instead of hanging. A scripted signal (SIGTERM, SIGHUP) arrives once everything
+// scripted before it has been handed over: from then on every wait throws
+// TerminationRequested, as the real terminal's waits do, and what was scripted after it is
+// never delivered.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +42,8 @@ class TestBackend : public TerminalBackend {
   // While on, what is scripted reaches the program on any poll, even one that does not wait.
   void SetTypeAhead(bool on) { type_ahead_ = on; }
   void SetMousePresent(bool present) { mouse_present_ = present; }
+  // The signal arrives after the events scripted so far.
+  void Signal(int signal_number);
 
   const std::string& StandardOutput() const { return standard_output_; }
   int BellCount() const { return bells_; }
@@ -55,6 +60,10 @@ class TestBackend : public TerminalBackend {
 
  private:
   InputQueue script_{true};
+  size_t scripted_ = 0;  // events scripted so far
+  int signal_ = 0;
+  size_t signal_after_ = 0;  // events to hand over before the signal
+  bool signal_noticed_ = false;
   bool type_ahead_ = false;
   bool mouse_present_ = true;
   std::string standard_output_;

@@ -59,6 +59,8 @@ class FileSystem {
   virtual int Stat(const std::string& path, HostFileInfo* info) = 0;
   // The names in a directory ("." for the current one), without "." and "..".
   virtual int ListDirectory(const std::string& path, std::vector<std::string>* names) = 0;
+  // Makes a directory (EEXIST when the name is taken).
+  virtual int MakeDirectory(const std::string& path) = 0;
   // Makes sure a rename inside the directory survives a crash (fsync of the directory).
   virtual int SyncDirectory(const std::string& path) = 0;
 };

@@ -157,6 +157,14 @@ void MemoryFileSystem::HoldForeignLock(const std::string& path, bool held) {
   }
 }
 
+void MemoryFileSystem::CloseAllHandles() {
+  for (auto& [handle, file] : handles_) {
+    if (file.node->locked_by == handle) file.node->locked_by = -1;
+  }
+  handles_.clear();
+  directory_locks_.clear();
+}
+
 void MemoryFileSystem::DropUnsyncedData() {
   handles_.clear();
   directory_locks_.clear();
@@ -391,6 +399,17 @@ int MemoryFileSystem::ListDirectory(const std::string& path, std::vector<std::st
   for (const auto& [file, node] : files_) add_child(file);
   for (const auto& dir : directories_) add_child(dir);
   std::sort(names->begin(), names->end());
+  return 0;
+}
+
+int MemoryFileSystem::MakeDirectory(const std::string& path) {
+  std::string normalized = Normalize(path);
+  if (int error = TakeFault("mkdir", normalized)) return error;
+  if (int error = CheckParent(normalized)) return error;
+  if (files_.count(normalized) || IsDirectory(normalized)) return EEXIST;
+  if (DirectoryReadOnly(normalized)) return EACCES;
+  directories_.insert(normalized);
+  Record("mkdir " + normalized);
   return 0;
 }
 

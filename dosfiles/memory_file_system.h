@@ -75,6 +75,9 @@ class MemoryFileSystem : public FileSystem {
   // directory changes (creations, removals, renames) since the directory's last
   // SyncDirectory. Every handle is closed.
   void DropUnsyncedData();
+  // A process killed: every handle is closed and every lock let go, without a log entry;
+  // what was written stays.
+  void CloseAllHandles();
 
   // --- FileSystem ---
   int Create(const std::string& path, HostHandle* handle) override;
@@ -92,6 +95,7 @@ class MemoryFileSystem : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int Stat(const std::string& path, HostFileInfo* info) override;
   int ListDirectory(const std::string& path, std::vector<std::string>* names) override;
+  int MakeDirectory(const std::string& path) override;
   int SyncDirectory(const std::string& path) override;
 
  private:

@@ -1,8 +1,5 @@
-// Entry of discorb-export: goes to the catalogue's directory and writes the catalogue to
+// Entry of discorb-export: reads the catalogue in the directory it is given and writes it to
 // standard output.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -75,13 +72,13 @@ int main(int argc, char** argv) {
     return discorb::RefuseArguments(CommandLine, "unexpected argument " + parsed.operands.front(),
                                     std::cerr);
   }
-  if (chdir(options.dir.c_str()) != 0) {
+  discorb::PosixFileSystem file_system(options.dir);
+  if (file_system.RootError() != 0) {
     std::cerr << discorb::MissingDataMessage << "\ndiscorb-export: cannot use the directory "
-              << options.dir << " (" << std::strerror(errno) << ")\n";
+              << options.dir << " (" << std::strerror(file_system.RootError()) << ")\n";
     return discorb::ExportFailed;
   }
   std::ios::sync_with_stdio(false);
-  discorb::PosixFileSystem file_system;
   discorb::FileServices files(file_system);
   discorb::Store store(files);
   try {

@@ -5,16 +5,20 @@
 // written only with the imported CDs, so that a refused import writes nothing.
 #include "import/import_cds.h"
 
+#include <cctype>
 #include <cstdio>
+#include <set>
 
 #include "dosfiles/cp437.h"
 #include "import/imported_cd.h"
+#include "store/file_names.h"
 
 namespace discorb {
 
 namespace {
 
 constexpr std::string_view Program = "discorb-import: ";
+constexpr std::string_view LyricsDirectory = "lyrics";
 
 std::string StatusText(FileStatus status) {
   switch (status) {
@@ -38,7 +42,8 @@ int OpenForImport(Store& store, const ImportOptions& options, std::ostream& err)
       FindFirstFile(store.files, DataFileName, FileAttributes{}, &entry) != Status::Ok) {
     return ImportOk;  // no catalogue yet: a dry run creates none
   }
-  switch (LoadCatalogue(store)) {
+  FileStatus failure = Status::Ok;
+  switch (LoadCatalogue(store, &failure)) {
     case CatalogueState::CatalogueOpen:
       return ImportOk;
     case CatalogueState::IndexMissing: {
@@ -57,7 +62,7 @@ int OpenForImport(Store& store, const ImportOptions& options, std::ostream& err)
       break;
   }
   err << Program << "the catalogue in " << options.dir << " cannot be opened ("
-      << StatusText(store.files.FileResult) << "); nothing was imported.\n";
+      << StatusText(failure) << "); nothing was imported.\n";
   return ImportFailed;
 }
 
@@ -147,6 +152,88 @@ bool AssignCodes(Store& store, std::vector<ImportedCd>& cds, const ImportOptions
   return true;
 }
 
+// The text of a lyric file: the lyrics in UTF-8 (which discorb's viewer shows), each line
+// ended by CR LF as discorb ends the lines of the files it writes.
+std::string LyricFileText(const std::string& lyrics) {
+  std::string text;
+  for (size_t i = 0; i < lyrics.size(); ++i) {
+    if (lyrics[i] == '\r' || lyrics[i] == '\n') {
+      if (lyrics[i] == '\r' && i + 1 < lyrics.size() && lyrics[i + 1] == '\n') ++i;
+      text += "\r\n";
+    } else {
+      text += lyrics[i];
+    }
+  }
+  return text + "\r\n";
+}
+
+FileStatus WriteNewFile(Store& store, const std::string& file_name, const std::string& text) {
+  ScopedFile file;
+  FileStatus status = CreateNewFile(store.files, LyricsDirectory, file_name, &file);
+  if (status != Status::Ok) return status;
+  size_t done = 0;
+  status = WriteFile(store.files, file, text.data(), text.size(), &done);
+  if (status == Status::Ok) status = FlushFile(store.files, file);
+  const FileStatus closed = file.Close();
+  return status != Status::Ok ? status : closed;
+}
+
+void RemoveFiles(Store& store, const std::vector<std::string>& names) {
+  for (const std::string& name : names) (void)DeleteFile(store.files, name);  // best effort
+}
+
+std::string Folded(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// The names in the lyrics directory, in capitals (DOS names are case-blind), made when it is
+// missing. One listing serves the whole run, so that adding many lyric files does not list
+// the directory for each.
+FileStatus LyricNamesTaken(Store& store, std::set<std::string>* taken) {
+  std::vector<std::string> names;
+  FileStatus status = ListDirectoryNames(store.files, LyricsDirectory, &names);
+  if (status == Status::FileNotFound || status == Status::PathNotFound) {
+    status = CreateDirectory(store.files, LyricsDirectory);
+  }
+  for (const std::string& name : names) taken->insert(Folded(name));
+  return status;
+}
+
+// Writes the lyric files of every track that has lyrics and sets its lyric mark. A file that
+// is there already (another CD's, or left from a deleted one) is left as it is, with a
+// warning. On a failure the files written so far are removed and the status returned.
+FileStatus WriteLyricFiles(Store& store, std::vector<ImportedCd>& cds, std::ostream& err,
+                           std::vector<std::string>* written) {
+  std::set<std::string> taken;
+  bool listed = false;
+  for (ImportedCd& cd : cds) {
+    for (size_t i = 0; i < cd.lyrics.size() && i < static_cast<size_t>(cd.track_count); ++i) {
+      if (cd.lyrics[i].empty()) continue;
+      const int track = static_cast<int>(i) + 1;
+      if (!listed) {
+        if (FileStatus status = LyricNamesTaken(store, &taken); status != Status::Ok) return status;
+        listed = true;
+      }
+      const std::string name = LyricFileName(track, cd.cd.Code, "lyr");
+      const std::string file_name = name.substr(name.rfind('\\') + 1);
+      if (!taken.insert(Folded(file_name)).second) {
+        err << Program << cd.source << ": " << name
+            << " is there already and is left as it is; the track's lyrics were not written\n";
+      } else if (FileStatus status = WriteNewFile(store, file_name, LyricFileText(cd.lyrics[i]));
+                 status != Status::Ok) {
+        (void)DeleteFile(store.files, name);
+        RemoveFiles(store, *written);
+        return status;
+      } else {
+        written->push_back(name);
+      }
+      cd.cd.Track(track).HasLyrics = true;
+    }
+  }
+  return Status::Ok;
+}
+
 // Appends every record and adds its entry; on a failure the data file is cut back to
 // `start` and the index restored, and the status is returned.
 FileStatus AppendAll(Store& store, std::vector<ImportedCd>& cds, uint32_t start,
@@ -187,13 +274,19 @@ int AddCds(Store& store, std::vector<ImportedCd>& cds, const ImportOptions& opti
   int64_t end = 0;
   FileStatus status = SeekFile(store.files, store.DataFileHandle, 0, 2, &end);
   std::vector<uint32_t> offsets;
-  if (status == Status::Ok) status = AppendAll(store, cds, static_cast<uint32_t>(end), &offsets);
+  std::vector<std::string> lyric_files;
+  if (status == Status::Ok) status = WriteLyricFiles(store, cds, err, &lyric_files);
+  if (status == Status::Ok) {
+    status = AppendAll(store, cds, static_cast<uint32_t>(end), &offsets);
+    if (status != Status::Ok) RemoveFiles(store, lyric_files);
+  }
   if (status == Status::Ok) {
     SortIndex(store, store.Index.SortedByArtist);
     status = WriteIndexFile(store);
     if (status != Status::Ok) {
-      // The old index file is still in place; the new records go again.
+      // The old index file is still in place; the new records and lyric files go again.
       (void)TruncateFile(store.files, store.DataFileHandle, static_cast<uint64_t>(end));
+      RemoveFiles(store, lyric_files);
     }
   }
   if (status != Status::Ok) {
@@ -246,6 +339,9 @@ void DescribeCd(const ImportedCd& imported, std::ostream& out) {
     }
     out << "  " << line << Utf8FromCp437(track.Title.View());
     if (cd.VariousArtists) out << "  (by " << Utf8FromCp437(track.Artist.View()) << ")";
+    if (static_cast<size_t>(t) <= imported.lyrics.size() && !imported.lyrics[t - 1].empty()) {
+      out << "  (lyrics)";
+    }
     out << "\n";
   }
   for (const Text60& line : cd.Comment) {

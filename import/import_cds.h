@@ -1,11 +1,12 @@
 // Adding imported CDs to a catalogue, through the catalogue store exactly as discorb adds a
 // typed one: the catalogue is opened (taking the single-writer lock), each record appended
 // and flushed, its entry added to the index, the index put back in its order and the index
-// file replaced. Either every CD of a run is added or none: every refusal comes before the
-// first write, and a failed write cuts the data file back to its old length with the old
-// index file still in place. A CD the catalogue already holds (the same artist, title and
-// track titles) is passed over unless duplicates are allowed, so that importing the same
-// sources again adds nothing.
+// file replaced. Tracks that come with lyrics get their lyric files, written before the
+// records. Either every CD of a run is added or none: every refusal comes before the first
+// write, and a failed write removes the lyric files written, cuts the data file back to its
+// old length and leaves the old index file in place. A CD the catalogue already holds (the
+// same artist, title and track titles) is passed over unless duplicates are allowed, so that
+// importing the same sources again adds nothing.
 #pragma once
 
 #include <ostream>
@@ -26,6 +27,7 @@ struct ImportedCd {
   std::string source;  // as named on the command line
   CdRecord cd;         // Code is the one to use when code_given, else made here
   int16_t track_count = 0;
+  std::vector<std::string> lyrics;  // each track's lyrics (UTF-8), empty for none
 };
 
 // The CD that an imported CD repeats: one of the catalogue, or an earlier CD of the same

@@ -1,9 +1,10 @@
 // Making the catalogue record of an imported CD. A record must never hold an empty artist
 // (a reader takes it for "no CD here") nor an empty track title (it ends the track list), so
 // a source that leaves them out gets "UNKNOWN ARTIST", "UNKNOWN TITLE" and "TRACK nn", with
-// a warning. A CD is a compilation when some track's performer differs from the disc's; its
-// stored artist is then "#" followed by the disc's performer ("#VARIOUS ARTISTS" when the
-// source names none), and a track without a performer of its own takes the disc's.
+// a warning. A CD is a compilation when the source marks it so or some track's performer
+// differs from the disc's; its stored artist is then "#" followed by the disc's performer
+// ("#VARIOUS ARTISTS" when the source names none), and a track without a performer of its
+// own takes the disc's.
 #include "import/imported_cd.h"
 
 #include <algorithm>
@@ -131,6 +132,11 @@ Text60 CatalogueText(std::string_view text) {
   return Text60::From(CatalogueString(text));  // cut to 60 characters
 }
 
+bool IsVariousArtists(std::string artist) {
+  for (char& c : artist) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return artist == "various" || artist == "various artists" || artist == "va";
+}
+
 int16_t SecondsFromFrames(int64_t frames) {
   if (frames <= 0) return 0;
   int64_t seconds = (frames + FramesPerSecond / 2) / FramesPerSecond;
@@ -152,16 +158,15 @@ bool MakeImportedCd(const SourceCd& source, CdRecord* cd, std::vector<std::strin
   Text60 artist = CatalogueText(source.performer);
   std::vector<Text60> performers;
   for (const SourceTrack& track : source.tracks) performers.push_back(CatalogueText(track.performer));
-  bool compilation = false;
-  for (const Text60& p : performers) {
-    if (p.Length > 0 && p.View() != artist.View()) compilation = true;
-  }
   // One performer named on every track and none for the disc: that is the disc's artist.
-  if (compilation && artist.Length == 0 &&
+  if (artist.Length == 0 && performers.front().Length > 0 &&
       std::all_of(performers.begin(), performers.end(),
                   [&](const Text60& p) { return p.View() == performers.front().View(); })) {
     artist = performers.front();
-    compilation = false;
+  }
+  bool compilation = source.compilation;
+  for (const Text60& p : performers) {
+    if (p.Length > 0 && p.View() != artist.View()) compilation = true;
   }
   if (compilation) {
     std::string mark = "#" + (artist.Length > 0 ? artist.Text() : std::string(VariousArtistsText));
@@ -179,6 +184,13 @@ bool MakeImportedCd(const SourceCd& source, CdRecord* cd, std::vector<std::strin
   if (cd->Title.Length == 0) {
     cd->Title = Text60::From("UNKNOWN TITLE");
     warnings->push_back("the source names no title: stored as UNKNOWN TITLE");
+  }
+  if (source.disc_number > 0) {
+    // The disc's number is kept whole: the title makes room for it.
+    const std::string disc = " (DISC " + std::to_string(source.disc_number) + ")";
+    std::string title = cd->Title.Text();
+    title.resize(std::min(title.size(), Text60Capacity - disc.size()));
+    cd->Title = Text60::From(title + disc);
   }
   int untitled = 0;
   for (size_t i = 0; i < count; ++i) {

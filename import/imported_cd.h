@@ -18,6 +18,10 @@ namespace discorb {
 // dropped, cut to 60 characters, ASCII letters in capitals.
 Text60 CatalogueText(std::string_view text);
 
+// True for the names that stand for many artists: "Various Artists", "Various", "VA", in
+// any letter case.
+bool IsVariousArtists(std::string artist);
+
 // The record for a source's CD (its code left blank). False with *problem set when the CD
 // cannot be stored: no tracks, or more than 99. What had to be made up (a missing name, a
 // time cut to 99:59) is added to *warnings.

@@ -1,9 +1,8 @@
 // Entry of discorb-import: reads every source named on the command line into a catalogue
 // record first (a source that cannot be read stops the run before the catalogue is
-// touched), then goes to the catalogue's directory and adds them all.
+// touched, or with --skip-bad is passed over), then adds them all to the catalogue.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -16,7 +15,8 @@
 #include "import/cdio_drive.h"
 #include "import/import_cds.h"
 #include "import/imported_cd.h"
-#include "import/read_source.h"
+#include "import/progress_line.h"
+#include "import/read_sources.h"
 #include "store/store.h"
 
 namespace {
@@ -24,8 +24,11 @@ namespace {
 const discorb::ProgramOption Options[] = {
     {"dir", 0, "DIR", "the catalogue's directory"},
     {"code", 0, "CODE",
-     "the CD's code (one SOURCE only); otherwise one is made up from the artist and title "
+     "the CD's code (one CD only); otherwise one is made up from the artist and title "
      "that no CD of the catalogue has"},
+    {"recursive", 0, "", "read the folders below each folder named too"},
+    {"skip-bad", 0, "",
+     "add every CD that can be read and list the sources passed over (exit status 1)"},
     {"dry-run", 0, "", "show the CD as it would be stored; change nothing"},
     {"allow-duplicates", 0, "",
      "add a CD even when the catalogue holds one with the same artist, title and track "
@@ -34,17 +37,19 @@ const discorb::ProgramOption Options[] = {
 
 const discorb::CommandLineSpec CommandLine{
     "discorb-import", "[OPTION]... SOURCE...",
-    "Adds one CD for each SOURCE to the discorb catalogue in DIR (default: the\n"
-    "current directory), with its artist, title, tracks and times. A SOURCE is\n"
-    "  a CUE sheet (.cue) of a rip: the last track's time comes from its WAV file;\n"
+    "Adds the CDs of the SOURCEs to the discorb catalogue in DIR (default: the\n"
+    "current directory), with their artists, titles, tracks and times. A SOURCE is\n"
+    "  an audio file (FLAC, MP3, Ogg Vorbis, Opus, M4A, WAV) or a folder of them: the\n"
+    "  files of one album make one CD (one per disc), from their tags;\n"
+    "  a CUE sheet (.cue) of a rip: the last track's time comes from its audio file;\n"
     "  a freedb/xmcd file;\n"
     "  a disc in a drive (/dev/cdrom) or a disc image (.cue/.bin, .toc, .nrg): the\n"
     "  times from its table of contents, the names from its CD-Text.",
     Options,
     "Exit status: 0 when every CD was added or passed over as already there, 1 when\n"
     "nothing was added (a source cannot be read, the index is full, the code is\n"
-    "taken, a write failed), 2 for bad arguments, 3 when another discorb is changing\n"
-    "the catalogue.",
+    "taken, a write failed) or when --skip-bad passed a source over, 2 for bad\n"
+    "arguments, 3 when another discorb is changing the catalogue.",
     false, discorb::ImportUsage};
 
 struct Arguments {
@@ -53,6 +58,7 @@ struct Arguments {
   bool code_given = false;
   bool dry_run = false;
   bool allow_duplicates = false;
+  discorb::SourceOptions sources_read;
   std::vector<std::string> sources;
 };
 
@@ -60,6 +66,8 @@ std::string TakeOption(Arguments& a, const discorb::ProgramOption& option, std::
   if (option.name == "dir") a.dir = value;
   if (option.name == "dry-run") a.dry_run = true;
   if (option.name == "allow-duplicates") a.allow_duplicates = true;
+  if (option.name == "recursive") a.sources_read.recursive = true;
+  if (option.name == "skip-bad") a.sources_read.skip_bad = true;
   if (option.name == "code") {
     a.code = value;
     a.code_given = true;
@@ -74,37 +82,60 @@ std::string Check(const Arguments& a) {
   return {};
 }
 
+constexpr std::string_view Program = "discorb-import: ";
+
+// Reads the sources, telling what had to be made up and what was passed over; false (after
+// the message) when the run is refused.
+bool ReadAll(const Arguments& a, discorb::SourcesRead* run) {
+  discorb::CdioDiscDrive drive;
+  {
+    discorb::ProgressLine progress(std::cerr, isatty(STDERR_FILENO) == 1);
+    *run = discorb::ReadSources(a.sources, a.sources_read, drive, progress);
+  }
+  for (const discorb::SourceNote& w : run->warnings) {
+    std::cerr << Program << w.source << ": " << w.text << "\n";
+  }
+  if (run->refusal) {
+    std::cerr << Program << run->refusal->source << ": " << run->refusal->text
+              << "; nothing was imported.\n";
+    if (run->audio_files) {
+      std::cerr << Program << "--skip-bad adds the CDs that can be read and lists the others.\n";
+    }
+    return false;
+  }
+  for (const discorb::SourceNote& p : run->passed_over) {
+    std::cerr << Program << "passed over " << p.source << ": " << p.text << "\n";
+  }
+  if (run->cds.empty()) {
+    std::cerr << Program << "no source could be read; nothing was imported.\n";
+    return false;
+  }
+  return true;
+}
+
 int Run(const Arguments& a) {
   discorb::CdCode code = discorb::BlankCode;
   if (a.code_given && !discorb::CodeFromArgument(a.code, &code)) {
-    std::cerr << "discorb-import: the code " << a.code << " is longer than 6 characters\n";
+    std::cerr << Program << "the code " << a.code << " is longer than 6 characters\n";
     return discorb::ImportUsage;
   }
-  discorb::CdioDiscDrive drive;
-  std::vector<discorb::ImportedCd> cds;
-  for (const std::string& source : a.sources) {
-    discorb::SourceCd read;
-    discorb::ImportedCd cd;
-    cd.source = source;
-    std::string problem;
-    std::vector<std::string> warnings;
-    if (!discorb::ReadSource(source, drive, &read, &problem) ||
-        !discorb::MakeImportedCd(read, &cd.cd, &warnings, &problem)) {
-      std::cerr << "discorb-import: " << source << ": " << problem << "; nothing was imported.\n";
-      return discorb::ImportFailed;
+  discorb::SourcesRead run;
+  if (!ReadAll(a, &run)) return discorb::ImportFailed;
+  if (a.code_given) {
+    if (run.cds.size() != 1) {
+      std::cerr << Program << a.sources.front() << " holds " << run.cds.size()
+                << " CDs; --code gives the code of one CD only.\n";
+      return discorb::ImportUsage;
     }
-    warnings.insert(warnings.begin(), read.warnings.begin(), read.warnings.end());
-    for (const std::string& w : warnings) std::cerr << "discorb-import: " << source << ": " << w << "\n";
-    cd.track_count = static_cast<int16_t>(read.tracks.size());
-    if (a.code_given) cd.cd.Code = code;
-    cds.push_back(std::move(cd));
+    run.cds.front().cd.Code = code;
   }
-  if (chdir(a.dir.c_str()) != 0) {
-    std::cerr << "discorb-import: cannot use the directory " << a.dir << " ("
-              << std::strerror(errno) << "); nothing was imported.\n";
+  // The catalogue's files are found from its directory; the sources were named from here.
+  discorb::PosixFileSystem file_system(a.dir);
+  if (file_system.RootError() != 0) {
+    std::cerr << Program << "cannot use the directory " << a.dir << " ("
+              << std::strerror(file_system.RootError()) << "); nothing was imported.\n";
     return discorb::ImportFailed;
   }
-  discorb::PosixFileSystem file_system;
   discorb::FileServices files(file_system);
   discorb::Store store(files);
   discorb::ImportOptions options;
@@ -112,7 +143,14 @@ int Run(const Arguments& a) {
   options.code_given = a.code_given;
   options.allow_duplicates = a.allow_duplicates;
   options.dir = a.dir;
-  return discorb::ImportCds(store, cds, options, std::cout, std::cerr);
+  const int status = discorb::ImportCds(store, run.cds, options, std::cout, std::cerr);
+  if (status == discorb::ImportOk && !run.passed_over.empty()) {
+    std::cerr << Program << run.passed_over.size()
+              << " source(s) passed over, listed above; the others were "
+              << (a.dry_run ? "shown" : "added") << ".\n";
+    return discorb::ImportFailed;
+  }
+  return status;
 }
 
 }  // namespace

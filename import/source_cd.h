@@ -34,6 +34,7 @@ struct SourceCd {
   std::string performer;
   std::string title;
   bool compilation = false;  // the source marks it so, whatever its performers
+  int disc_number = 0;       // one disc of several: its title is followed by "(DISC n)"
   std::vector<SourceTrack> tracks;
   SourceRelease release;
   std::vector<std::string> warnings;  // what the reader could not tell

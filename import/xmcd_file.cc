@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "import/imported_cd.h"
+
 namespace discorb {
 
 namespace {
@@ -55,11 +57,6 @@ void SplitArtistTitle(const std::string& text, std::string* artist, std::string*
   }
   *artist = std::string(Trim(std::string_view(text).substr(0, slash)));
   *title = std::string(Trim(std::string_view(text).substr(slash + 3)));
-}
-
-bool IsVarious(std::string artist) {
-  for (char& c : artist) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return artist == "various" || artist == "various artists" || artist == "va";
 }
 
 struct XmcdFields {
@@ -170,7 +167,7 @@ bool ParseXmcd(std::string_view text, SourceCd* cd, std::string* problem) {
 
   *cd = SourceCd{};
   SplitArtistTitle(f.keywords["DTITLE"], &cd->performer, &cd->title);
-  bool split_tracks = IsVarious(cd->performer);
+  bool split_tracks = IsVariousArtists(cd->performer);
   for (int i = 0; i < tracks; ++i) {
     SourceTrack track;
     auto title = f.track_titles.find(i);

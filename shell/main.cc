@@ -27,9 +27,12 @@ const discorb::CommandLineSpec CommandLine{
     "A catalogue of compact discs, kept in the current directory\n"
     "(orb5.dat, orb5ndx.dat, deleted.dat, lyrics/).",
     Options,
-    "PRN output goes to the default CUPS printer, or to the one DISCORB_PRINTER\n"
-    "names: a CUPS queue, or a file or device path beginning with \"/\" or \".\"\n"
-    "(appended to).",
+    "Environment:\n"
+    "  DISCORB_PRINTER    where PRN output goes: unset, the default CUPS printer;\n"
+    "                     else a CUPS queue, or a file or device path beginning\n"
+    "                     with \"/\" or \".\" (appended to)\n"
+    "  DISCORB_PRINT_RAW  1: every CUPS job raw, in the PC character set (for a raw\n"
+    "                     queue); otherwise text, as UTF-8, for any printer",
     true, discorb::ExitUsage};
 
 }  // namespace
@@ -53,13 +56,16 @@ int main(int argc, char** argv) {
   const auto kill_switch = discorb::KillSwitchFileSystem::FromEnvironment();
   discorb::FileSystem& fs = kill_switch ? *kill_switch : static_cast<discorb::FileSystem&>(posix);
   discorb::NcursesBackend terminal;
-  discorb::Program program(fs, terminal, discorb::ChoosePrinter(std::getenv("DISCORB_PRINTER")));
+  discorb::Program program(fs, terminal,
+                           discorb::ChoosePrinter(std::getenv("DISCORB_PRINTER"),
+                                                  std::getenv("DISCORB_PRINT_RAW")));
   int status;
   try {
     status = discorb::RunDiscorb(program, arguments);
   } catch (const discorb::TerminationRequested& t) {
+    // Only a signal noticed before the catalogue was open gets here.
     terminal.Restore();
-    return 128 + t.signal_number;
+    return discorb::ExitSignalled + t.signal_number;
   }
   terminal.Restore();
   if (!program.termination_message.empty()) std::cerr << program.termination_message << "\n";

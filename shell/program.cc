@@ -17,7 +17,7 @@ namespace {
 void ShowTermination(Program& p, std::string_view message) {
   ClearScreen(p.console);
   Beep(p.tk);
-  WriteTextMono(p.console, 0, 0, message, false, false, false, false);
+  WriteTextMono(p.console, 0, 0, message, MonoStyle{});
   p.termination_message = std::string(message);
 }
 
@@ -70,9 +70,16 @@ int MainProcedure(Program& p) {
     const Opening opening = OpenCatalogue(p);
     if (!opening.open) return opening.exit_status;
     ApplyStoredScheme(p);
-    // Told once the colours are set.
-    ReportFileError(p.tk, opening.index_written, IndexFileName);
-    RunMainMenu(p);
+    try {
+      // Told once the colours are set.
+      ReportFileError(p.tk, opening.index_written, IndexFileName);
+      RunMainMenu(p);
+    } catch (const TerminationRequested& termination) {
+      // The screens have finished what they had in hand; the catalogue is closed (its lock
+      // goes with it) before the terminal is given back.
+      Leave(p);
+      return ExitSignalled + termination.signal_number;
+    }
     Leave(p);
     return ExitNormal;
   } catch (const std::exception&) {

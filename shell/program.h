@@ -51,13 +51,15 @@ struct Program {
 
 // The printer that DISCORB_PRINTER names: unset or empty, the default CUPS destination; a
 // value beginning with "/" or ".", that file or device; anything else, that CUPS queue.
-std::unique_ptr<Printer> ChoosePrinter(const char* setting);
+// DISCORB_PRINT_RAW set (and not "0") sends every CUPS job raw, in the PC character set.
+std::unique_ptr<Printer> ChoosePrinter(const char* setting, const char* raw_setting);
 
 // Exit statuses of discorb.
 constexpr int ExitNormal = 0;
 constexpr int ExitTerminated = 1;  // one of the two termination messages
 constexpr int ExitUsage = 2;       // not started from a terminal
 constexpr int ExitLocked = 3;      // another discorb is changing this catalogue
+constexpr int ExitSignalled = 128;  // plus the number of the signal that ended the run
 
 inline constexpr std::string_view ErrorTermination = "Program terminated due to error.";
 inline constexpr std::string_view DataTermination =

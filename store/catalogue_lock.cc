@@ -6,16 +6,14 @@
 namespace discorb {
 
 bool CatalogueLock::Take() {
-  if (handle_ != NoFile) return true;
+  if (lock_.IsOpen()) return true;
   // The directory is the one the data file is found in.
-  return LockDirectoryOf(files_, DataFileName, &handle_) != Status::LockViolation;
+  return LockDirectoryOf(files_, DataFileName, &lock_) != Status::LockViolation;
 }
 
 void CatalogueLock::Release() {
-  if (handle_ == NoFile) return;
   // The handle was only locked, never written: its close cannot lose anything.
-  static_cast<void>(CloseFile(files_, handle_));
-  handle_ = NoFile;
+  static_cast<void>(lock_.Close());
 }
 
 }  // namespace discorb

@@ -12,15 +12,13 @@
 #pragma once
 
 #include "dosfiles/file_services.h"
+#include "dosfiles/scoped_file.h"
 
 namespace discorb {
 
 class CatalogueLock {
  public:
   explicit CatalogueLock(FileServices& files) : files_(files) {}
-  ~CatalogueLock() { Release(); }
-  CatalogueLock(const CatalogueLock&) = delete;
-  CatalogueLock& operator=(const CatalogueLock&) = delete;
 
   // Takes the lock of the catalogue in the current directory. False when another program
   // holds it; true when it is held now, or when the directory cannot be locked at all.
@@ -30,7 +28,7 @@ class CatalogueLock {
 
  private:
   FileServices& files_;
-  FileHandle handle_ = NoFile;
+  ScopedFile lock_;  // closed, the lock goes
 };
 
 }  // namespace discorb

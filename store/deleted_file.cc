@@ -24,7 +24,6 @@ constexpr int FromEnd = 2;
     status = CreateFile(files, DeletedFileName, FileAttributes{}, &store.DeletedFileHandle);
     *created = status == Status::Ok;
   }
-  if (status != Status::Ok) store.DeletedFileHandle = NoFile;
   return status;
 }
 
@@ -57,8 +56,7 @@ FileStatus AppendDeletedPosition(Store& store, uint32_t position) {
   FileStatus status = OpenDeletedFile(store, &created);
   if (status == Status::Ok) {
     status = WriteAtEnd(store, position);
-    const FileStatus closed = CloseFile(files, store.DeletedFileHandle);
-    store.DeletedFileHandle = NoFile;
+    const FileStatus closed = store.DeletedFileHandle.Close();
     if (status == Status::Ok) status = closed;
     // A file this call created and could not fill goes again, so nothing is left behind.
     if (status != Status::Ok && created) (void)DeleteFile(files, DeletedFileName);

@@ -11,10 +11,8 @@
 namespace discorb {
 
 FileStatus OpenDeletedFile(Store& store) {
-  FileServices& files = store.files;
-  files.FileResult = OpenFile(files, DeletedFileName, ReadOnlyAccess, &store.DeletedFileHandle);
-  if (files.FileResult != Status::Ok) store.DeletedFileHandle = NoFile;
-  return files.FileResult;
+  return store.files.FileResult =
+             OpenFile(store.files, DeletedFileName, ReadOnlyAccess, &store.DeletedFileHandle);
 }
 
 bool ReadDeletedPosition(Store& store) {
@@ -29,8 +27,7 @@ bool ReadDeletedPosition(Store& store) {
 
 void CloseDeletedFile(Store& store) {
   // Only read: a failing close loses nothing.
-  (void)CloseFile(store.files, store.DeletedFileHandle);
-  store.DeletedFileHandle = NoFile;
+  (void)store.DeletedFileHandle.Close();
 }
 
 bool ReadMergeHeader(Store& store, FileHandle handle) {

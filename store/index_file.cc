@@ -37,16 +37,12 @@ FileStatus WriteIndexFile(Store& store) {
 
   FileStatus status = CreateFile(files, TemporaryIndexName, FileAttributes{},
                                  &store.IndexFileHandle);
-  if (status != Status::Ok) {
-    store.IndexFileHandle = NoFile;
-    return files.FileResult = status;
-  }
+  if (status != Status::Ok) return files.FileResult = status;
   size_t done = 0;
   status = WriteFile(files, store.IndexFileHandle, bytes.data(), bytes.size(), &done);
   files.BytesWritten = static_cast<uint32_t>(done);
   if (status == Status::Ok) status = FlushFile(files, store.IndexFileHandle);
-  FileStatus closed = CloseFile(files, store.IndexFileHandle);
-  store.IndexFileHandle = NoFile;
+  const FileStatus closed = store.IndexFileHandle.Close();
   if (status == Status::Ok) status = closed;
   if (status == Status::Ok) status = ReplaceFile(files, TemporaryIndexName, IndexFileName);
   if (status != Status::Ok) {

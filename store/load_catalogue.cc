@@ -11,7 +11,7 @@
 
 #include "dosfiles/dos_names.h"
 #include "store/byte_order.h"
-#include "store/optimize_files.h"
+#include "store/file_swap.h"
 #include "store/record_reader.h"
 #include "store/store.h"
 
@@ -27,9 +27,7 @@ bool ReadIndexFile(Store& store) {
   FileServices& files = store.files;
   CatalogueIndex& index = store.Index;
   // The index is only read here, so a read-only index file loads as well.
-  files.FileResult = OpenFile(files, IndexFileName, ReadOnlyAccess, &store.IndexFileHandle);
-  if (files.FileResult != Status::Ok) {
-    store.IndexFileHandle = NoFile;
+  if (OpenFile(files, IndexFileName, ReadOnlyAccess, &store.IndexFileHandle) != Status::Ok) {
     return false;
   }
   // One read for the whole index (header, count and at most 75 offsets), whose bytes are
@@ -61,8 +59,7 @@ bool ReadIndexFile(Store& store) {
     }
   }
   // Closing a file only read cannot lose anything that was read.
-  static_cast<void>(CloseFile(files, store.IndexFileHandle));
-  store.IndexFileHandle = NoFile;
+  static_cast<void>(store.IndexFileHandle.Close());
   if (!readable) {
     index.IndexCount = 0;
     index.SortedByArtist = true;
@@ -70,22 +67,19 @@ bool ReadIndexFile(Store& store) {
   return readable;
 }
 
-// Opens "orb5.dat", creating it empty when it is missing (then *created). False: neither
-// worked, the catalogue is unusable.
-bool OpenDataFile(Store& store, bool* created) {
+// Opens "orb5.dat", creating it empty when it is missing (then *created). A failure:
+// neither worked, the catalogue is unusable.
+FileStatus OpenDataFile(Store& store, bool* created) {
   FileServices& files = store.files;
   OpenMode mode = store.ReadOnlyMode ? ReadOnlyAccess : OpenMode{};
-  files.FileResult = OpenFile(files, DataFileName, mode, &store.DataFileHandle);
-  if (files.FileResult == Status::FileNotFound) {
+  FileStatus status = OpenFile(files, DataFileName, mode, &store.DataFileHandle);
+  if (status == Status::FileNotFound) {
     store.Index.IndexCount = 0;  // a new catalogue, whatever the index file said
-    files.FileResult = CreateFile(files, DataFileName, FileAttributes{}, &store.DataFileHandle);
-    *created = files.FileResult == Status::Ok;
+    status = CreateFile(files, DataFileName, FileAttributes{}, &store.DataFileHandle);
+    *created = status == Status::Ok;
   }
-  if (files.FileResult != Status::Ok) {
-    store.DataFileHandle = NoFile;
-    return false;
-  }
-  return true;
+  files.FileResult = status;
+  return status;
 }
 
 // Only one writer at a time. Where the file system offers no locks, the catalogue opens.
@@ -94,8 +88,7 @@ bool LockedByAnother(Store& store) {
   FileStatus status = LockFile(store.files, store.DataFileHandle);
   if (status != Status::LockViolation) return false;
   // Nothing was written through this handle; the lock refusal is what the caller reports.
-  static_cast<void>(CloseFile(store.files, store.DataFileHandle));
-  store.DataFileHandle = NoFile;
+  static_cast<void>(store.DataFileHandle.Close());
   store.files.FileResult = status;
   return true;
 }
@@ -132,33 +125,36 @@ void LoadIndexEntries(Store& store) {
   for (auto k = order.begin(); k != entries; ++k) LoadIndexEntry(store, *k, window);
 }
 
-// Loading once the catalogue's lock is held (or not needed).
-CatalogueState OpenLockedCatalogue(Store& store) {
+// Loading once the catalogue's lock is held (or not needed). A data file that cannot be
+// opened leaves its status in *failure.
+CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
   CatalogueIndex& index = store.Index;
-  // A rewrite of the data file that was cut short is finished before anything is read.
-  // Almost always none was: one look at the directory tells, instead of a lookup of each
-  // of its files.
-  const bool optimize_files = AnyDosNameExists(
+  // A swap of the catalogue's files (Optimize, the upgrade) that was cut short is finished,
+  // or undone, before anything is read. Almost always none was: one look at the directory
+  // tells, instead of a lookup of each of its files.
+  const bool swap_files = AnyDosNameExists(
       store.files.fs, {OptimizeMarkerName, NewDataFileName, NewIndexFileName});
-  switch (optimize_files ? FinishInterruptedOptimize(store) : RecoveryResult::NothingToDo) {
+  switch (swap_files ? FinishInterruptedSwap(store) : RecoveryResult::NothingToDo) {
     case RecoveryResult::Locked:
       return CatalogueState::CatalogueLocked;
     case RecoveryResult::Failed:
       return CatalogueState::CatalogueUnusable;
     case RecoveryResult::NothingToDo:
     case RecoveryResult::Finished:
+    case RecoveryResult::Restored:
       break;
   }
   bool loaded = ReadIndexFile(store);
   bool created = false;
-  bool usable = OpenDataFile(store, &created);
+  *failure = OpenDataFile(store, &created);
+  const bool usable = *failure == Status::Ok;
   if (!usable || LockedByAnother(store)) {
     index.IndexCount = 0;
     return usable ? CatalogueState::CatalogueLocked : CatalogueState::CatalogueUnusable;
   }
   // With the locks held no rewrite can be under way: new files without a marker are what
   // a rewrite cut short before it was complete left behind.
-  if (!store.ReadOnlyMode && optimize_files) RemoveOptimizeLeftovers(store);
+  if (!store.ReadOnlyMode && swap_files) RemoveSwapLeftovers(store);
   if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
   if (!loaded) return CatalogueState::IndexMissing;
   LoadIndexEntries(store);
@@ -167,14 +163,17 @@ CatalogueState OpenLockedCatalogue(Store& store) {
 
 }  // namespace
 
-CatalogueState LoadCatalogue(Store& store) {
+CatalogueState LoadCatalogue(Store& store, FileStatus* failure) {
+  FileStatus status = Status::Ok;
+  if (failure == nullptr) failure = &status;
+  *failure = Status::Ok;
   CatalogueIndex& index = store.Index;
   index.IndexCount = 0;
   index.SortedByArtist = true;
   // Nothing is looked at before the lock is held: another program may be in the middle of
   // replacing the files.
   if (!store.ReadOnlyMode && !store.catalogue_lock.Take()) return CatalogueState::CatalogueLocked;
-  const CatalogueState state = OpenLockedCatalogue(store);
+  const CatalogueState state = OpenLockedCatalogue(store, failure);
   if (state == CatalogueState::CatalogueLocked || state == CatalogueState::CatalogueUnusable) {
     store.catalogue_lock.Release();
   }
@@ -182,11 +181,7 @@ CatalogueState LoadCatalogue(Store& store) {
 }
 
 FileStatus CloseCatalogue(Store& store) {
-  FileStatus status = Status::Ok;
-  if (store.DataFileHandle != NoFile) {
-    status = CloseFile(store.files, store.DataFileHandle);
-    store.DataFileHandle = NoFile;
-  }
+  const FileStatus status = store.DataFileHandle.Close();
   store.catalogue_lock.Release();
   return status;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dosfiles/file_services.h"
+#include "dosfiles/scoped_file.h"
 #include "store/catalogue_lock.h"
 #include "store/file_names.h"
 #include "store/records.h"
@@ -37,9 +38,13 @@ struct Store {
   CatalogueIndex Index;
   MatchList Matches;
 
-  FileHandle DataFileHandle = NoFile;
-  FileHandle IndexFileHandle = NoFile;
-  FileHandle DeletedFileHandle = NoFile;
+  // Held from loading on, unless in ReadOnlyMode, until CloseCatalogue; it goes after the
+  // files below are closed.
+  CatalogueLock catalogue_lock{files};
+  // Each closes itself (scoped_file.h); the data file stays open from loading to the end.
+  ScopedFile DataFileHandle;
+  ScopedFile IndexFileHandle;
+  ScopedFile DeletedFileHandle;
   uint32_t ScanPosition = 0;
   int16_t ColourSchemeNumber = 2;
   std::array<uint8_t, 5> IndexHeader{};
@@ -49,8 +54,6 @@ struct Store {
   // which could not be cut off, follows it; -1 when there is none. Nothing is appended
   // until the tail is gone.
   int64_t torn_tail_at = -1;
-  // Held from loading on, unless in ReadOnlyMode, until CloseCatalogue.
-  CatalogueLock catalogue_lock{files};
 };
 
 // Reading and writing records (record_io.cc) and the index file (index_file.cc).
@@ -73,8 +76,9 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 // file, created empty. The catalogue's lock is taken first and the data file is opened for
 // reading and writing and locked as well (either lock held elsewhere: CatalogueLocked,
 // nothing open, no lock kept); in ReadOnlyMode both files are opened for reading only and
-// no lock is taken.
-CatalogueState LoadCatalogue(Store& store);
+// no lock is taken. When the data file can be neither opened nor created (CatalogueUnusable),
+// *failure, when given, is the status that stopped it.
+CatalogueState LoadCatalogue(Store& store, FileStatus* failure = nullptr);
 // Closes the data file and lets the catalogue's lock go; the close's status is returned.
 FileStatus CloseCatalogue(Store& store);
 // Scans the data file from its start into the index (at most 75 records, up to the first

@@ -7,6 +7,12 @@
 // Keys that type nothing (function keys, Alt combinations, Ctrl with a letter that has no
 // meaning here, any keystroke whose character is a control character below 20h) are ignored
 // rather than typed, so a field never receives a control character.
+//
+// When the program is told to end (SIGTERM, SIGHUP) while a field or the block is being
+// typed, it ends as Enter (the block: as Enter on its last line) would end it: what was
+// typed counts as accepted, and the caller stores it as usual. Only the wait that noticed the
+// signal is taken so; every later wait throws on. A prompt for the name of a file or the
+// printer is not accepted so: the end of the program starts no output.
 #include "toolkit/field_editors.h"
 
 #include <string>
@@ -297,10 +303,23 @@ KeyCode NextKey(Toolkit& tk) {
   return key;
 }
 
-}  // namespace
+// The next key of an editor into *key; false instead when the program is to end and this
+// wait was the one that noticed it (with `take_termination`; otherwise the termination goes
+// on to the caller). The end then stands for Enter.
+bool NextEditorKey(Toolkit& tk, bool take_termination, KeyCode* key) {
+  try {
+    *key = NextKey(tk);
+    return true;
+  } catch (const TerminationRequested& termination) {
+    if (!termination.first_notice || !take_termination) throw;
+    tk.LastKey = *key = Key::Enter;
+    tk.LastChar = '\r';
+    return false;
+  }
+}
 
-FieldEdit EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_column,
-                    bool upper_case) {
+FieldEdit EditFieldUntilDone(Toolkit& tk, Text60& text, int row, int first_column,
+                             int last_column, bool upper_case, bool take_termination) {
   int width = last_column - first_column + 1;
   if (width < 1) width = 1;
   if (width > Text60Capacity) width = Text60Capacity;
@@ -312,7 +331,7 @@ FieldEdit EditField(Toolkit& tk, Text60& text, int row, int first_column, int la
   KeyCode key = Key::None;
   for (;;) {
     SetCursorPosition(tk.console, row, first_column + f.p - 1, 0);
-    key = NextKey(tk);
+    NextEditorKey(tk, take_termination, &key);  // at the end of the program: Enter
     if (ActOnFieldKey(f, key, tk.console.LastShiftState, upper_case)) break;
     f.first_key = false;
   }
@@ -323,6 +342,13 @@ FieldEdit EditField(Toolkit& tk, Text60& text, int row, int first_column, int la
   return {key != Key::Esc && text.Length != 0, key};
 }
 
+}  // namespace
+
+FieldEdit EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_column,
+                    bool upper_case) {
+  return EditFieldUntilDone(tk, text, row, first_column, last_column, upper_case, true);
+}
+
 bool EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines, int top_row,
                    int left_column) {
   for (Text60& line : lines) BlankFiller(line);
@@ -331,7 +357,7 @@ bool EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines, int top
   KeyCode key = Key::None;
   for (;;) {
     SetCursorPosition(tk.console, b.top + b.line, b.left + b.p, 0);
-    key = NextKey(tk);
+    if (!NextEditorKey(tk, true, &key)) break;  // the end of the program: the lines as they stand
     if (ActOnBlockKey(b, key, tk.console.LastShiftState)) break;
   }
   HideCursor(tk.console);
@@ -365,18 +391,18 @@ bool PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
   for (;;) {
     if (answer.Length == 0) answer = Text60::From(default_text);
     ShowMessage(tk, line);
-    const FieldEdit edit = EditField(tk, answer, 24, column, column + 19, true);
+    const FieldEdit edit = EditFieldUntilDone(tk, answer, 24, column, column + 19, true, false);
     if (edit.accepted) return true;
     if (edit.key == Key::Esc) return false;
   }
 }
 
 void ClearTextRow(Toolkit& tk, int row) {
-  ClearWindow(tk.console, row, 10, row, 69, tk.colours.BoxColour);
+  ClearWindow(tk.console, {row, 10, row, 69}, tk.colours.BoxColour);
 }
 
 void ClearWorkArea(Toolkit& tk) {
-  ClearWindow(tk.console, 1, 0, 23, 79, tk.colours.NormalColour);
+  ClearWindow(tk.console, {1, 0, 23, 79}, tk.colours.NormalColour);
 }
 
 void ClearText(Text60& text) { text = Text60(); }

@@ -11,12 +11,6 @@
 namespace discorb {
 namespace {
 
-constexpr int MessageRow = 24;
-// Writing the last cell of row 24 would scroll the whole screen up, so a message never
-// reaches column 79.
-constexpr size_t MessageWidth = 79;
-constexpr uint8_t LeftButton = 1;
-constexpr uint8_t RightButton = 2;
 
 // The next keystroke or click, as WaitForKey takes it, without keeping it in LastKey.
 KeyCode ReadKeyOrClick(Toolkit& tk) {
@@ -58,7 +52,7 @@ class MessageLineStoreUi : public StoreUi {
 void ShowMessage(Toolkit& tk, std::string_view text) {
   if (text.size() > MessageWidth) text = text.substr(0, MessageWidth);
   const TextColour colour = tk.colours.MessageColour;
-  ClearWindow(tk.console, MessageRow, 0, MessageRow, 79, colour);
+  ClearWindow(tk.console, {MessageRow, 0, MessageRow, 79}, colour);
   WriteText(tk.console, MessageRow, CentredColumn(text.size()), text, colour);
 }
 

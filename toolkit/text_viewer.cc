@@ -14,6 +14,7 @@
 #include "toolkit/banner.h"
 #include "toolkit/colours.h"
 #include "toolkit/field_editors.h"
+#include "toolkit/help_line.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_utils.h"
 #include "toolkit/utf8_text.h"
@@ -22,7 +23,11 @@
 namespace discorb {
 namespace {
 
-constexpr std::string_view HelpLine = "Use: pgup, pgdn, home, end, f2-search, esc-exit.";
+// "Use: pgup, pgdn, home, end, f2-search, esc-exit.", each word a key to click.
+constexpr HelpWord<KeyCode> HelpWords[] = {
+    {"Use:"},          {"pgup,", Key::PgUp}, {"pgdn,", Key::PgDn},    {"home,", Key::Home},
+    {"end,", Key::End}, {"f2-search,", Key::F2}, {"esc-exit.", Key::Esc},
+};
 // 21 blanks after the prompt, so that centred it starts at column 19 and the blanks lie
 // under the search field (columns 41..60).
 constexpr std::string_view SearchPrompt = "Enter text to locate:                     ";
@@ -31,7 +36,6 @@ constexpr std::string_view OutOfMemoryMessage = "Out of memory";
 constexpr std::string_view FileCutMessage =
     "File too large, only the first part is shown, press any key to continue.";
 constexpr int PercentageColumn = 75;
-constexpr uint8_t LeftButton = 1;
 constexpr uint8_t CarriageReturn = 13;
 constexpr uint8_t LineFeed = 10;
 
@@ -97,7 +101,7 @@ void ShowPageLines(ViewerState& v, size_t from, size_t to, Add add) {
 
 void ShowViewerPage(ViewerState& v, int page) {
   v.ViewerPage = page;
-  ClearWindow(v.tk.console, 1, 1, ViewerPageLines, ViewerTextColumns, v.tk.colours.NormalColour);
+  ClearWindow(v.tk.console, {1, 1, ViewerPageLines, ViewerTextColumns}, v.tk.colours.NormalColour);
   const uint8_t* bytes = v.tk.viewer_buffer.data();
   const size_t from = v.PageStarts[static_cast<size_t>(page)];
   const size_t to = v.PageStarts[static_cast<size_t>(page + 1)] - 1;
@@ -166,26 +170,13 @@ Outcome SearchViewerText(ViewerState& v, std::string_view file_name) {
   return Outcome::Stay;
 }
 
-// A left click on the message line stands for the help-line word under the pointer.
-KeyCode HelpWordAt(int column) {
-  struct Word {
-    int first, last;
-    KeyCode key;
-  };
-  static constexpr Word Words[] = {{21, 25, Key::PgUp}, {27, 31, Key::PgDn}, {33, 37, Key::Home},
-                                   {39, 42, Key::End},  {44, 53, Key::F2},   {55, 63, Key::Esc}};
-  for (const Word& w : Words) {
-    if (column >= w.first && column <= w.last) return w.key;
-  }
-  return Key::None;
-}
-
 KeyCode NextViewerKey(Toolkit& tk) {
   Console& console = tk.console;
   ShowMouseCursor(console);
   KeyCode key = WaitForKey(tk);
-  if (MouseButtons(console) == LeftButton && MouseRow(console) == 24) {
-    key = HelpWordAt(MouseColumn(console));
+  // A left click on the message line stands for the help-line word under the pointer.
+  if (MouseButtons(console) == LeftButton && MouseRow(console) == MessageRow) {
+    key = HelpWordAt(HelpWords, MouseColumn(console), Key::None);
   }
   HideMouseCursor(console);
   return key;
@@ -240,7 +231,7 @@ Outcome ActOnViewerKey(ViewerState& v, KeyCode key, std::string_view file_name) 
     case Key::F2: {
       const Outcome outcome = SearchViewerText(v, file_name);
       if (outcome == Outcome::Leave) return outcome;
-      ShowMessage(v.tk, HelpLine);
+      ShowHelpLine(v.tk, HelpWords);
       ShowViewerPage(v, v.ViewerPage);
       ShowCursor(v.tk.console);
       return Outcome::Stay;
@@ -252,9 +243,9 @@ Outcome ActOnViewerKey(ViewerState& v, KeyCode key, std::string_view file_name) 
 
 void DrawViewerScreen(ViewerState& v) {
   Toolkit& tk = v.tk;
-  DrawBox(tk.console, 0, 0, 24, 79, 0, tk.colours.NormalColour);
+  DrawBox(tk.console, {0, 0, 24, 79}, 0, tk.colours.NormalColour);
   WriteText(tk.console, 0, 0, ProgramBanner, tk.colours.BannerColour);
-  ShowMessage(tk, HelpLine);
+  ShowHelpLine(tk, HelpWords);
 }
 
 // Everything between opening and closing the file.
@@ -269,7 +260,7 @@ void RunViewer(ViewerState& v, std::string_view file_name) {
     ShowMessage(tk, FileCutMessage);
     Beep(tk);
     WaitForKey(tk);
-    ShowMessage(tk, HelpLine);
+    ShowHelpLine(tk, HelpWords);
     ShowPercentage(v);
   }
   PlaceViewerCursor(v);
@@ -295,7 +286,8 @@ void ViewTextFile(Toolkit& tk, std::string_view file_name) {
 void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
   Toolkit& tk = viewer.tk;
   ShowCursor(tk.console);
-  if (!ReportFileError(tk, OpenFile(tk.files, file_name, ReadOnlyAccess, &viewer.handle), file_name)) {
+  const FileStatus opened = OpenFile(tk.files, file_name, ReadOnlyAccess, &viewer.handle);
+  if (!ReportFileError(tk, opened, file_name)) {
     HideCursor(tk.console);
     return;
   }
@@ -310,8 +302,7 @@ void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
   HideCursor(tk.console);
   ClearWorkArea(tk);
   // The file was only read: a failed close loses nothing the viewer showed.
-  static_cast<void>(CloseFile(tk.files, viewer.handle));
-  viewer.handle = NoFile;
+  static_cast<void>(viewer.handle.Close());
 }
 
 void ViewUserManual(Toolkit& tk) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dosfiles/scoped_file.h"
 #include "store/text60.h"
 #include "toolkit/toolkit.h"
 
@@ -23,7 +24,7 @@ constexpr size_t MaxViewerBlocks = 65535;
 struct ViewerState {
   explicit ViewerState(Toolkit& toolkit) : tk(toolkit) {}
   Toolkit& tk;
-  FileHandle handle = NoFile;
+  ScopedFile handle;
 
   std::vector<uint32_t> BlockOffsets;  // grows with the file, one entry per block
   uint32_t ViewerLastBlock = 0;

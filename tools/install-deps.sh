@@ -8,31 +8,50 @@
 set -euo pipefail
 
 # Building the programs, the tests and the benchmarks (make build; make run asks for the test
-# group too, so that a user is asked once for all that make test needs).
+# group too, so that a user is asked once for all that make test needs). libcups is not
+# built against: discorb loads it when it first prints (libcups2, in the test group).
 group_build=(
   cmake
   g++
   libbenchmark-dev
   libcdio-dev
   libcue-dev
-  libcups2-dev
   libgmock-dev
   libgtest-dev
   libncurses-dev
+  libtag1-dev
   ninja-build
   nlohmann-json3-dev
   pkg-config
 )
 # Running the tests (make test): the end-to-end tests drive the programs in tmux, the
-# printing test runs a private CUPS server with its queue tools, and the export's test
-# reads its CSV and JSON back with Python's own parsers.
+# printer's tests load libcups, the printing tests run a private CUPS server with its queue
+# tools and filters, a simulated driverless printer (ippeveprinter) on a private D-Bus, and
+# read the PDF it receives back (pdfinfo for the pages, fontTools for the text), and the
+# export's test reads its CSV and JSON back with Python's own parsers. The music library
+# tests make their audio files with the encoders' own tools, which also set the tags: flac
+# (FLAC), lame (MP3), vorbis-tools (oggenc: Ogg Vorbis), opus-tools (opusenc: Opus), id3v2
+# (an MP3's lyrics, which lame cannot set) and atomicparsley (an M4A's tags; the test writes
+# the container): together about 7 MiB installed.
 group_test=(
+  atomicparsley
   cups
   cups-bsd
   cups-client
+  cups-filters
+  cups-ipp-utils
+  dbus
+  flac
+  id3v2
+  lame
+  libcups2
   ncurses-term
+  opus-tools
+  poppler-utils
   python3
+  python3-fonttools
   tmux
+  vorbis-tools
 )
 # The Debian package (make deb): dpkg-buildpackage with debhelper's CMake support, and lintian.
 group_deb=(

@@ -1,8 +1,6 @@
 // discorb-sample: writes a sample catalogue into a directory, in the current layout (to try
 // discorb on) or in the version-4 layout (to try discorb-upgrade on). It never writes over a
 // catalogue that is already there.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -94,11 +92,11 @@ bool Present(discorb::FileServices& files, std::string_view name) {
 int Generate(const Arguments& args) {
   std::error_code error;
   std::filesystem::create_directories(args.dir, error);
-  if (error || chdir(args.dir.c_str()) != 0) {
+  discorb::PosixFileSystem file_system(args.dir);
+  if (error || file_system.RootError() != 0) {
     std::fprintf(stderr, "discorb-sample: cannot use directory %s\n", args.dir.c_str());
     return 1;
   }
-  discorb::PosixFileSystem file_system;
   discorb::FileServices files(file_system);
   const auto current = {discorb::DataFileName, discorb::IndexFileName, discorb::DeletedFileName};
   const auto old = {discorb::OldDataFileName, discorb::OldIndexFileName};
@@ -112,8 +110,8 @@ int Generate(const Arguments& args) {
   if (args.old_layout) {
     discorb::WriteOldCatalogue(files, args.options);
   } else {
-    std::filesystem::create_directories("lyrics", error);
-    if (error) {
+    const discorb::FileStatus made = discorb::CreateDirectory(files, "lyrics");
+    if (made != discorb::Status::Ok && made != discorb::Status::FileExists) {
       std::fprintf(stderr, "discorb-sample: cannot make directory %s/lyrics\n", args.dir.c_str());
       return 1;
     }

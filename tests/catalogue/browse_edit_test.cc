@@ -27,6 +27,14 @@ class BrowseEditTest : public CatalogueTest {
   }
   // The editor's screen: the CD's artist and the highlighted track line.
   std::string Artist() { return Trimmed(Text(3, 10, 69)); }
+  // In the editor: the current track deleted by clearing its name (of `length` characters).
+  void DeleteTrack(int length) {
+    f.terminal.PressAlt(Key::E);
+    f.terminal.Type("n");
+    Press(Key::Del, length);
+    Enter();
+    f.terminal.Type("y");
+  }
   int CurrentRow() {
     for (int row = 6; row <= 15; ++row)
       if (Attribute(row, 8) == Colours().HighlightColour.Attribute()) return row;
@@ -82,11 +90,7 @@ TEST_F(BrowseEditTest, WithoutASearchF2StepsThroughTheCds) {
 TEST_F(BrowseEditTest, ACdWithoutTracksLeavesTheList) {
   Press(Key::Down, 2);
   Press(Key::Enter);  // GAMMA, one track
-  f.terminal.PressAlt(Key::E);
-  f.terminal.Type("n");
-  Press(Key::Del, 4);
-  Enter();
-  f.terminal.Type("y");
+  DeleteTrack(4);
   Press(Key::Esc);
   BrowseUntilWaiting();
   EXPECT_EQ(Text(1, 28, 50), " Index contains 2 cds. ");
@@ -96,13 +100,7 @@ TEST_F(BrowseEditTest, ACdWithoutTracksLeavesTheList) {
 
 TEST_F(BrowseEditTest, AnEmptiedCdComesBackWithItsTracksThroughUndelete) {
   Press(Key::Enter);  // ALPHA, three tracks, emptied
-  for (int track = 0; track < 3; ++track) {
-    f.terminal.PressAlt(Key::E);
-    f.terminal.Type("n");
-    Press(Key::Del, 7);
-    Enter();
-    f.terminal.Type("y");
-  }
+  for (int track = 0; track < 3; ++track) DeleteTrack(7);
   Press(Key::Esc);
   Press(Key::Esc);
   Browse();

@@ -11,8 +11,6 @@ namespace {
 
 using BrowseTest = CatalogueTest;
 
-constexpr char UpArrow = '\x18';
-constexpr char DownArrow = '\x19';
 constexpr std::string_view HelpLine = "Ctrl+d-delete, Enter-display, Tab-swap windows, f2-go to.";
 
 char Cell(Screen& screen, int row, int column) {
@@ -474,11 +472,10 @@ TEST_F(BrowseTest, ADroppedCdIsWrittenOutOnLeaving) {
 
 TEST_F(BrowseTest, AChangedSortKeyIsSortedBeforeTheIndexIsWritten) {
   StartWith(3);
-  const CdEditor renaming = [](CdEdit& ed, int k, int16_t& move) {
+  const CdEditor renaming = [](CdEdit& ed, int k, int16_t) {
     ed.store.Index.Entry(k).Artist = "ZZ TOP";
     ed.store.Index.IndexChanged = true;
-    ed.IndexNeedsSort = true;
-    move = 0;
+    return EditorHandOver{0, false, true};
   };
   Press(Key::Enter);
   Press(Key::Esc);

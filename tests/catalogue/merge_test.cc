@@ -219,7 +219,7 @@ TEST_F(MergeTest, OnlyACdAlikeInEveryFieldIsPassedOver) {
     EXPECT_EQ(f.fs.Contents("orb5.dat"), mine.bytes + (c.added ? RecordBytes(merged) : ""));
     EXPECT_TRUE(MessageIs(c.added ? "1 cd already in the catalogue was passed over"
                                   : "2 cds already in the catalogue were passed over"));
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)store().DataFileHandle.Close();
   }
 }
 

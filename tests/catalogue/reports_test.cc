@@ -84,6 +84,7 @@ TEST_F(ListReportTest, ThePrinterGetsOneJobAfterThePaperMessage) {
   f.terminal.Type("x");  // at "Please align paper ..."
   PrintMenu(catalogue());
   ASSERT_EQ(printer().Jobs().size(), 1u);
+  EXPECT_EQ(printer().JobContents()[0], PrintContent::PcText);
   EXPECT_EQ(printer().Jobs()[0], Header(1) + ListLine("ARTIST 01", "TITLE 01") +
                                      ListLine("ARTIST 02", "TITLE 02"));
   // Before the header and before each CD.

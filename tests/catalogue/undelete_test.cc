@@ -2,6 +2,8 @@
 // the full index, and what is written afterwards.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "tests/catalogue/maint_fixture.h"
 
 namespace discorb {
@@ -63,6 +65,17 @@ TEST_F(UndeleteTest, YesPutsTheCdBackSortedAndWritesTheIndex) {
   EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, {a, b, c}));
   // The file is only read.
   EXPECT_EQ(f.fs.Contents("deleted.dat"), DeletedBytes({d, b}));
+}
+
+// SIGTERM or SIGHUP at the second question: the CD taken back at the first is written, as at
+// the walk's end; the one asked about stays deleted.
+TEST_F(UndeleteTest, TheEndOfTheProgramKeepsWhatWasTakenBack) {
+  SetUpDeleted();
+  Yes();  // DELTA
+  f.terminal.Signal(SIGTERM);  // at BRAVO
+  EXPECT_THROW(UndeleteCds(catalogue()), TerminationRequested);
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, {a, c, d}));
+  EXPECT_EQ(f.fs.OpenHandleCount(), 2);  // the data file and its lock; "deleted.dat" was closed
 }
 
 // B stands twice in "deleted.dat": taken back, its second entry is skipped (a second offer

@@ -164,7 +164,7 @@ TEST_F(EditCdTest, WithoutASearchF2AndF3LeaveAtOnce) {
   EXPECT_EQ(Edit(1), -1);
   Press(Key::Esc);
   EXPECT_EQ(Edit(1, 1), 0);
-  EXPECT_FALSE(ed().CdWasDeleted);
+  EXPECT_FALSE(hand_over.CdWasDeleted);
 }
 
 TEST_F(EditCdTest, F2AndF3StepFromMatchToMatchThenLeave) {
@@ -359,7 +359,7 @@ TEST_F(EditCdTest, DeletingEveryTrackDropsTheCd) {
   Press(Key::Esc);
   const uint32_t stored_at = store().Index.Position(1);
   EXPECT_EQ(Edit(1), 0);
-  EXPECT_TRUE(ed().CdWasDeleted);
+  EXPECT_TRUE(hand_over.CdWasDeleted);
   EXPECT_TRUE(store().Index.IndexChanged);
   EXPECT_EQ(ed().TaggedTime, 0);
   // Nothing is appended; the record as it was stored goes to "deleted.dat" for Undelete.
@@ -381,9 +381,10 @@ TEST_F(EditCdTest, AnEmptiedCdThatCannotBeRecordedAsDeletedStaysAsItWasStored) {
   f.terminal.Type("y");
   Press(Key::Esc);
   f.fs.FailNext("write", ENOSPC, "deleted.dat");
-  EditUntilWaiting(1);
+  f.terminal.Type("x");  // the key after the report
+  EXPECT_EQ(Edit(1), 0);
   EXPECT_EQ(Message(), "File error, press any key to continue.");
-  EXPECT_FALSE(ed().CdWasDeleted);
+  EXPECT_FALSE(hand_over.CdWasDeleted);
   EXPECT_EQ(f.fs.Contents("orb5.dat"), original_data);
   EXPECT_EQ(f.fs.Contents("deleted.dat"), "");
   EXPECT_EQ(store().Index.Position(1), stored_at);

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -40,6 +41,11 @@ class PseudoTerminal {
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     ioctl(slave_fd_, TIOCSWINSZ, &size);
+  }
+  // The terminal goes away, as when its window is closed.
+  void Hangup() {
+    close(master_);
+    master_ = -1;
   }
   void Send(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
   // Everything the program has written to the terminal so far.
@@ -90,7 +96,7 @@ class NcursesBackendTest : public ::testing::Test {
 TEST_F(NcursesBackendTest, DrawsCellsAsUnicodeWithColours) {
   NcursesBackend backend(pty.Options());
   Console console(backend);
-  DrawBox(console, 1, 1, 3, 10, 1, TextColour{14, 1, false});
+  DrawBox(console, {1, 1, 3, 10}, 1, TextColour{14, 1, false});
   WriteText(console, 2, 3, "Caf\x82", TextColour{15, 4, false});
   WriteUnicodeText(console, 3, 3, U"\u0416", TextColour{});  // a cell of its own character
   backend.Present(console.screen);
@@ -120,6 +126,46 @@ TEST_F(NcursesBackendTest, ReadsKeysThroughCurses) {
   for (const KeyStroke& stroke : expected) EXPECT_EQ(NextKey(console), stroke);
   pty.Send("\033");
   EXPECT_EQ(NextKey(console), (KeyStroke{Key::Esc, 0x1B}));
+}
+
+// A termination signal that came while the program was busy (held back meanwhile) ends the
+// next wait, even with a key waiting; every later wait ends too, the first alone marked as
+// the one that noticed it. The terminal stays up for the program to finish its work.
+TEST_F(NcursesBackendTest, ASignalEndsEveryWaitFromTheNextOn) {
+  NcursesBackend::Options options = pty.Options();
+  options.handle_signals = true;
+  NcursesBackend backend(options);
+  Console console(backend);
+  backend.Present(console.screen);
+  ASSERT_EQ(raise(SIGTERM), 0);  // held: this process goes on
+  pty.Send("x");
+  for (bool first : {true, false}) {
+    try {
+      NextKey(console);
+      ADD_FAILURE() << "a key was read";
+    } catch (const TerminationRequested& termination) {
+      EXPECT_EQ(termination.signal_number, SIGTERM);
+      EXPECT_EQ(termination.first_notice, first);
+    }
+  }
+  backend.Present(console.screen);  // still drawn: not restored yet
+  backend.Restore();
+}
+
+TEST_F(NcursesBackendTest, ATerminalThatGoesAwayCountsAsSighup) {
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  backend.Present(console.screen);
+  pty.Hangup();
+  try {
+    NextKey(console);
+    ADD_FAILURE() << "a key was read";
+  } catch (const TerminationRequested& termination) {
+    EXPECT_EQ(termination.signal_number, SIGHUP);
+    EXPECT_TRUE(termination.first_notice);
+  }
+  EXPECT_THROW(NextKey(console), TerminationRequested);
+  backend.Restore();
 }
 
 TEST_F(NcursesBackendTest, MouseClickHoldsTheButtonAtItsCell) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dosfiles/memory_file_system.h"
+#include "dosfiles/scoped_file.h"
 #include "store/deleted_reader.h"
 #include "store/store.h"
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(offsets == deleted.size() / 4);
   discorb::CloseDeletedFile(store);
 
-  discorb::FileHandle index = discorb::NoFile, merge = discorb::NoFile;
+  discorb::ScopedFile index, merge;
   Check(discorb::OpenFile(files, "orb5ndx.mrg", discorb::ReadOnlyAccess, &index) == 0);
   Check(discorb::OpenFile(files, "orb5.mrg", discorb::ReadOnlyAccess, &merge) == 0);
   const int room = data[0] % (discorb::IndexCapacity + 1);
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(store.TrackCount >= 0 && store.TrackCount <= discorb::MaxTracks);
     }
   }
-  (void)discorb::CloseFile(files, index);  // only read
-  (void)discorb::CloseFile(files, merge);
+  (void)index.Close();  // only read
+  (void)merge.Close();
   return 0;
 }

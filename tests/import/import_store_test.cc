@@ -216,6 +216,37 @@ TEST_F(ImportStore, TwinsInOneRunAreAddedOnce) {
   EXPECT_EQ(fs.Contents("orb5.dat").size(), old_data.size() + EncodeCdRecord(first.cd).size());
 }
 
+// Lyric files: written before the records, a file that is there left alone, and every file
+// written removed again when a later write fails.
+TEST_F(ImportStore, LyricFilesAreWrittenAndTakenBackWithAFailedImport) {
+  auto with_lyrics = [](const std::string& title = "PAPER") {
+    ImportedCd cd = Imported("NINA HOLM", title, {{"A", 1}, {"B", 2}, {"C", 3}});
+    cd.lyrics = {"one\r\ntwo", "", "three\n"};
+    return cd;
+  };
+  fs.AddFile("lyrics/NHPA0103.lyr", "older");  // left from a deleted CD with this code
+  ASSERT_EQ(Run({with_lyrics()}), ImportOk) << err.str();
+  EXPECT_EQ(fs.Contents("lyrics/NHPA0101.lyr"), "one\r\ntwo\r\n");
+  EXPECT_FALSE(fs.Exists("lyrics/NHPA0102.lyr"));
+  EXPECT_EQ(fs.Contents("lyrics/NHPA0103.lyr"), "older");
+  EXPECT_NE(err.str().find("lyrics\\NHPA0103.lyr is there already"), std::string::npos) << err.str();
+  const std::string record = fs.Contents("orb5.dat").substr(old_data.size());
+  const std::string flags = record.substr(Counted("NINA HOLM").size() + Counted("PAPER").size() + 6);
+  EXPECT_EQ(flags, Le16(1) + Counted("A") + '\x01' + Le16(2) + Counted("B") + '\0' + Le16(3) +
+                       Counted("C") + '\x01' + Le16(0) + Counted("") + std::string(5, '\0'));
+
+  for (const char* op : {"write", "rename"}) {
+    const std::string data = fs.Contents("orb5.dat"), index = fs.Contents("orb5ndx.dat");
+    fs.FailNext(op, ENOSPC, std::string(op) == "write" ? "orb5.dat" : "");
+    EXPECT_EQ(Run({with_lyrics("OTHER")}), ImportFailed) << op;
+    EXPECT_FALSE(fs.Exists("lyrics/NHOT0101.lyr")) << op;
+    EXPECT_FALSE(fs.Exists("lyrics/NHOT0103.lyr")) << op;
+    EXPECT_EQ(fs.Contents("orb5.dat"), data) << op;
+    EXPECT_EQ(fs.Contents("orb5ndx.dat"), index) << op;
+    fs.ClearFaults();
+  }
+}
+
 TEST_F(ImportStore, NewCatalogueIsMadeInAnEmptyDirectory) {
   MemoryFileSystem empty;
   FileServices empty_files(empty);

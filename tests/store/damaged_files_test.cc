@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "dosfiles/scoped_file.h"
 #include "store/counted_text.h"
 #include "store/record_reader.h"
 #include "tests/store/store_fixture.h"
@@ -259,7 +260,7 @@ TEST(DamagedFiles, AWindowSharedByManyRecordsGivesWhatFieldByFieldReadingGives) 
   for (size_t length = 0; length <= w.data.size(); ++length) {
     Catalogue c;
     c.fs.AddFile("orb5.dat", w.data.substr(0, length));
-    FileHandle h, plain;
+    ScopedFile h, plain;
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &plain), Status::Ok);
     // Pieces smaller than a head make heads straddle the reads.
@@ -289,7 +290,7 @@ TEST(DamagedFiles, LoadingReadsEachEntryAsItsOwnRecordWhateverTheOffsetsOrder) {
   // A read of the data file that fails costs the entry it was for, and no other.
   c.fs.FailNext("read", EIO, "orb5.dat");
   ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::CatalogueOpen);
-  FileHandle plain;
+  ScopedFile plain;
   ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &plain), Status::Ok);
   int lost = 0;
   for (int k = 1; k <= c.store.Index.IndexCount; ++k) {
@@ -359,7 +360,7 @@ TEST(DamagedFiles, BufferedReadingGivesWhatFieldByFieldReadingGives) {
   for (const std::string& input : inputs) {
     Catalogue c;
     c.fs.AddFile("orb5.dat", input);
-    FileHandle h;
+    ScopedFile h;
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
     for (const auto& [offset, cd] : w.at) {
       int tracks = 0;

@@ -2,6 +2,7 @@
 // the text is afterwards.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
 #include "tests/store/cd_bytes.h"
@@ -348,6 +349,63 @@ TEST_F(EditFieldScreenTest, ClearingHelpersBlankTheirAreas) {
   ClearText(text);
   EXPECT_EQ(text.Length, 0);
   EXPECT_EQ(std::string(text.Chars.data(), 60), std::string(60, ' '));
+}
+
+// --- the end of the program while a field is typed -------------------------------------
+
+// SIGTERM or SIGHUP while a field is typed: the field ends as Enter would end it, so that the
+// caller stores what was typed; the next wait ends the program.
+TEST(EditorsAtTheEndTest, TheFieldBeingTypedCountsAsAccepted) {
+  {
+    ToolkitFixture p;
+    Text60 text = Text60::From("OLD");
+    Script(p.terminal, "{End}{Right}er");
+    p.terminal.Signal(SIGHUP);
+    const FieldEdit edit = EditField(p.program.tk, text, FieldRow, FieldFirst, FieldFirst + 19, true);
+    EXPECT_TRUE(edit.accepted);
+    EXPECT_EQ(edit.key, Key::Enter);
+    EXPECT_EQ(text.Text(), "OLDER");
+    // Only the wait that noticed the signal is taken so.
+    EXPECT_THROW((void)EditField(p.program.tk, text, FieldRow, FieldFirst, FieldFirst + 19, true),
+                 TerminationRequested);
+  }
+  {
+    ToolkitFixture p;  // an empty field is not accepted by Enter either
+    Text60 text = Text60::From("X");
+    Script(p.terminal, "{Del}");
+    p.terminal.Signal(SIGTERM);
+    EXPECT_FALSE(EditField(p.program.tk, text, FieldRow, FieldFirst, FieldFirst + 19, true).accepted);
+  }
+  {
+    ToolkitFixture p;  // the block: the lines as they stand, accepted on any line
+    std::array<Text60, CommentLines> lines;
+    Script(p.terminal, "one{Enter}tw");
+    p.terminal.Signal(SIGTERM);
+    EXPECT_TRUE(EditTextBlock(p.program.tk, lines, BlockTop, BlockLeft));
+    EXPECT_EQ(lines[0].Text(), "ONE");
+    EXPECT_EQ(lines[1].Text(), "TW");
+  }
+  {
+    ToolkitFixture p;  // the code, formed as Enter forms it
+    CdCode code = MakeCode("AB");
+    Script(p.terminal, "{End}{Right}c.");
+    p.terminal.Signal(SIGHUP);
+    EXPECT_TRUE(EditCode(p.program.tk, code));
+    EXPECT_EQ(std::string(code.data(), code.size()), "ABC-  ");
+  }
+}
+
+// A file or printer name being typed is not taken: the end of the program starts no output.
+TEST_F(PromptForTextTest, TheEndOfTheProgramIsNoAnswer) {
+  terminal.Type("out.txt");
+  terminal.Signal(SIGTERM);
+  try {
+    (void)PromptForText(tk, "File name", answer, "TRACKS.TXT");
+    ADD_FAILURE() << "the prompt took the end of the program as an answer";
+  } catch (const TerminationRequested& termination) {
+    EXPECT_EQ(termination.signal_number, SIGTERM);
+    EXPECT_TRUE(termination.first_notice);
+  }
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST_F(ViewerBlocksTest, TheOpeningPassFindsTheBlocksThatPagingFinds) {
         const bool high = files[f].find_first_of(std::string("\x80\xA9\xAC\xC3\xE2", 5)) != std::string::npos;
         EXPECT_EQ(v.utf8, high && IsUtf8(files[f])) << f;
       }
-      EXPECT_EQ(CloseFile(tk.files, v.handle), Status::Ok);
+      EXPECT_EQ(v.handle.Close(), Status::Ok);
     }
   }
 }
