@@ -12,6 +12,7 @@
 #include "toolkit/banner.h"
 #include "toolkit/colours.h"
 #include "toolkit/field_editors.h"
+#include "toolkit/help_line.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_utils.h"
 #include "toolkit/viewer_blocks.h"
@@ -19,7 +20,11 @@
 namespace discorb {
 namespace {
 
-constexpr std::string_view HelpLine = "Use: pgup, pgdn, home, end, f2-search, esc-exit.";
+// "Use: pgup, pgdn, home, end, f2-search, esc-exit.", each word a key to click.
+constexpr HelpWord<KeyCode> HelpWords[] = {
+    {"Use:"},          {"pgup,", Key::PgUp}, {"pgdn,", Key::PgDn},    {"home,", Key::Home},
+    {"end,", Key::End}, {"f2-search,", Key::F2}, {"esc-exit.", Key::Esc},
+};
 // 21 blanks after the prompt, so that centred it starts at column 19 and the blanks lie
 // under the search field (columns 41..60).
 constexpr std::string_view SearchPrompt = "Enter text to locate:                     ";
@@ -131,26 +136,13 @@ Outcome SearchViewerText(ViewerState& v, std::string_view file_name) {
   return Outcome::Stay;
 }
 
-// A left click on the message line stands for the help-line word under the pointer.
-KeyCode HelpWordAt(int column) {
-  struct Word {
-    int first, last;
-    KeyCode key;
-  };
-  static constexpr Word Words[] = {{21, 25, Key::PgUp}, {27, 31, Key::PgDn}, {33, 37, Key::Home},
-                                   {39, 42, Key::End},  {44, 53, Key::F2},   {55, 63, Key::Esc}};
-  for (const Word& w : Words) {
-    if (column >= w.first && column <= w.last) return w.key;
-  }
-  return Key::None;
-}
-
 KeyCode NextViewerKey(Toolkit& tk) {
   Console& console = tk.console;
   ShowMouseCursor(console);
   KeyCode key = WaitForKey(tk);
+  // A left click on the message line stands for the help-line word under the pointer.
   if (MouseButtons(console) == LeftButton && MouseRow(console) == MessageRow) {
-    key = HelpWordAt(MouseColumn(console));
+    key = HelpWordAt(HelpWords, MouseColumn(console), Key::None);
   }
   HideMouseCursor(console);
   return key;
@@ -205,7 +197,7 @@ Outcome ActOnViewerKey(ViewerState& v, KeyCode key, std::string_view file_name) 
     case Key::F2: {
       const Outcome outcome = SearchViewerText(v, file_name);
       if (outcome == Outcome::Leave) return outcome;
-      ShowMessage(v.tk, HelpLine);
+      ShowHelpLine(v.tk, HelpWords);
       ShowViewerPage(v, v.ViewerPage);
       ShowCursor(v.tk.console);
       return Outcome::Stay;
@@ -219,7 +211,7 @@ void DrawViewerScreen(ViewerState& v) {
   Toolkit& tk = v.tk;
   DrawBox(tk.console, {0, 0, 24, 79}, 0, tk.colours.NormalColour);
   WriteText(tk.console, 0, 0, ProgramBanner, tk.colours.BannerColour);
-  ShowMessage(tk, HelpLine);
+  ShowHelpLine(tk, HelpWords);
 }
 
 // Everything between opening and closing the file.
@@ -234,7 +226,7 @@ void RunViewer(ViewerState& v, std::string_view file_name) {
     ShowMessage(tk, FileCutMessage);
     Beep(tk);
     WaitForKey(tk);
-    ShowMessage(tk, HelpLine);
+    ShowHelpLine(tk, HelpWords);
     ShowPercentage(v);
   }
   PlaceViewerCursor(v);
