@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
 #include <tuple>
 
 #include "import/imported_cd.h"
