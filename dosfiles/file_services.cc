@@ -120,6 +120,22 @@ FileStatus CreateDirectory(FileServices& files, std::string_view name) {
   return StatusForName(files, path, files.fs.MakeDirectory(path));
 }
 
+FileStatus ListDirectoryNames(FileServices& files, std::string_view directory,
+                              std::vector<std::string>* names) {
+  std::string path = ResolveDosName(files.fs, directory);
+  return StatusForName(files, path, files.fs.ListDirectory(path, names));
+}
+
+FileStatus CreateNewFile(FileServices& files, std::string_view directory,
+                         std::string_view file_name, ScopedFile* file) {
+  std::string path = ResolveDosName(files.fs, directory) + "/" + std::string(file_name);
+  *file = ScopedFile();
+  HostHandle handle = NoFile;
+  const int error = files.fs.Create(path, &handle);
+  if (!error) *file = ScopedFile(files, handle);
+  return StatusForName(files, path, error);
+}
+
 FileStatus RenameFile(FileServices& files, std::string_view old_name,
                       std::string_view new_name) {
   std::string from = ResolveDosName(files.fs, old_name);

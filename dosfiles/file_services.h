@@ -94,6 +94,15 @@ void CheckDosVersion(FileServices& files);
 [[nodiscard]] FileStatus DeleteFile(FileServices& files, std::string_view name);
 // Makes a directory; FileExists when there is one of that name (whatever its letter case).
 [[nodiscard]] FileStatus CreateDirectory(FileServices& files, std::string_view name);
+// The names in a directory, for a program that makes many files in it: one listing tells
+// which names are taken, whatever their letter case, where a lookup of each name would list
+// the directory once a name.
+[[nodiscard]] FileStatus ListDirectoryNames(FileServices& files, std::string_view directory,
+                                            std::vector<std::string>* names);
+// As CreateFile, for a file of `directory` that the caller knows no name there to equal,
+// ignoring case (ListDirectoryNames): only the directory's name is looked up.
+[[nodiscard]] FileStatus CreateNewFile(FileServices& files, std::string_view directory,
+                                       std::string_view file_name, ScopedFile* file);
 // As on DOS, a rename never replaces a file: when `new_name` exists the status is 5 and
 // both files stay as they were.
 [[nodiscard]] FileStatus RenameFile(FileServices& files, std::string_view old_name, std::string_view new_name);

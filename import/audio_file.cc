@@ -9,6 +9,7 @@
 #include <taglib/tfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 
@@ -23,31 +24,69 @@ std::string Trimmed(const TagLib::String& value) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// The first value of the first of `keys` that the map holds and that is not empty.
-std::string First(const TagLib::PropertyMap& properties, std::initializer_list<const char*> keys) {
-  for (const char* key : keys) {
-    auto found = properties.find(key);
-    if (found == properties.end()) continue;
-    for (const TagLib::String& value : found->second) {
-      std::string text = Trimmed(value);
-      if (!text.empty()) return text;
-    }
+// The value of a property: its first value that is not empty.
+std::string FirstValue(const TagLib::StringList& values) {
+  for (const TagLib::String& value : values) {
+    std::string text = Trimmed(value);
+    if (!text.empty()) return text;
   }
   return {};
 }
 
-// Lyrics may come under LYRICS or, from an ID3 USLT frame with a description, under
-// "LYRICS:description".
-std::string Lyrics(const TagLib::PropertyMap& properties) {
-  std::string lyrics = First(properties, {"LYRICS", "UNSYNCEDLYRICS"});
-  for (auto it = properties.begin(); lyrics.empty() && it != properties.end(); ++it) {
-    if (it->first.startsWith("LYRICS:")) {
-      for (const TagLib::String& value : it->second) {
-        if (lyrics.empty()) lyrics = Trimmed(value);
-      }
-    }
+// Where each property goes. A field that several properties can give takes the one listed
+// first (ALBUMARTIST before ALBUM ARTIST); lyrics from an ID3 USLT frame with a description
+// come as "LYRICS:description", after plain LYRICS.
+struct PropertyField {
+  std::string_view key;
+  std::string AudioTags::*field;
+};
+constexpr PropertyField PropertyFields[] = {
+    {"TITLE", &AudioTags::title},
+    {"ARTIST", &AudioTags::artist},
+    {"ALBUM", &AudioTags::album},
+    {"ALBUMARTIST", &AudioTags::album_artist},
+    {"ALBUM ARTIST", &AudioTags::album_artist},
+    {"TRACKNUMBER", &AudioTags::track_number},
+    {"TRACKTOTAL", &AudioTags::track_total},
+    {"TOTALTRACKS", &AudioTags::track_total},
+    {"DISCNUMBER", &AudioTags::disc_number},
+    {"DISCTOTAL", &AudioTags::disc_total},
+    {"TOTALDISCS", &AudioTags::disc_total},
+    {"DATE", &AudioTags::year},
+    {"YEAR", &AudioTags::year},
+    {"ORIGINALDATE", &AudioTags::year},
+    {"GENRE", &AudioTags::genre},
+    {"LABEL", &AudioTags::label},
+    {"ORGANIZATION", &AudioTags::label},
+    {"PUBLISHER", &AudioTags::label},
+    {"CATALOGNUMBER", &AudioTags::catalogue_number},
+    {"LYRICS", &AudioTags::lyrics},
+    {"UNSYNCEDLYRICS", &AudioTags::lyrics},
+    {"LYRICS:", &AudioTags::lyrics},  // any description
+};
+constexpr size_t NoField = sizeof PropertyFields / sizeof PropertyFields[0];
+
+// The keys as TagLib's strings, made once: a key of the map is compared without being
+// converted.
+struct PropertyKeys {
+  std::array<TagLib::String, NoField> keys;
+  PropertyKeys() {
+    for (size_t i = 0; i < NoField; ++i) keys[i] = TagLib::String(std::string(PropertyFields[i].key));
   }
-  return lyrics;
+};
+
+size_t FieldOf(const TagLib::String& key) {
+  static const PropertyKeys known;
+  for (size_t i = 0; i < NoField; ++i) {
+    const TagLib::String& k = known.keys[i];
+    if (key == k || (k[k.size() - 1] == ':' && key.startsWith(k))) return i;
+  }
+  return NoField;
+}
+
+bool IsCompilationKey(const TagLib::String& key) {
+  static const TagLib::String compilation("COMPILATION");
+  return key == compilation;
 }
 
 // The year of a date: its first four digits when it begins with them, else the date.
@@ -94,22 +133,33 @@ int TaggedNumber(std::string_view text, int* total) {
 }
 
 AudioTags TagsFromProperties(const TagLib::PropertyMap& properties) {
+  // One pass over TagLib's map (of any size), each property's value put by its place in
+  // PropertyFields; then each field takes the first of its properties that gave a value.
+  std::array<std::string, NoField> found;
+  std::string compilation;
+  for (const auto& [key, values] : properties) {
+    if (IsCompilationKey(key)) {
+      compilation = FirstValue(values);
+    } else if (const size_t field = FieldOf(key); field != NoField && found[field].empty()) {
+      found[field] = FirstValue(values);
+    }
+  }
   AudioTags tags;
-  tags.title = First(properties, {"TITLE"});
-  tags.artist = First(properties, {"ARTIST"});
-  tags.album = First(properties, {"ALBUM"});
-  tags.album_artist = First(properties, {"ALBUMARTIST", "ALBUM ARTIST"});
-  tags.track_number = First(properties, {"TRACKNUMBER"});
-  tags.track_total = First(properties, {"TRACKTOTAL", "TOTALTRACKS"});
-  tags.disc_number = First(properties, {"DISCNUMBER"});
-  tags.disc_total = First(properties, {"DISCTOTAL", "TOTALDISCS"});
-  tags.year = YearOf(First(properties, {"DATE", "YEAR", "ORIGINALDATE"}));
-  tags.genre = First(properties, {"GENRE"});
-  tags.label = First(properties, {"LABEL", "ORGANIZATION", "PUBLISHER"});
-  tags.catalogue_number = First(properties, {"CATALOGNUMBER"});
-  tags.lyrics = Lyrics(properties);
-  tags.compilation = IsSet(First(properties, {"COMPILATION"}));
+  for (size_t i = 0; i < NoField; ++i) {
+    std::string& text = tags.*PropertyFields[i].field;
+    if (text.empty()) text = std::move(found[i]);
+  }
+  tags.year = YearOf(tags.year);
+  tags.compilation = IsSet(compilation);
   return tags;
+}
+
+std::optional<int64_t> AudioFileMilliseconds(const std::string& path) {
+  TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Average);
+  if (file.isNull() || !file.file()->isValid() || file.audioProperties() == nullptr) return {};
+  const int length = file.audioProperties()->lengthInMilliseconds();
+  if (length <= 0) return {};
+  return length;
 }
 
 bool ReadAudioFile(const std::string& path, AudioTags* tags, std::string* problem) {

@@ -5,7 +5,9 @@
 // written only with the imported CDs, so that a refused import writes nothing.
 #include "import/import_cds.h"
 
+#include <cctype>
 #include <cstdio>
+#include <set>
 
 #include "dosfiles/cp437.h"
 #include "import/imported_cd.h"
@@ -16,6 +18,7 @@ namespace discorb {
 namespace {
 
 constexpr std::string_view Program = "discorb-import: ";
+constexpr std::string_view LyricsDirectory = "lyrics";
 
 std::string StatusText(FileStatus status) {
   switch (status) {
@@ -164,9 +167,9 @@ std::string LyricFileText(const std::string& lyrics) {
   return text + "\r\n";
 }
 
-FileStatus WriteWholeFile(Store& store, const std::string& name, const std::string& text) {
+FileStatus WriteNewFile(Store& store, const std::string& file_name, const std::string& text) {
   ScopedFile file;
-  FileStatus status = CreateFile(store.files, name, FileAttributes{}, &file);
+  FileStatus status = CreateNewFile(store.files, LyricsDirectory, file_name, &file);
   if (status != Status::Ok) return status;
   size_t done = 0;
   status = WriteFile(store.files, file, text.data(), text.size(), &done);
@@ -179,27 +182,45 @@ void RemoveFiles(Store& store, const std::vector<std::string>& names) {
   for (const std::string& name : names) (void)DeleteFile(store.files, name);  // best effort
 }
 
+std::string Folded(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// The names in the lyrics directory, in capitals (DOS names are case-blind), made when it is
+// missing. One listing serves the whole run, so that adding many lyric files does not list
+// the directory for each.
+FileStatus LyricNamesTaken(Store& store, std::set<std::string>* taken) {
+  std::vector<std::string> names;
+  FileStatus status = ListDirectoryNames(store.files, LyricsDirectory, &names);
+  if (status == Status::FileNotFound || status == Status::PathNotFound) {
+    status = CreateDirectory(store.files, LyricsDirectory);
+  }
+  for (const std::string& name : names) taken->insert(Folded(name));
+  return status;
+}
+
 // Writes the lyric files of every track that has lyrics and sets its lyric mark. A file that
 // is there already (another CD's, or left from a deleted one) is left as it is, with a
 // warning. On a failure the files written so far are removed and the status returned.
 FileStatus WriteLyricFiles(Store& store, std::vector<ImportedCd>& cds, std::ostream& err,
                            std::vector<std::string>* written) {
-  bool directory_made = false;
+  std::set<std::string> taken;
+  bool listed = false;
   for (ImportedCd& cd : cds) {
     for (size_t i = 0; i < cd.lyrics.size() && i < static_cast<size_t>(cd.track_count); ++i) {
       if (cd.lyrics[i].empty()) continue;
       const int track = static_cast<int>(i) + 1;
-      if (!directory_made) {
-        const FileStatus made = CreateDirectory(store.files, "lyrics");
-        if (made != Status::Ok && made != Status::FileExists) return made;
-        directory_made = true;
+      if (!listed) {
+        if (FileStatus status = LyricNamesTaken(store, &taken); status != Status::Ok) return status;
+        listed = true;
       }
       const std::string name = LyricFileName(track, cd.cd.Code, "lyr");
-      DirectoryEntry entry;
-      if (FindFirstFile(store.files, name, FileAttributes{}, &entry) == Status::Ok) {
+      const std::string file_name = name.substr(name.rfind('\\') + 1);
+      if (!taken.insert(Folded(file_name)).second) {
         err << Program << cd.source << ": " << name
             << " is there already and is left as it is; the track's lyrics were not written\n";
-      } else if (FileStatus status = WriteWholeFile(store, name, LyricFileText(cd.lyrics[i]));
+      } else if (FileStatus status = WriteNewFile(store, file_name, LyricFileText(cd.lyrics[i]));
                  status != Status::Ok) {
         (void)DeleteFile(store.files, name);
         RemoveFiles(store, *written);

@@ -7,12 +7,17 @@
 // makes a compilation whatever the tracks say.
 #include "import/music_library.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
 #include <tuple>
 
 #include "import/imported_cd.h"
@@ -25,26 +30,58 @@ namespace fs = std::filesystem;
 
 std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
 
-// The audio files directly in `dir`, sorted; the folders in it go to *below.
+}  // namespace
+
+void SortByFileName(std::vector<std::string>* paths) {
+  std::vector<std::pair<std::string, std::string>> named;
+  named.reserve(paths->size());
+  for (std::string& path : *paths) named.emplace_back(FileName(path), std::move(path));
+  std::sort(named.begin(), named.end());
+  paths->clear();
+  for (auto& [name, path] : named) paths->push_back(std::move(path));
+}
+
+namespace {
+
+bool IsCueSheetName(const std::string& name) {
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".cue") == 0;
+}
+
+// The audio files directly in `dir`, sorted; the folders in it go to *below. The kind of an
+// entry comes from the directory listing itself where the file system gives it (one stat
+// of each of thousands of files would cost as much as reading their tags); a link is looked
+// through to a file, never to a folder.
 bool ListFolder(const fs::path& dir, LibraryFolder* folder, std::vector<fs::path>* below,
                 std::string* problem) {
-  std::error_code error;
-  fs::directory_iterator it(dir, error);
-  if (error) {
-    *problem = "the folder " + dir.string() + " cannot be read (" + error.message() + ")";
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) {
+    *problem = "the folder " + dir.string() + " cannot be read (" + std::strerror(errno) + ")";
     return false;
   }
-  for (const fs::directory_entry& entry : it) {
-    std::error_code kind_error;
-    if (entry.is_symlink(kind_error) && entry.is_directory(kind_error)) continue;
-    if (entry.is_directory(kind_error)) {
-      below->push_back(entry.path());
-    } else if (entry.is_regular_file(kind_error) && IsAudioFileName(entry.path().string())) {
-      folder->files.push_back(entry.path().string());
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const fs::path path = dir / name;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      struct stat info {};
+      const bool link = type == DT_LNK;
+      type = stat(path.c_str(), &info) != 0  ? DT_UNKNOWN
+             : S_ISDIR(info.st_mode)         ? (link ? DT_LNK : DT_DIR)
+             : S_ISREG(info.st_mode)         ? DT_REG
+                                             : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) {
+      below->push_back(path);
+    } else if (type == DT_REG && IsAudioFileName(name)) {
+      folder->files.push_back(path.string());
+    } else if (type == DT_REG && IsCueSheetName(name)) {
+      folder->cue_sheets.push_back(path.string());
     }
   }
-  std::sort(folder->files.begin(), folder->files.end(),
-            [](const std::string& a, const std::string& b) { return FileName(a) < FileName(b); });
+  closedir(listing);
+  SortByFileName(&folder->files);
+  SortByFileName(&folder->cue_sheets);
   std::sort(below->begin(), below->end());
   return true;
 }
@@ -110,11 +147,16 @@ std::string FirstGiven(const std::vector<AudioFile>& files, std::string AudioTag
 }
 
 SourceCd AlbumCd(const AlbumKey& key, std::vector<AudioFile>& files, bool named_by_disc) {
-  std::stable_sort(files.begin(), files.end(), [](const AudioFile& a, const AudioFile& b) {
-    const int na = TaggedNumber(a.tags.track_number), nb = TaggedNumber(b.tags.track_number);
-    return std::make_tuple(na > 0 ? na : INT_MAX, FileName(a.path)) <
-           std::make_tuple(nb > 0 ? nb : INT_MAX, FileName(b.path));
-  });
+  // By track number (files without one last), then by file name.
+  std::vector<std::tuple<int, std::string, size_t>> order;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const int n = TaggedNumber(files[i].tags.track_number);
+    order.emplace_back(n > 0 ? n : INT_MAX, FileName(files[i].path), i);
+  }
+  std::sort(order.begin(), order.end());
+  std::vector<AudioFile> sorted;
+  for (const auto& entry : order) sorted.push_back(std::move(files[std::get<2>(entry)]));
+  files = std::move(sorted);
   SourceCd cd;
   cd.performer = key.album_artist;
   cd.title = key.album;
@@ -143,6 +185,18 @@ SourceCd AlbumCd(const AlbumKey& key, std::vector<AudioFile>& files, bool named_
 }
 
 }  // namespace
+
+std::string AudioFileNamed(const std::vector<std::string>& folder_files, const std::string& name) {
+  const std::string wanted = fs::path(name).filename().string();
+  const std::string stem = fs::path(wanted).stem().string();
+  std::string same_stem;
+  for (const std::string& file : folder_files) {
+    const std::string have = FileName(file);
+    if (strcasecmp(have.c_str(), wanted.c_str()) == 0) return file;
+    if (same_stem.empty() && strcasecmp(fs::path(have).stem().c_str(), stem.c_str()) == 0) same_stem = file;
+  }
+  return same_stem;
+}
 
 bool FindAudioFolders(const std::string& dir, bool recursive, std::vector<LibraryFolder>* folders,
                       std::string* problem) {

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
 
 #include "import/audio_file.h"
+#include "import/cue_sheet.h"
 #include "import/imported_cd.h"
 #include "import/music_library.h"
 #include "import/read_source.h"
@@ -51,7 +53,7 @@ class WorkList {
     }
     Work& work = items[found->second];
     for (const std::string& file : files) {
-      if (seen_[key].insert(FolderKey(file)).second) work.files.push_back(file);
+      if (seen_[key].insert(fs::path(file).filename().string()).second) work.files.push_back(file);
     }
   }
 
@@ -59,6 +61,33 @@ class WorkList {
   std::map<std::string, size_t> folders_;
   std::map<std::string, std::set<std::string>> seen_;
 };
+
+// A CUE sheet beside a folder's audio files that names some of them describes them: it is
+// read as a source of its own (its tracks from its INDEX positions), and the files it names
+// are not tracks of their own (the sheet of a rip into one file would otherwise give a CD of
+// one track).
+std::vector<Work> SheetsTakingFiles(LibraryFolder* folder) {
+  std::vector<Work> sheets;
+  for (const std::string& sheet : folder->cue_sheets) {
+    std::ifstream in(sheet, std::ios::binary);
+    std::string text(MostSourceTextBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    bool takes = false;
+    for (const std::string& name : CueFileNames(TextAsUtf8(std::move(text)))) {
+      const std::string file = AudioFileNamed(folder->files, name);
+      if (file.empty()) continue;
+      folder->files.erase(std::find(folder->files.begin(), folder->files.end(), file));
+      takes = true;
+    }
+    if (takes) {
+      Work work;
+      work.path = sheet;
+      sheets.push_back(work);
+    }
+  }
+  return sheets;
+}
 
 std::vector<Work> FindWork(const std::vector<std::string>& paths, const SourceOptions& options,
                            bool* audio_files) {
@@ -75,7 +104,11 @@ std::vector<Work> FindWork(const std::vector<std::string>& paths, const SourceOp
         list.items.push_back(work);
         continue;
       }
-      for (const LibraryFolder& folder : folders) list.AddFolder(folder.path, folder.files);
+      for (LibraryFolder& folder : folders) {
+        const std::vector<Work> sheets = SheetsTakingFiles(&folder);
+        if (!folder.files.empty()) list.AddFolder(folder.path, folder.files);
+        list.items.insert(list.items.end(), sheets.begin(), sheets.end());
+      }
     } else if (!error && fs::is_regular_file(status) && IsAudioFileName(path)) {
       *audio_files = true;
       const std::string parent = fs::path(path).parent_path().string();
@@ -86,11 +119,7 @@ std::vector<Work> FindWork(const std::vector<std::string>& paths, const SourceOp
       list.items.push_back(work);
     }
   }
-  for (Work& work : list.items) {
-    std::sort(work.files.begin(), work.files.end(), [](const std::string& a, const std::string& b) {
-      return fs::path(a).filename() < fs::path(b).filename();
-    });
-  }
+  for (Work& work : list.items) SortByFileName(&work.files);
   return list.items;
 }
 

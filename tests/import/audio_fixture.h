@@ -106,9 +106,9 @@ struct AudioFiles : SourceFiles {
   // An M4A file without tags: an MP4 container of one AAC track at 8 kHz, its media header
   // giving the length, its samples zero bytes (nothing here decodes them).
   std::string WriteM4a(const std::string& name, int milliseconds) {
-    auto be = [](uint32_t v, int bytes) {
+    auto be = [](uint32_t v, int bytes) {  // wider than 4 bytes: zeros before the value
       std::string out;
-      for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+      for (int i = bytes - 1; i >= 0; --i) out += i >= 4 ? '\0' : static_cast<char>((v >> (8 * i)) & 0xFF);
       return out;
     };
     auto box = [&](const std::string& type, const std::string& body) {
