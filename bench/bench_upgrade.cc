@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,19 +103,24 @@ void SyncCopies(const std::string& dir) {
   }
 }
 
-// Removes what the previous upgrade and copy wrote (not timed), for the runs with fresh=1.
+// Removes what the previous upgrade and copy wrote (not timed): for the runs with fresh=1
+// everything, for those with fresh=0 only the catalogue the upgrade kept when it replaced one.
 void RemoveOutputs(benchmark::State& state) {
-  if (state.range(0) == 0) return;
   const std::string& dir = Catalogue().dir;
+  for (const char* name : {"/orb5.001", "/orb5ndx.001"}) std::filesystem::remove(dir + name);
+  if (state.range(0) == 0) return;
   for (const char* name : {"/orb5.dat", "/orb5ndx.dat", "/copy/discorb.dat", "/copy/cd-index.dat"}) {
     std::filesystem::remove(dir + name);
   }
 }
 
+// With fresh=0 the upgrade replaces the catalogue the one before it wrote, as asked to.
+bool Replacing(const benchmark::State& state) { return state.range(0) == 0; }
+
 // Each iteration times the upgrade (the reported time), the copy it is measured against,
 // and the copy again followed by the flush of both copies. With fresh=0 each replaces the
-// files the one before it wrote; with fresh=1 each writes into a directory without them,
-// as a first upgrade does.
+// files the one before it wrote (--replace, keeping them under numbered names); with fresh=1
+// each writes into a directory without them, as a first upgrade does.
 template <typename Upgrade, typename Copy>
 void Paired(benchmark::State& state, Upgrade upgrade, Copy copy) {
   double upgrade_total = 0, copy_total = 0, synced_total = 0;
@@ -144,7 +150,10 @@ void BM_UpgradeProcessVsCp(benchmark::State& state) {
   Paired(
       state,
       [&] {
-        if (RunProcess(dir, {DISCORB_UPGRADE_EXE}) != 0) state.SkipWithError("discorb-upgrade failed");
+        const std::vector<std::string> argv =
+            Replacing(state) ? std::vector<std::string>{DISCORB_UPGRADE_EXE, "--replace"}
+                             : std::vector<std::string>{DISCORB_UPGRADE_EXE};
+        if (RunProcess(dir, argv) != 0) state.SkipWithError("discorb-upgrade failed");
       },
       [&] {
         if (RunProcess(dir, {"/bin/cp", "discorb.dat", "cd-index.dat", "copy/"}) != 0) {
@@ -179,7 +188,10 @@ void BM_UpgradeInProcessVsCopy(benchmark::State& state) {
         [&] {
           TestBackend terminal;
           Console console(terminal);
-          if (UpgradeCatalogue(files, console) != 0) state.SkipWithError("upgrade failed");
+          std::ostringstream refusal;
+          if (UpgradeCatalogue(files, console, UpgradeOptions{Replacing(state)}, refusal) != 0) {
+            state.SkipWithError("upgrade failed");
+          }
         },
         [&] {
           CopyThroughFileServices(files, OldDataFileName, "copy/discorb.dat");

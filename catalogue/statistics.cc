@@ -82,8 +82,8 @@ void DrawStatistics(Catalogue& c, const Figures& f) {
   WriteText(console, 0, 0, ProgramBanner, c.tk.colours.BannerColour);
   ClearWorkArea(c.tk);
   WriteCentred(c.tk, 6, " Statistics ");
-  DrawBox(console, BoxTop, BoxLeft, BoxBottom, BoxRight, 0, box);
-  ClearWindow(console, InsideTop, InsideLeft, InsideBottom, InsideRight, box);
+  DrawBox(console, {BoxTop, BoxLeft, BoxBottom, BoxRight}, 0, box);
+  ClearWindow(console, {InsideTop, InsideLeft, InsideBottom, InsideRight}, box);
   WriteText(console, 8, MinColumn, "min   mean  max", box);
   WriteRow(c, 9, "Track length", MinimumImage(f.track_min), TimeImage(track_mean),
            TimeImage(f.track_max));

@@ -56,6 +56,12 @@ constexpr int HeadingLeft = 10;  // artist and title fields: columns 10..69
 constexpr int HeadingRight = 69;
 constexpr int FirstTrackRow = 6;  // ten track lines on rows 6..15
 constexpr int TracksPerPage = 10;
+// The frame around the track lines; the editor's arrows stand on its right corners.
+constexpr ScreenRect TrackFrame{5, 4, 16, 75};
+// A track line runs inside the frame: number, time, title, and the editor's mark last.
+constexpr int TrackLineLeft = TrackFrame.left + 1;
+constexpr int TrackLineRight = TrackFrame.right - 1;
+constexpr int MarkColumn = TrackLineRight;
 constexpr int TimeColumn = 8;         // of a track line
 constexpr int TrackTitleColumn = 14;  // of a track line, up to column 73
 constexpr int CommentRow = 17;        // the comment box's top row

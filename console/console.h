@@ -27,6 +27,31 @@ struct TextColour {
 
 using BoxStyle = int;  // 0 single, 1 double, 2 double sides, 3 double lines
 
+// A rectangle of the screen, its edges included (rows and columns counted from 0).
+struct ScreenRect {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  // The rectangle within this one's edges: the inside of a box drawn on it.
+  constexpr ScreenRect Inside() const { return {top + 1, left + 1, bottom - 1, right - 1}; }
+  constexpr bool Contains(int row, int column) const {
+    return row >= top && row <= bottom && column >= left && column <= right;
+  }
+};
+
+// How text is shown on a monochrome screen (WriteTextMono).
+struct MonoStyle {
+  bool bright = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+};
+
+// The mouse buttons as MouseButtons reports them, one bit each.
+constexpr uint8_t LeftButton = 1;
+constexpr uint8_t RightButton = 2;
+
 struct Console {
   explicit Console(TerminalBackend& terminal) : backend(terminal) {}
   TerminalBackend& backend;
@@ -42,13 +67,17 @@ struct Console {
 
 // Output.
 void ClearScreen(Console& console);
-void ClearWindow(Console& console, int top, int left, int bottom, int right, TextColour colour);
-void DrawBox(Console& console, int top, int left, int bottom, int right, BoxStyle style,
-             TextColour colour);
+void ClearWindow(Console& console, ScreenRect area, TextColour colour);
+void DrawBox(Console& console, ScreenRect box, BoxStyle style, TextColour colour);
 void WriteText(Console& console, int row, int column, std::string_view text, TextColour colour);
 void WriteChar(Console& console, int row, int column, char character, TextColour colour);
-void WriteTextMono(Console& console, int row, int column, std::string_view text, bool bright,
-                   bool blink, bool reverse, bool underline);
+void WriteTextMono(Console& console, int row, int column, std::string_view text, MonoStyle style);
+// Characters given as Unicode, one cell each, written as the video memory takes them: no
+// control character is acted on, and the text stops at the end of the row. A character of
+// the PC set is stored as its CP437 byte, any other as itself. The cursor is left after the
+// text.
+void WriteUnicodeText(Console& console, int row, int column, std::u32string_view text,
+                      TextColour colour);
 void SetCursorPosition(Console& console, int row, int column, int page = 0);
 void SetCursorShape(Console& console, uint8_t start_line, uint8_t end_line);
 void HideCursor(Console& console);

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "console/console.h"
+#include "dosfiles/cp437.h"
 
 namespace discorb {
 namespace {
@@ -88,14 +89,14 @@ void PlaceAndWrite(Console& console, int row, int column, uint8_t character, uin
 }  // namespace
 
 void ClearScreen(Console& console) {
-  ClearWindow(console, 0, 0, ScreenRows - 1, ScreenColumns - 1, TextColour{});
+  ClearWindow(console, {0, 0, ScreenRows - 1, ScreenColumns - 1}, TextColour{});
 }
 
-void ClearWindow(Console& console, int top, int left, int bottom, int right, TextColour colour) {
-  top = std::max(top, 0);
-  left = std::max(left, 0);
-  bottom = std::min(bottom, ScreenRows - 1);
-  right = std::min(right, ScreenColumns - 1);
+void ClearWindow(Console& console, ScreenRect area, TextColour colour) {
+  const int top = std::max(area.top, 0);
+  const int left = std::max(area.left, 0);
+  const int bottom = std::min(area.bottom, ScreenRows - 1);
+  const int right = std::min(area.right, ScreenColumns - 1);
   for (int row = top; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) {
       console.screen.At(row, column) = Cell{' ', colour.Attribute()};
@@ -103,8 +104,8 @@ void ClearWindow(Console& console, int top, int left, int bottom, int right, Tex
   }
 }
 
-void DrawBox(Console& console, int top, int left, int bottom, int right, BoxStyle style,
-             TextColour colour) {
+void DrawBox(Console& console, ScreenRect frame, BoxStyle style, TextColour colour) {
+  const auto [top, left, bottom, right] = frame;
   const BoxCharacters& box = BoxStyles[static_cast<size_t>(std::clamp(style, 0, 3))];
   const uint8_t attribute = colour.Attribute();
   const int width = std::max(right - left - 1, 0);
@@ -130,17 +131,31 @@ void WriteChar(Console& console, int row, int column, char character, TextColour
   WriteWithAttribute(console, row, column, std::string_view(&character, 1), colour.Attribute());
 }
 
-void WriteTextMono(Console& console, int row, int column, std::string_view text, bool bright,
-                   bool blink, bool reverse, bool underline) {
+void WriteTextMono(Console& console, int row, int column, std::string_view text, MonoStyle style) {
   TextColour colour;
-  if (underline && !reverse) colour.Foreground = 1;
-  if (reverse) {
+  if (style.underline && !style.reverse) colour.Foreground = 1;
+  if (style.reverse) {
     colour.Foreground = 0;
     colour.Background = 7;
   }
-  if (bright) colour.Foreground = static_cast<uint8_t>(colour.Foreground + 8);
-  colour.Blink = blink;
+  if (style.bright) colour.Foreground = static_cast<uint8_t>(colour.Foreground + 8);
+  colour.Blink = style.blink;
   WriteText(console, row, column, text, colour);
+}
+
+void WriteUnicodeText(Console& console, int row, int column, std::u32string_view text,
+                      TextColour colour) {
+  SetCursorPosition(console, row, column);
+  Screen& screen = console.screen;
+  const uint8_t attribute = colour.Attribute();
+  int at = screen.cursor_column;
+  for (const char32_t c : text) {
+    if (at >= ScreenColumns) break;
+    const int cp437 = Cp437FromUnicode(c);
+    screen.At(screen.cursor_row, at++) =
+        cp437 >= 0 ? Cell{static_cast<uint8_t>(cp437), attribute} : Cell{'?', attribute, c};
+  }
+  screen.cursor_column = std::min(at, ScreenColumns - 1);
 }
 
 void SetCursorPosition(Console& console, int row, int column, int /*page*/) {

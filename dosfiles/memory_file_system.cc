@@ -157,6 +157,14 @@ void MemoryFileSystem::HoldForeignLock(const std::string& path, bool held) {
   }
 }
 
+void MemoryFileSystem::CloseAllHandles() {
+  for (auto& [handle, file] : handles_) {
+    if (file.node->locked_by == handle) file.node->locked_by = -1;
+  }
+  handles_.clear();
+  directory_locks_.clear();
+}
+
 void MemoryFileSystem::DropUnsyncedData() {
   handles_.clear();
   directory_locks_.clear();

@@ -75,6 +75,9 @@ class MemoryFileSystem : public FileSystem {
   // directory changes (creations, removals, renames) since the directory's last
   // SyncDirectory. Every handle is closed.
   void DropUnsyncedData();
+  // A process killed: every handle is closed and every lock let go, without a log entry;
+  // what was written stays.
+  void CloseAllHandles();
 
   // --- FileSystem ---
   int Create(const std::string& path, HostHandle* handle) override;

@@ -11,7 +11,7 @@
 
 #include "dosfiles/dos_names.h"
 #include "store/byte_order.h"
-#include "store/optimize_files.h"
+#include "store/file_swap.h"
 #include "store/record_reader.h"
 #include "store/store.h"
 
@@ -129,18 +129,19 @@ void LoadIndexEntries(Store& store) {
 // opened leaves its status in *failure.
 CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
   CatalogueIndex& index = store.Index;
-  // A rewrite of the data file that was cut short is finished before anything is read.
-  // Almost always none was: one look at the directory tells, instead of a lookup of each
-  // of its files.
-  const bool optimize_files = AnyDosNameExists(
+  // A swap of the catalogue's files (Optimize, the upgrade) that was cut short is finished,
+  // or undone, before anything is read. Almost always none was: one look at the directory
+  // tells, instead of a lookup of each of its files.
+  const bool swap_files = AnyDosNameExists(
       store.files.fs, {OptimizeMarkerName, NewDataFileName, NewIndexFileName});
-  switch (optimize_files ? FinishInterruptedOptimize(store) : RecoveryResult::NothingToDo) {
+  switch (swap_files ? FinishInterruptedSwap(store) : RecoveryResult::NothingToDo) {
     case RecoveryResult::Locked:
       return CatalogueState::CatalogueLocked;
     case RecoveryResult::Failed:
       return CatalogueState::CatalogueUnusable;
     case RecoveryResult::NothingToDo:
     case RecoveryResult::Finished:
+    case RecoveryResult::Restored:
       break;
   }
   bool loaded = ReadIndexFile(store);
@@ -153,7 +154,7 @@ CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
   }
   // With the locks held no rewrite can be under way: new files without a marker are what
   // a rewrite cut short before it was complete left behind.
-  if (!store.ReadOnlyMode && optimize_files) RemoveOptimizeLeftovers(store);
+  if (!store.ReadOnlyMode && swap_files) RemoveSwapLeftovers(store);
   if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
   if (!loaded) return CatalogueState::IndexMissing;
   LoadIndexEntries(store);

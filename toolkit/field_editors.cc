@@ -398,11 +398,11 @@ bool PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
 }
 
 void ClearTextRow(Toolkit& tk, int row) {
-  ClearWindow(tk.console, row, 10, row, 69, tk.colours.BoxColour);
+  ClearWindow(tk.console, {row, 10, row, 69}, tk.colours.BoxColour);
 }
 
 void ClearWorkArea(Toolkit& tk) {
-  ClearWindow(tk.console, 1, 0, 23, 79, tk.colours.NormalColour);
+  ClearWindow(tk.console, {1, 0, 23, 79}, tk.colours.NormalColour);
 }
 
 void ClearText(Text60& text) { text = Text60(); }

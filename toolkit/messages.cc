@@ -11,12 +11,6 @@
 namespace discorb {
 namespace {
 
-constexpr int MessageRow = 24;
-// Writing the last cell of row 24 would scroll the whole screen up, so a message never
-// reaches column 79.
-constexpr size_t MessageWidth = 79;
-constexpr uint8_t LeftButton = 1;
-constexpr uint8_t RightButton = 2;
 
 // The next keystroke or click, as WaitForKey takes it, without keeping it in LastKey.
 KeyCode ReadKeyOrClick(Toolkit& tk) {
@@ -39,26 +33,12 @@ KeyCode ReadKeyOrClick(Toolkit& tk) {
   }
 }
 
-// The store's messages (an empty or full index, running out of memory) go to the line too.
-class MessageLineStoreUi : public StoreUi {
- public:
-  explicit MessageLineStoreUi(Toolkit& tk) : tk_(tk) {}
-  void Tell(std::string_view message) override {
-    Beep(tk_);
-    ShowMessage(tk_, message);
-    WaitForKey(tk_);
-  }
-
- private:
-  Toolkit& tk_;
-};
-
 }  // namespace
 
 void ShowMessage(Toolkit& tk, std::string_view text) {
   if (text.size() > MessageWidth) text = text.substr(0, MessageWidth);
   const TextColour colour = tk.colours.MessageColour;
-  ClearWindow(tk.console, MessageRow, 0, MessageRow, 79, colour);
+  ClearWindow(tk.console, {MessageRow, 0, MessageRow, 79}, colour);
   WriteText(tk.console, MessageRow, CentredColumn(text.size()), text, colour);
 }
 
@@ -84,8 +64,8 @@ bool ReportFileError(Toolkit& tk, FileStatus status, std::string_view file_name)
   return false;
 }
 
-bool AccessDenied(Toolkit& tk) {
-  if (!tk.ReadOnlyMode) return false;
+bool AccessDenied(Toolkit& tk, bool read_only) {
+  if (!read_only) return false;
   Beep(tk);
   ShowMessage(tk, "Access denied. Press any key to continue.");
   WaitForKey(tk);
@@ -108,9 +88,10 @@ bool CancelRequested(Toolkit& tk) {
   return ReadKeyOrClick(tk) == Key::Esc;
 }
 
-void ConnectStoreMessages(Toolkit& tk) {
-  tk.store_ui = std::make_unique<MessageLineStoreUi>(tk);
-  tk.store_hook = tk.store_ui.get();
+void MessageLineStoreUi::Tell(std::string_view message) {
+  Beep(tk_);
+  ShowMessage(tk_, message);
+  WaitForKey(tk_);
 }
 
 }  // namespace discorb

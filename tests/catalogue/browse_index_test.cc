@@ -11,8 +11,6 @@ namespace {
 
 using BrowseTest = CatalogueTest;
 
-constexpr char UpArrow = '\x18';
-constexpr char DownArrow = '\x19';
 constexpr std::string_view HelpLine = "Ctrl+d-delete, Enter-display, Tab-swap windows, f2-go to.";
 
 char Cell(Screen& screen, int row, int column) {

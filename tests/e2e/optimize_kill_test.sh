@@ -38,8 +38,8 @@ same "$WORK/ref/orb5.bak" "$WORK/base/orb5.dat" || fail "the reference backup di
   fail "the reference rewrite did not shrink the data file"
 
 # kill point, and which catalogue the restart must find.
-for case in write:1:old write:40:old sync:1:old create:3:old write:77:new rename:1:new \
-            rename:2:new rename:3:new rename:4:new remove:5:new remove:6:new; do
+for case in write:1:old write:40:old sync:1:old create:3:old write:77:old sync:3:new rename:1:new \
+            rename:2:new rename:3:new rename:4:new remove:3:new remove:4:new; do
   point=${case%:*}
   expect=${case##*:}
   dir="$WORK/kill-${point/:/-}"

@@ -26,7 +26,7 @@ expect() {
 }
 
 expect "--help --version -l" "$discorb" -
-expect "--help --version" "$upgrade" --
+expect "--help --replace --version" "$upgrade" --
 expect "--dir --dry-run" "$import" --d
 expect "csv json text" "$export" --format ""
 expect "json" "$export" --dir music --format j
