@@ -291,7 +291,7 @@ void GoToCode(Catalogue& c, BrowseState& s) {
 // written the user is told and the CD stays. Returns false when the list became empty.
 bool DeleteCd(Catalogue& c, BrowseState& s) {
   Toolkit& tk = c.tk;
-  if (AccessDenied(tk)) {
+  if (AccessDenied(tk, c.store.ReadOnlyMode)) {
     ShowBrowseHelp(c, s);
     return true;
   }

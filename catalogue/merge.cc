@@ -119,7 +119,7 @@ void TellPassedOver(Catalogue& c, int passed_over) {
 void MergeCatalogues(Catalogue& c) {
   Store& store = c.store;
   const bool full = IndexIsFull(store);
-  const bool denied = AccessDenied(c.tk);
+  const bool denied = AccessDenied(c.tk, c.store.ReadOnlyMode);
   if (full || denied) return;
 
   ScopedFile merge_index;

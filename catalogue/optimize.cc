@@ -31,7 +31,7 @@ void Tell(Catalogue& c, std::string_view message) {
 void OptimizeDataFile(Catalogue& c) {
   Store& store = c.store;
   const bool empty = IndexIsEmpty(store);
-  const bool denied = AccessDenied(c.tk);
+  const bool denied = AccessDenied(c.tk, c.store.ReadOnlyMode);
   if (empty || denied) return;
   const bool update_links = AskYesNo(c.tk, "Update links to lyric files during optimization");
 

@@ -50,7 +50,7 @@ void UndeleteCds(Catalogue& c) {
   Store& store = c.store;
   bool undeleted = false;
   const bool full = IndexIsFull(store);
-  const bool denied = AccessDenied(c.tk);
+  const bool denied = AccessDenied(c.tk, c.store.ReadOnlyMode);
   if (full || denied) return;
 
   if (OpenDeletedFile(store) == Status::Ok) {

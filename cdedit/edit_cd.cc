@@ -88,7 +88,7 @@ void ViewLyrics(EditorState& s) {
 }
 
 void RunEditCommand(EditorState& s) {
-  if (AccessDenied(s.ed.tk)) {
+  if (AccessDenied(s.ed.tk, s.ed.store.ReadOnlyMode)) {
     ShowEditorHelp(s);
     return;
   }

@@ -128,7 +128,7 @@ void StoreNewCd(CdEdit& ed) {
 }  // namespace
 
 void EnterNewCd(CdEdit& ed) {
-  if (AccessDenied(ed.tk)) return;
+  if (AccessDenied(ed.tk, ed.store.ReadOnlyMode)) return;
   if (IndexIsFull(ed.store)) return;
   WriteText(ed.tk.console, 0, 0, ProgramBanner, ed.tk.colours.BannerColour);
   ClearWorkArea(ed.tk);
