@@ -88,7 +88,7 @@ void EditLyrics(EditorState& s) {
   if (!HasCurrentTrack(s)) return;
   CdEdit& ed = s.ed;
   Toolkit& tk = ed.tk;
-  if (AccessDenied(tk)) {
+  if (AccessDenied(tk, ed.store.ReadOnlyMode)) {
     ShowEditorHelp(s);
     return;
   }
