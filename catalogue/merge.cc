@@ -76,12 +76,12 @@ bool AlreadyInCatalogue(Store& store, int count) {
 }
 
 // Appends each merged CD to this data file and adds it to the index, passing over the CDs
-// the catalogue already holds; returns how many were passed over. An append that fails (a
-// full disk) is reported and ends the merge; the CDs merged before it stay.
-int CopyMergedCds(Catalogue& c, FileHandle merge_data, int n) {
+// the catalogue already holds, and counts those in *passed_over. An append that fails (a
+// full disk) is reported and ends the merge: false, and the CDs merged before it are taken
+// back too, so that a merge is done whole or not at all.
+bool CopyMergedCds(Catalogue& c, FileHandle merge_data, int n, int* passed_over) {
   Store& store = c.store;
   const int first = store.Index.IndexCount + 1;
-  int passed_over = 0;
   for (int j = first; j < first + n; ++j) {
     store.ScanPosition = store.Index.Position(j);
     ReadCdRecord(store, merge_data, store.ScanPosition);
@@ -91,15 +91,16 @@ int CopyMergedCds(Catalogue& c, FileHandle merge_data, int n) {
     // The positions still to merge lie after the index's end, which each added CD moves up
     // to them; only the CDs before it are compared.
     if (AlreadyInCatalogue(store, store.Index.IndexCount)) {
-      ++passed_over;
+      ++*passed_over;
       continue;
     }
     if (!ReportFileError(c.tk, AppendCdRecord(store, &store.ScanPosition), DataFileName)) {
-      return passed_over;
+      RevertToSavedCatalogue(store);
+      return false;
     }
     AddToIndex(store, store.ScanPosition);
   }
-  return passed_over;
+  return true;
 }
 
 // The merge is over; the user learns that some CDs were not added again.
@@ -134,10 +135,12 @@ void MergeCatalogues(Catalogue& c) {
   (void)merge_index.Close();
   if (n == 0) return Refuse(c, "No cds to merge, press any key to continue.");
 
-  const int passed_over = CopyMergedCds(c, merge_data, n);
+  int passed_over = 0;
+  if (!CopyMergedCds(c, merge_data, n, &passed_over)) return;
   (void)merge_data.Close();
   SortIndex(store, store.Index.SortedByArtist);
-  ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
+  // A failed write takes the merged CDs back (WriteIndexFile); the user is told.
+  if (!ReportFileError(c.tk, WriteIndexFile(store), IndexFileName)) return;
   TellPassedOver(c, passed_over);
 }
 
