@@ -18,6 +18,7 @@
 #include "toolkit/banner.h"
 #include "toolkit/colours.h"
 #include "toolkit/field_editors.h"
+#include "toolkit/help_line.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_utils.h"
 
@@ -27,8 +28,6 @@ using namespace BrowseScreen;
 
 namespace {
 
-constexpr std::string_view HelpLine =
-    "Ctrl+d-delete, Enter-display, Tab-swap windows, f2-go to.";
 constexpr int LeftWindowColumn = 1;
 constexpr int RightWindowColumn = 41;
 constexpr int LastCursorColumn = 78;
@@ -51,6 +50,14 @@ enum class Command {
   SwapOrder,
   GoToCode,
   Delete,
+};
+
+// "Ctrl+d-delete, Enter-display, Tab-swap windows, f2-go to.", each part a command to click.
+constexpr HelpWord<Command> HelpWords[] = {
+    {"Ctrl+d-delete,", Command::Delete},
+    {"Enter-display,", Command::Open},
+    {"Tab-swap windows,", Command::SwapOrder},
+    {"f2-go to.", Command::GoToCode},
 };
 
 bool ShowingMatches(const Catalogue& c) { return c.ed.MatchKind != MatchKind::AllCds; }
@@ -122,12 +129,7 @@ Command CommandForClick(Catalogue& c, BrowseState& s, Command command) {
   if (row == HeadingRow) return Command::PreviousPage;
   if (row == BottomRow) return Command::NextPage;
   if (row != MessageRow) return Command::None;
-  const int column = MouseColumn(console);
-  if (column >= 11 && column <= 24) return Command::Delete;
-  if (column >= 26 && column <= 39) return Command::Open;
-  if (column >= 41 && column <= 57) return Command::SwapOrder;
-  if (column >= 59 && column <= 67) return Command::GoToCode;
-  return Command::None;
+  return HelpWordAt(HelpWords, MouseColumn(console), Command::None);
 }
 
 // Waits for the next key or click and says what it asks for.
@@ -396,7 +398,7 @@ int BrowseIndexNumber(const Catalogue& c, int position) {
 }
 
 void ShowBrowseHelp(Catalogue& c, BrowseState& s) {
-  ShowMessage(c.tk, HelpLine);
+  ShowHelpLine(c.tk, HelpWords);
   const std::string page = NumberImage(s.BrowsePage) + "/" + NumberImage(s.BrowsePageCount);
   WriteText(c.tk.console, MessageRow, PageIndicatorColumn, page, c.tk.colours.MessageColour);
 }

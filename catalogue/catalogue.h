@@ -33,7 +33,9 @@ void BrowseIndex(Catalogue& c);
 bool SearchMenu(Catalogue& c);
 // The print menu with its reports (print_menu.cc).
 void PrintMenu(Catalogue& c);
-// Utilities (undelete.cc, optimize.cc, merge.cc, statistics.cc).
+// The utilities menu (utilities_menu.cc), opening on `selection` and leaving the chosen
+// item there, and what it starts (undelete.cc, optimize.cc, merge.cc, statistics.cc).
+void UtilitiesMenu(Catalogue& c, int16_t& selection);
 void UndeleteCds(Catalogue& c);
 void OptimizeDataFile(Catalogue& c);
 void MergeCatalogues(Catalogue& c);

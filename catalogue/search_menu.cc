@@ -18,10 +18,6 @@ namespace discorb {
 namespace {
 
 constexpr std::string_view SearchMenuTitle = " Search Menu ";
-const MenuItems SearchMenuItems = {
-    " Return to Main Menu", " Name of Artist     ", " Cd Title           ",
-    " Track Title        ", " Track Length       ", " Comment Field      ",
-};
 constexpr std::string_view TimePrompt = "Enter time/range. examples: 233, 123-159, >521, <201.";
 constexpr int SearchRow = 20;
 constexpr int SearchFirstColumn = 10;
@@ -153,18 +149,12 @@ bool ScanCatalogue(Catalogue& c, SearchField field) {
   return true;
 }
 
-bool SearchMenu(Catalogue& c) {
-  Store& store = c.store;
-  MatchList& matches = store.Matches;
+namespace {
+
+// Asks what to look for in `field` and scans the catalogue; true when CDs were found.
+bool SearchFor(Catalogue& c, SearchField field) {
   CdEdit& ed = c.ed;
-  matches.MatchCount = 0;
-  if (IndexIsEmpty(store)) return false;
-  MenuScreen(c.tk, SearchMenuTitle, SearchMenuItems, c.search_selection);
-  if (c.search_selection < 2 || c.search_selection > 6) {
-    ed.MatchKind = MatchKind::AllCds;
-    return false;
-  }
-  const auto field = static_cast<SearchField>(c.search_selection);
+  const MatchList& matches = c.store.Matches;
   ed.MatchKind = MatchKind::CdMatch;
   ClearText(ed.SearchText);
   ClearTextRow(c.tk, SearchRow);
@@ -177,6 +167,32 @@ bool SearchMenu(Catalogue& c) {
   ShowMessage(c.tk, "No matches found. Press any key to continue.");
   WaitForKey(c.tk);
   return false;
+}
+
+template <SearchField Field>
+bool Search(Catalogue& c) {
+  return SearchFor(c, Field);
+}
+
+const MenuTable<Catalogue> SearchMenuTable = {{
+    {" Return to Main Menu",
+     [](Catalogue& c) {
+       c.ed.MatchKind = MatchKind::AllCds;
+       return false;
+     }},
+    {" Name of Artist     ", Search<SearchField::Artist>},
+    {" Cd Title           ", Search<SearchField::CdTitle>},
+    {" Track Title        ", Search<SearchField::TrackTitle>},
+    {" Track Length       ", Search<SearchField::TrackLength>},
+    {" Comment Field      ", Search<SearchField::Comment>},
+}};
+
+}  // namespace
+
+bool SearchMenu(Catalogue& c) {
+  c.store.Matches.MatchCount = 0;
+  if (IndexIsEmpty(c.store)) return false;
+  return RunMenuChoice(c.tk, SearchMenuTitle, SearchMenuTable, c.search_selection, c);
 }
 
 }  // namespace discorb

@@ -26,25 +26,6 @@ namespace {
 using namespace CdScreen;
 
 
-constexpr std::string_view CommandLine =
-    "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder, Enter-add.";
-
-// A key as the editor acts on it: its scan code and whether Alt was held.
-struct EditorKey {
-  KeyCode key = Key::None;
-  bool alt = false;
-};
-
-// The words of the help line and the keys they stand for when clicked.
-struct HelpWord {
-  int first, last;
-  EditorKey key;
-};
-constexpr HelpWord HelpWords[] = {
-    {2, 8, {Key::F2, false}},     {10, 16, {Key::F3, false}},  {18, 26, {Key::Space, false}},
-    {28, 43, {Key::Space, true}}, {45, 53, {Key::Del, false}}, {55, 64, {Key::E, true}},
-    {66, 78, {Key::Enter, false}},
-};
 
 // A left click by where it landed: on a track line it selects that track, or opens its
 // lyrics when it already was the current one; on the frame it turns the page; on the help
@@ -62,11 +43,7 @@ EditorKey InterpretClick(EditorState& s) {
   }
   if (row == TrackFrame.top) return {Key::PgUp, false};
   if (row == TrackFrame.bottom) return {Key::PgDn, false};
-  if (row == MessageRow) {
-    for (const HelpWord& word : HelpWords) {
-      if (column >= word.first && column <= word.last) return word.key;
-    }
-  }
+  if (row == MessageRow) return HelpWordAt(EditorHelpWords, column, EditorKey{});
   return {};
 }
 
@@ -115,7 +92,6 @@ void RunEditCommand(EditorState& s) {
     ShowEditorHelp(s);
     return;
   }
-  ShowMessage(s.ed.tk, CommandLine);
   const bool was_moving = s.Moving;
   EditCommand(s);
   if (s.Moving && !was_moving) StartMove(s);

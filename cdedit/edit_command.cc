@@ -24,27 +24,21 @@ constexpr int TimeRight = TimeColumn + 3;  // four digits, MMSS
 constexpr int TimeLastCell = TimeColumn + 4;
 constexpr int TrackTitleRight = TrackTitleColumn + Text60Capacity - 1;
 
-// The words of the centred command line
-// "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder, Enter-add." and the
-// keys they stand for when clicked.
-struct CommandWord {
-  int first, last;
-  KeyCode key;
-};
-constexpr CommandWord CommandWords[] = {
-    {2, 10, Key::A},  {12, 19, Key::T}, {21, 25, Key::I}, {27, 33, Key::N},
-    {35, 43, Key::L}, {45, 54, Key::C}, {56, 65, Key::R}, {67, 76, Key::Enter},
+// The command line: "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder,
+// Enter-add.", each word the key of its command.
+constexpr HelpWord<KeyCode> CommandWords[] = {
+    {"a-artist,", Key::A}, {"t-title,", Key::T},    {"i-id,", Key::I},     {"n-name,", Key::N},
+    {"l-length,", Key::L}, {"c-comment,", Key::C}, {"r-reorder,", Key::R}, {"Enter-add.", Key::Enter},
 };
 
-// A key, or a click: a right click is Esc, a left click Enter except on a command word.
+// Shows the command line and reads a key, or a click: a right click is Esc, a left click
+// Enter except on a command word.
 KeyCode ReadCommandKey(Toolkit& tk) {
+  ShowHelpLine(tk, CommandWords);
   ShowMouseCursor(tk.console);
   KeyCode key = WaitForKey(tk);
   if (MouseButtons(tk.console) == LeftButton && MouseRow(tk.console) == MessageRow) {
-    const int column = MouseColumn(tk.console);
-    for (const CommandWord& word : CommandWords) {
-      if (column >= word.first && column <= word.last) key = word.key;
-    }
+    key = HelpWordAt(CommandWords, MouseColumn(tk.console), key);
   }
   HideMouseCursor(tk.console);
   return key;

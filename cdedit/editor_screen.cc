@@ -23,8 +23,6 @@ constexpr int TotalTimeRow = 21;
 constexpr int TotalTextColumn = 6;
 constexpr TrackTime LargestTotal = 5999;  // 99:59, the most a time field shows
 
-constexpr std::string_view EditorHelp =
-    "F2-next F3-prev Space-tag Alt+Space-invert Del-clear Alt+e-edit Enter-lyrics";
 
 // The mark stands out in the highlight's colour on the track box's background.
 TextColour MarkColour(const Toolkit& tk) {
@@ -129,7 +127,7 @@ void ShowTrackCount(EditorState& s) {
                n == 1 ? " Cd contains 1 track." : " Cd contains " + NumberImage(n) + " tracks. ");
 }
 
-void ShowEditorHelp(EditorState& s) { ShowMessage(s.ed.tk, EditorHelp); }
+void ShowEditorHelp(EditorState& s) { ShowHelpLine(s.ed.tk, EditorHelpWords); }
 
 void ShowEditorScreen(EditorState& s) {
   ShowTrackCount(s);

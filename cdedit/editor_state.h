@@ -12,9 +12,24 @@
 #include <cstdint>
 
 #include "cdedit/cdedit.h"
+#include "toolkit/help_line.h"
 
 namespace discorb {
 
+
+// A key as the editor acts on it: its scan code and whether Alt was held.
+struct EditorKey {
+  KeyCode key = Key::None;
+  bool alt = false;
+};
+
+// The editor's help line; a click on a word is its key.
+inline constexpr HelpWord<EditorKey> EditorHelpWords[] = {
+    {"F2-next", {Key::F2, false}},           {"F3-prev", {Key::F3, false}},
+    {"Space-tag", {Key::Space, false}},      {"Alt+Space-invert", {Key::Space, true}},
+    {"Del-clear", {Key::Del, false}},        {"Alt+e-edit", {Key::E, true}},
+    {"Enter-lyrics", {Key::Enter, false}},
+};
 
 struct EditorState {
   EditorState(CdEdit& editor, int k, int16_t arrived_by)

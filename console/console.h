@@ -72,6 +72,12 @@ void DrawBox(Console& console, ScreenRect box, BoxStyle style, TextColour colour
 void WriteText(Console& console, int row, int column, std::string_view text, TextColour colour);
 void WriteChar(Console& console, int row, int column, char character, TextColour colour);
 void WriteTextMono(Console& console, int row, int column, std::string_view text, MonoStyle style);
+// Characters given as Unicode, one cell each, written as the video memory takes them: no
+// control character is acted on, and the text stops at the end of the row. A character of
+// the PC set is stored as its CP437 byte, any other as itself. The cursor is left after the
+// text.
+void WriteUnicodeText(Console& console, int row, int column, std::u32string_view text,
+                      TextColour colour);
 void SetCursorPosition(Console& console, int row, int column, int page = 0);
 void SetCursorShape(Console& console, uint8_t start_line, uint8_t end_line);
 void HideCursor(Console& console);

@@ -278,7 +278,7 @@ void NcursesBackend::State::DrawRun(const Screen& screen, const CellRun& run) {
   int count = 0;
   for (int column = run.first; column <= run.last; ++column, ++count) {
     const Cell& cell = screen.At(run.row, column);
-    const wchar_t text[2] = {static_cast<wchar_t>(UnicodeFromCp437(cell.character)), L'\0'};
+    const wchar_t text[2] = {static_cast<wchar_t>(cell.Shown()), L'\0'};
     setcchar(&cells[static_cast<size_t>(count)], text, attributes[cell.attribute],
              pairs[cell.attribute], nullptr);
   }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "console/console.h"
+#include "dosfiles/cp437.h"
 
 namespace discorb {
 namespace {
@@ -140,6 +141,21 @@ void WriteTextMono(Console& console, int row, int column, std::string_view text,
   if (style.bright) colour.Foreground = static_cast<uint8_t>(colour.Foreground + 8);
   colour.Blink = style.blink;
   WriteText(console, row, column, text, colour);
+}
+
+void WriteUnicodeText(Console& console, int row, int column, std::u32string_view text,
+                      TextColour colour) {
+  SetCursorPosition(console, row, column);
+  Screen& screen = console.screen;
+  const uint8_t attribute = colour.Attribute();
+  int at = screen.cursor_column;
+  for (const char32_t c : text) {
+    if (at >= ScreenColumns) break;
+    const int cp437 = Cp437FromUnicode(c);
+    screen.At(screen.cursor_row, at++) =
+        cp437 >= 0 ? Cell{static_cast<uint8_t>(cp437), attribute} : Cell{'?', attribute, c};
+  }
+  screen.cursor_column = std::min(at, ScreenColumns - 1);
 }
 
 void SetCursorPosition(Console& console, int row, int column, int /*page*/) {

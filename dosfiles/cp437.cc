@@ -3,6 +3,7 @@
 // conversions of whole texts between CP437 and UTF-8.
 #include "dosfiles/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace discorb {
@@ -42,16 +43,45 @@ char32_t UnicodeFromCp437(uint8_t character) {
   return HighGlyphs[static_cast<size_t>(character - 0x7F)];
 }
 
+namespace {
+
+struct Glyph {
+  char32_t code_point;
+  uint8_t byte;
+};
+
+// Every code point from 80h up that the set has, sorted, with its byte: the bytes from 80h
+// up first, then 7Fh, then the control range, so that of two bytes showing the same
+// character the earlier one is kept.
+constexpr std::array<Glyph, 160> SortedGlyphs = [] {
+  std::array<Glyph, 160> glyphs{};
+  size_t n = 0;
+  auto add = [&](char32_t code_point, int byte) {
+    if (code_point < 0x80) return;
+    for (size_t k = 0; k < n; ++k) {
+      if (glyphs[k].code_point == code_point) return;
+    }
+    glyphs[n++] = Glyph{code_point, static_cast<uint8_t>(byte)};
+  };
+  for (size_t i = 1; i < HighGlyphs.size(); ++i) add(HighGlyphs[i], static_cast<int>(0x7F + i));
+  add(HighGlyphs[0], 0x7F);
+  for (size_t i = 1; i < LowGlyphs.size(); ++i) add(LowGlyphs[i], static_cast<int>(i));
+  // Unused entries sort last.
+  for (size_t k = n; k < glyphs.size(); ++k) glyphs[k] = Glyph{0x110000, 0};
+  std::sort(glyphs.begin(), glyphs.end(),
+            [](const Glyph& a, const Glyph& b) { return a.code_point < b.code_point; });
+  return glyphs;
+}();
+
+}  // namespace
+
 int Cp437FromUnicode(char32_t code_point) {
   if (code_point < 0x80) return static_cast<int>(code_point);
-  for (size_t i = 1; i < HighGlyphs.size(); ++i) {
-    if (HighGlyphs[i] == code_point) return static_cast<int>(0x7F + i);
-  }
-  if (code_point == HighGlyphs[0]) return 0x7F;
-  for (size_t i = 1; i < LowGlyphs.size(); ++i) {
-    if (LowGlyphs[i] == code_point) return static_cast<int>(i);
-  }
-  return -1;
+  const auto found = std::lower_bound(
+      SortedGlyphs.begin(), SortedGlyphs.end(), code_point,
+      [](const Glyph& glyph, char32_t wanted) { return glyph.code_point < wanted; });
+  if (found == SortedGlyphs.end() || found->code_point != code_point) return -1;
+  return found->byte;
 }
 
 void AppendUtf8(std::string& out, char32_t code_point) {

@@ -154,6 +154,14 @@ AudioTags TagsFromProperties(const TagLib::PropertyMap& properties) {
   return tags;
 }
 
+std::optional<int64_t> AudioFileMilliseconds(const std::string& path) {
+  TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Average);
+  if (file.isNull() || !file.file()->isValid() || file.audioProperties() == nullptr) return {};
+  const int length = file.audioProperties()->lengthInMilliseconds();
+  if (length <= 0) return {};
+  return length;
+}
+
 bool ReadAudioFile(const std::string& path, AudioTags* tags, std::string* problem) {
   TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Average);
   if (file.isNull() || !file.file()->isValid()) {

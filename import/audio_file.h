@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ AudioTags TagsFromProperties(const TagLib::PropertyMap& properties);
 // Reads one file. False with *problem set when TagLib cannot read it as audio (damaged, or
 // not of a format it knows).
 bool ReadAudioFile(const std::string& path, AudioTags* tags, std::string* problem);
+
+// The length of a file's audio in milliseconds, as TagLib measures it; nothing when TagLib
+// cannot read the file or measures no length.
+std::optional<int64_t> AudioFileMilliseconds(const std::string& path);
 
 // A tagged number such as "3" or "3/12": its number (0 when none) and, after "/", its total.
 int TaggedNumber(std::string_view text, int* total = nullptr);

@@ -124,6 +124,21 @@ bool CueNamesDiscImage(std::string_view text) {
   return image;
 }
 
+std::vector<std::string> CueFileNames(std::string_view text) {
+  std::vector<std::string> names;
+  ForEachLine(text, [&](const std::string& first, std::string_view rest) {
+    if (first != "FILE") return;
+    const size_t a = rest.find_first_not_of(" \t");
+    if (a == std::string_view::npos) return;
+    rest = rest.substr(a);
+    // "name with blanks" TYPE, or name TYPE.
+    const size_t end = rest[0] == '"' ? rest.find('"', 1) : rest.find_first_of(" \t\r");
+    if (rest[0] == '"' && end == std::string_view::npos) return;
+    names.emplace_back(rest[0] == '"' ? rest.substr(1, end - 1) : rest.substr(0, end));
+  });
+  return names;
+}
+
 bool ParseCueSheet(std::string_view text, const AudioFrames& audio_frames, SourceCd* cd,
                    std::string* problem) {
   const int counted = CountTracks(text);
@@ -172,7 +187,7 @@ bool ParseCueSheet(std::string_view text, const AudioFrames& audio_frames, Sourc
     } else {
       cd->warnings.push_back("the length of track " + std::to_string(i) +
                              " is not known (\"" + file +
-                             "\" is not a WAV file that can be read): stored as 0");
+                             "\" is not an audio file that can be read): stored as 0");
     }
     if (start < 0 || (source.frames != UnknownLength && source.frames < 0)) {
       *problem = "the INDEX 01 positions of tracks " + std::to_string(i) + " and " +

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/source_cd.h"
 
@@ -21,6 +22,9 @@ using AudioFrames = std::function<std::optional<int64_t>(const std::string& file
 // True when a FILE line of the sheet names a BINARY or MOTOROLA file: the sheet is then a
 // disc image (read through the disc reader), not the sheet of a rip.
 bool CueNamesDiscImage(std::string_view text);
+
+// The names of the files that the sheet's FILE lines name, as they spell them.
+std::vector<std::string> CueFileNames(std::string_view text);
 
 // Parses a CUE sheet (UTF-8). False with *problem set when libcue cannot read it or its
 // positions run backwards.

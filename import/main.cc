@@ -41,7 +41,7 @@ const discorb::CommandLineSpec CommandLine{
     "current directory), with their artists, titles, tracks and times. A SOURCE is\n"
     "  an audio file (FLAC, MP3, Ogg Vorbis, Opus, M4A, WAV) or a folder of them: the\n"
     "  files of one album make one CD (one per disc), from their tags;\n"
-    "  a CUE sheet (.cue) of a rip: the last track's time comes from its WAV file;\n"
+    "  a CUE sheet (.cue) of a rip: the last track's time comes from its audio file;\n"
     "  a freedb/xmcd file;\n"
     "  a disc in a drive (/dev/cdrom) or a disc image (.cue/.bin, .toc, .nrg): the\n"
     "  times from its table of contents, the names from its CD-Text.",

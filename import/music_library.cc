@@ -14,10 +14,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
 #include <tuple>
 
 #include "import/imported_cd.h"
@@ -42,6 +42,10 @@ void SortByFileName(std::vector<std::string>* paths) {
 }
 
 namespace {
+
+bool IsCueSheetName(const std::string& name) {
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".cue") == 0;
+}
 
 // The audio files directly in `dir`, sorted; the folders in it go to *below. The kind of an
 // entry comes from the directory listing itself where the file system gives it (one stat
@@ -71,10 +75,13 @@ bool ListFolder(const fs::path& dir, LibraryFolder* folder, std::vector<fs::path
       below->push_back(path);
     } else if (type == DT_REG && IsAudioFileName(name)) {
       folder->files.push_back(path.string());
+    } else if (type == DT_REG && IsCueSheetName(name)) {
+      folder->cue_sheets.push_back(path.string());
     }
   }
   closedir(listing);
   SortByFileName(&folder->files);
+  SortByFileName(&folder->cue_sheets);
   std::sort(below->begin(), below->end());
   return true;
 }
@@ -178,6 +185,18 @@ SourceCd AlbumCd(const AlbumKey& key, std::vector<AudioFile>& files, bool named_
 }
 
 }  // namespace
+
+std::string AudioFileNamed(const std::vector<std::string>& folder_files, const std::string& name) {
+  const std::string wanted = fs::path(name).filename().string();
+  const std::string stem = fs::path(wanted).stem().string();
+  std::string same_stem;
+  for (const std::string& file : folder_files) {
+    const std::string have = FileName(file);
+    if (strcasecmp(have.c_str(), wanted.c_str()) == 0) return file;
+    if (same_stem.empty() && strcasecmp(fs::path(have).stem().c_str(), stem.c_str()) == 0) same_stem = file;
+  }
+  return same_stem;
+}
 
 bool FindAudioFolders(const std::string& dir, bool recursive, std::vector<LibraryFolder>* folders,
                       std::string* problem) {

@@ -17,7 +17,8 @@ namespace discorb {
 // The audio files of one folder, by name; `path` names the folder as the user did.
 struct LibraryFolder {
   std::string path;
-  std::vector<std::string> files;  // full paths, sorted by file name
+  std::vector<std::string> files;       // full paths, sorted by file name
+  std::vector<std::string> cue_sheets;  // the CUE sheets beside them, sorted
 };
 
 // Sorts paths by their file names (the last component).
@@ -27,6 +28,12 @@ void SortByFileName(std::vector<std::string>* paths);
 // their paths. False with *problem set when the folder cannot be read or holds no audio file.
 bool FindAudioFolders(const std::string& dir, bool recursive, std::vector<LibraryFolder>* folders,
                       std::string* problem);
+
+// The audio file of `folder` that a CUE sheet there names `name`: the file of that name
+// (letter case aside) or, when there is none, an audio file of the same name but for its
+// extension (a sheet written for the WAV file of a rip names "album.wav" where the rip was
+// then encoded to "album.flac"). Empty when there is neither.
+std::string AudioFileNamed(const std::vector<std::string>& folder_files, const std::string& name);
 
 struct AudioFile {
   std::string path;

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
 
 #include "import/audio_file.h"
+#include "import/cue_sheet.h"
 #include "import/imported_cd.h"
 #include "import/music_library.h"
 #include "import/read_source.h"
@@ -60,6 +62,33 @@ class WorkList {
   std::map<std::string, std::set<std::string>> seen_;
 };
 
+// A CUE sheet beside a folder's audio files that names some of them describes them: it is
+// read as a source of its own (its tracks from its INDEX positions), and the files it names
+// are not tracks of their own (the sheet of a rip into one file would otherwise give a CD of
+// one track).
+std::vector<Work> SheetsTakingFiles(LibraryFolder* folder) {
+  std::vector<Work> sheets;
+  for (const std::string& sheet : folder->cue_sheets) {
+    std::ifstream in(sheet, std::ios::binary);
+    std::string text(MostSourceTextBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    bool takes = false;
+    for (const std::string& name : CueFileNames(TextAsUtf8(std::move(text)))) {
+      const std::string file = AudioFileNamed(folder->files, name);
+      if (file.empty()) continue;
+      folder->files.erase(std::find(folder->files.begin(), folder->files.end(), file));
+      takes = true;
+    }
+    if (takes) {
+      Work work;
+      work.path = sheet;
+      sheets.push_back(work);
+    }
+  }
+  return sheets;
+}
+
 std::vector<Work> FindWork(const std::vector<std::string>& paths, const SourceOptions& options,
                            bool* audio_files) {
   WorkList list;
@@ -75,7 +104,11 @@ std::vector<Work> FindWork(const std::vector<std::string>& paths, const SourceOp
         list.items.push_back(work);
         continue;
       }
-      for (const LibraryFolder& folder : folders) list.AddFolder(folder.path, folder.files);
+      for (LibraryFolder& folder : folders) {
+        const std::vector<Work> sheets = SheetsTakingFiles(&folder);
+        if (!folder.files.empty()) list.AddFolder(folder.path, folder.files);
+        list.items.insert(list.items.end(), sheets.begin(), sheets.end());
+      }
     } else if (!error && fs::is_regular_file(status) && IsAudioFileName(path)) {
       *audio_files = true;
       const std::string parent = fs::path(path).parent_path().string();

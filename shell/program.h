@@ -21,7 +21,6 @@ namespace discorb {
 // The menus' selections survive between visits.
 struct ShellState {
   int16_t main_selection = 3;
-  int16_t print_selection = 2;
   int16_t utilities_selection = 2;
 };
 
@@ -73,6 +72,5 @@ int RunDiscorb(Program& program, const std::vector<std::string>& arguments);
 int MainProcedure(Program& program);
 // The main menu loop; returns when the user confirms "Exit Discorb".
 void RunMainMenu(Program& program);
-void UtilitiesMenu(Program& program);
 
 }  // namespace discorb

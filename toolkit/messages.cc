@@ -11,9 +11,6 @@
 namespace discorb {
 namespace {
 
-// Writing the last cell of row 24 would scroll the whole screen up, so a message never
-// reaches column 79.
-constexpr size_t MessageWidth = 79;
 
 // The next keystroke or click, as WaitForKey takes it, without keeping it in LastKey.
 KeyCode ReadKeyOrClick(Toolkit& tk) {

@@ -9,6 +9,9 @@ namespace discorb {
 
 // Row 24 of the screen: every help line, prompt and message of the program.
 constexpr int MessageRow = 24;
+// Writing the last cell of row 24 would scroll the whole screen up, so a message never
+// reaches column 79: a longer one is cut to this many characters.
+constexpr size_t MessageWidth = 79;
 
 void ShowMessage(Toolkit& tk, std::string_view text);
 void Beep(Toolkit& tk);

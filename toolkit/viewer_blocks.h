@@ -32,6 +32,7 @@ struct ViewerState {
   uint64_t host_file_size = 0;    // the file's size when it was opened
   size_t max_blocks = MaxViewerBlocks;
   bool file_cut = false;  // the blocks stop before the end of the file
+  bool utf8 = false;      // shown decoded as UTF-8 (utf8_text.h)
 
   // PageStarts[k], from k = 1, is the position (from 1) in the buffer of page k's first
   // byte; PageStarts[BlockPages + 1] is one past the last page. Sized for the worst case,

@@ -98,10 +98,12 @@ TEST_F(NcursesBackendTest, DrawsCellsAsUnicodeWithColours) {
   Console console(backend);
   DrawBox(console, {1, 1, 3, 10}, 1, TextColour{14, 1, false});
   WriteText(console, 2, 3, "Caf\x82", TextColour{15, 4, false});
+  WriteUnicodeText(console, 3, 3, U"\u0416", TextColour{});  // a cell of its own character
   backend.Present(console.screen);
   const std::string output = pty.Output();
   EXPECT_NE(output.find("╔════════╗"), std::string::npos);
   EXPECT_NE(output.find("Café"), std::string::npos);
+  EXPECT_NE(output.find("Ж"), std::string::npos);
   EXPECT_NE(output.find("\033[97m"), std::string::npos);  // bright white
   EXPECT_NE(output.find("\033[41m"), std::string::npos);  // red background
   // Nothing changed: nothing is sent.

@@ -196,6 +196,31 @@ TEST_F(OutputTest, StandardOutputLinesEndInLineFeedThenCarriageReturn) {
   EXPECT_EQ(screen.cells, Screen{}.cells);
 }
 
+// Characters given as Unicode take one cell each, as the PC byte where the set has the
+// character and as themselves otherwise; nothing is acted on, and the row's end stops them.
+TEST_F(OutputTest, UnicodeTextFillsOneCellACharacter) {
+  WriteUnicodeText(console, 2, 76, U"\u00e9\u0416\u2022\u00e9\u00e9", yellow_on_blue);
+  EXPECT_EQ(screen.At(2, 76).character, 0x82);  // é
+  EXPECT_EQ(screen.At(2, 76).unicode, 0u);
+  EXPECT_EQ(screen.At(2, 77).character, '?');   // Ж, which the set lacks
+  EXPECT_EQ(screen.At(2, 77).unicode, U'\u0416');
+  EXPECT_EQ(screen.At(2, 78).character, 0x07);  // •, the glyph of 07h: no bell
+  EXPECT_EQ(screen.At(2, 79).character, 0x82);
+  EXPECT_EQ(screen.At(3, 0).character, ' ');    // stopped at the end of the row
+  EXPECT_EQ(terminal.BellCount(), 0);
+  EXPECT_EQ(screen.At(2, 77).attribute, 0x1E);
+  EXPECT_EQ(screen.cursor_row, 2);
+  EXPECT_EQ(screen.cursor_column, 79);
+  const std::string dump = screen.Dump();
+  size_t row2 = 0;
+  for (int r = 0; r < 2; ++r) row2 = dump.find('\n', row2) + 1;
+  EXPECT_TRUE(dump.substr(row2, dump.find('\n', row2) - row2).ends_with("\u00e9\u0416\u2022\u00e9"));
+  // Text written over the cell takes it back to the PC set.
+  WriteText(console, 2, 77, "x", yellow_on_blue);
+  EXPECT_EQ(screen.At(2, 77).unicode, 0u);
+  EXPECT_EQ(screen.At(2, 77).character, 'x');
+}
+
 TEST(ScreenTest, DumpShowsCp437AsUtf8) {
   Screen screen;
   screen.At(0, 0).character = 0x82;

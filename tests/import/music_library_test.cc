@@ -163,6 +163,28 @@ TEST_F(Library, RecursiveRunReadsANestedLibrary) {
   EXPECT_EQ(run.cds[0].track_count, 1);
 }
 
+// A rip into one FLAC file with its CUE sheet: the sheet gives the tracks (written for the
+// WAV file before it was encoded, it names album.wav), the FLAC file the last one's length.
+TEST_F(Library, CueSheetBesideItsAudioFileDescribesIt) {
+  MakeAudio(AudioFormat::Flac, "rips/Rip/album", 7400, {"", "Nina Holm", "Rip", "", "", "", "", "", "", "", "", false});
+  Write("rips/Rip/album.cue",
+        "PERFORMER \"Nina Holm\"\nTITLE \"Rip\"\nFILE \"album.wav\" WAVE\n"
+        "  TRACK 01 AUDIO\n    TITLE \"First\"\n    INDEX 01 00:00:00\n"
+        "  TRACK 02 AUDIO\n    TITLE \"Second\"\n    INDEX 01 00:03:00\n");
+  MakeAudio(AudioFormat::Ogg, "rips/Rip/bonus", 1000, {"Bonus", "Nina Holm", "Rip Bonus", "", "1", "", "", "", "", "", "", false});
+  SourceOptions recursive;
+  recursive.recursive = true;
+  SourcesRead run = Read({Path("rips")}, recursive);
+  ASSERT_FALSE(run.refusal) << run.refusal->text;
+  ASSERT_EQ(run.cds.size(), 2u);  // the sheet's CD, and the file it does not name
+  EXPECT_EQ(run.cds[0].cd.Title.Text(), "RIP BONUS");
+  EXPECT_EQ(run.cds[1].source, Path("rips/Rip/album.cue"));
+  EXPECT_EQ(Titles(run.cds[1]), (std::vector<std::string>{"FIRST", "SECOND"}));
+  EXPECT_EQ(run.cds[1].cd.Track(1).Length, 3);
+  EXPECT_EQ(run.cds[1].cd.Track(2).Length, 4);  // 7.4 s of the FLAC file, less 3
+  EXPECT_TRUE(run.warnings.empty()) << run.warnings[0].text;
+}
+
 TEST_F(Library, TracksFollowTheirNumbersAndOddNumberingWarns) {
   const struct {
     const char* name;
