@@ -15,6 +15,7 @@
 #include "dosfiles/memory_file_system.h"
 #include "dosfiles/posix_file_system.h"
 #include "shell/program.h"
+#include "toolkit/start_up.h"
 #include "tools/sample_cds.h"
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
@@ -70,8 +71,7 @@ void Optimize(FileSystem& fs, benchmark::State& state) {
   PutFiles(fs);
   TestBackend terminal;
   Program program(fs, terminal);
-  InitDialogueToolkit(program.tk, {});
-  ConnectStoreMessages(program.tk);
+  StartUp(program.tk, program.store, {}, false);
   if (LoadCatalogue(program.store) != CatalogueState::CatalogueOpen) state.SkipWithError("load");
   terminal.Type("n");  // lyric links as they are
   state.ResumeTiming();

@@ -291,7 +291,7 @@ void GoToCode(Catalogue& c, BrowseState& s) {
 // written the user is told and the CD stays. Returns false when the list became empty.
 bool DeleteCd(Catalogue& c, BrowseState& s) {
   Toolkit& tk = c.tk;
-  if (AccessDenied(tk)) {
+  if (AccessDenied(tk, c.store.ReadOnlyMode)) {
     ShowBrowseHelp(c, s);
     return true;
   }
@@ -383,7 +383,9 @@ void LeaveBrowser(Catalogue& c, const BrowseState& s) {
   if (!index.IndexChanged || c.store.ReadOnlyMode) return;
   ShowMessage(c.tk, "Updating index");
   if (s.IndexNeedsSort) SortIndex(c.store, index.SortedByArtist);
-  // A failed rewrite leaves the old index file whole; the user is told.
+  // A failed rewrite leaves the old index file whole and undoes what this visit changed:
+  // the records the editor appended, the offsets Ctrl+D stored, the index in memory
+  // (WriteIndexFile). The user is told.
   ReportFileError(c.tk, WriteIndexFile(c.store), IndexFileName);
 }
 

@@ -79,11 +79,12 @@ bool AlreadyInCatalogue(Store& store, int count) {
 
 // Appends the merged CDs to this data file and adds them to the index, in the merge index's
 // order, until the index is full. A CD the catalogue already holds takes no room, so the CDs
-// listed after it are taken in its place; returns how many were passed over. An append that
-// fails (a full disk) is reported and ends the merge; the CDs merged before it stay.
-int CopyMergedCds(Catalogue& c, FileHandle merge_data, const std::vector<uint32_t>& positions) {
+// listed after it are taken in its place; those passed over are counted in *passed_over. An
+// append that fails (a full disk) is reported and ends the merge: false, and the CDs merged
+// before it are taken back too, so that a merge is done whole or not at all.
+bool CopyMergedCds(Catalogue& c, FileHandle merge_data, const std::vector<uint32_t>& positions,
+                   int* passed_over) {
   Store& store = c.store;
-  int passed_over = 0;
   for (const uint32_t position : positions) {
     if (store.Index.IndexCount >= IndexCapacity) break;
     store.ScanPosition = position;
@@ -93,15 +94,16 @@ int CopyMergedCds(Catalogue& c, FileHandle merge_data, const std::vector<uint32_
     if (store.Cd.Artist.Length == 0) continue;
     // Compared with every CD of the index, those merged so far included.
     if (AlreadyInCatalogue(store, store.Index.IndexCount)) {
-      ++passed_over;
+      ++*passed_over;
       continue;
     }
     if (!ReportFileError(c.tk, AppendCdRecord(store, &store.ScanPosition), DataFileName)) {
-      return passed_over;
+      RevertToSavedCatalogue(store);
+      return false;
     }
     AddToIndex(store, store.ScanPosition);
   }
-  return passed_over;
+  return true;
 }
 
 // The merge is over; the user learns that some CDs were not added again.
@@ -120,7 +122,7 @@ void TellPassedOver(Catalogue& c, int passed_over) {
 void MergeCatalogues(Catalogue& c) {
   Store& store = c.store;
   const bool full = IndexIsFull(store);
-  const bool denied = AccessDenied(c.tk);
+  const bool denied = AccessDenied(c.tk, c.store.ReadOnlyMode);
   if (full || denied) return;
 
   ScopedFile merge_index;
@@ -136,10 +138,12 @@ void MergeCatalogues(Catalogue& c) {
   (void)merge_index.Close();
   if (positions.empty()) return Refuse(c, "No cds to merge, press any key to continue.");
 
-  const int passed_over = CopyMergedCds(c, merge_data, positions);
+  int passed_over = 0;
+  if (!CopyMergedCds(c, merge_data, positions, &passed_over)) return;
   (void)merge_data.Close();
   SortIndex(store, store.Index.SortedByArtist);
-  ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
+  // A failed write takes the merged CDs back (WriteIndexFile); the user is told.
+  if (!ReportFileError(c.tk, WriteIndexFile(store), IndexFileName)) return;
   TellPassedOver(c, passed_over);
 }
 

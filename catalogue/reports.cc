@@ -169,8 +169,11 @@ bool PrintCatalogueReport(Catalogue& c, bool full) {
     }
   }
   const FileStatus result = report.out.Finish();
-  if (!c.OutputToPrinter) {
-    // A report cut short by a full disk is not passed over in silence.
+  if (!c.OutputToPrinter && result != Status::Ok) {
+    // A report cut short by a full disk is not passed over in silence, nor left behind to
+    // pass for the whole report. The file was made for this report (whatever stood under
+    // its name was emptied then), so nothing else goes with it.
+    (void)DeleteFile(tk.files, c.OutputFileName.View());
     (void)ReportFileError(tk, result, c.OutputFileName.View());
   }
   return true;

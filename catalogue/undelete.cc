@@ -39,7 +39,8 @@ void WriteUndeletedIndex(Catalogue& c) {
   Store& store = c.store;
   ShowMessage(c.tk, "Please wait, sorting index ...");
   SortIndex(store, store.Index.SortedByArtist);
-  // A failed write leaves the old index file; FileResult says why.
+  // A failed write leaves the old index file, and takes the CDs back out of the index in
+  // memory (WriteIndexFile); the user is told.
   ReportFileError(c.tk, WriteIndexFile(store), IndexFileName);
 }
 
@@ -49,7 +50,7 @@ void UndeleteCds(Catalogue& c) {
   Store& store = c.store;
   bool undeleted = false;
   const bool full = IndexIsFull(store);
-  const bool denied = AccessDenied(c.tk);
+  const bool denied = AccessDenied(c.tk, c.store.ReadOnlyMode);
   if (full || denied) return;
 
   if (OpenDeletedFile(store) == Status::Ok) {

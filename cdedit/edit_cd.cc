@@ -88,7 +88,7 @@ void ViewLyrics(EditorState& s) {
 }
 
 void RunEditCommand(EditorState& s) {
-  if (AccessDenied(s.ed.tk)) {
+  if (AccessDenied(s.ed.tk, s.ed.store.ReadOnlyMode)) {
     ShowEditorHelp(s);
     return;
   }
@@ -236,10 +236,24 @@ void RestoreIndexEntry(Store& store, int k) {
   store.Index.Code(k) = cd.Code;
 }
 
+// The CD stays as it is stored: the lyric files its code changes renamed go back to the names
+// of the code it keeps (newest first, so that each old name is free again), and its index
+// entry shows what is stored.
+void KeepStoredCd(EditorState& s) {
+  Store& store = s.ed.store;
+  for (auto it = s.code_renames.rbegin(); it != s.code_renames.rend(); ++it) {
+    // A file that cannot go back stays under the new code's name, found again by giving the
+    // CD that code.
+    static_cast<void>(RenameFile(store.files, it->second, it->first));
+  }
+  s.code_renames.clear();
+  RestoreIndexEntry(store, s.index_number);
+}
+
 // A CD whose tracks were all deleted leaves the index, as Ctrl+D in the browser deletes
 // one: the offset of its record as it was before the edit goes to "deleted.dat" first, so
 // that Undelete brings it back with its tracks. When the offset cannot be stored the user
-// is told and the CD stays as it was stored, its index entry put back too.
+// is told and the CD stays as it was stored, its index entry and lyric files put back too.
 void DropEmptyCd(EditorState& s) {
   CdEdit& ed = s.ed;
   Store& store = ed.store;
@@ -249,13 +263,13 @@ void DropEmptyCd(EditorState& s) {
     s.CdWasDeleted = true;
     return;
   }
-  RestoreIndexEntry(store, s.index_number);
+  KeepStoredCd(s);
   ReportFileError(ed.tk, status, DeletedFileName);
 }
 
 // A changed CD is appended as a new copy and the index pointed at it; the old copy stays
 // in the data file as unused space. A failed append has been cut back by the store, so the
-// index keeps pointing at the old copy and the user is told.
+// index keeps pointing at the old copy, the CD is left as stored and the user is told.
 void WriteChangedCd(EditorState& s) {
   CdEdit& ed = s.ed;
   Store& store = ed.store;
@@ -263,8 +277,11 @@ void WriteChangedCd(EditorState& s) {
     ShowMessage(ed.tk, "Writing changes to disk.");
     RefreshLyricFlags(ed);
     const FileStatus appended = AppendCdRecord(store, &store.ScanPosition);
-    if (ReportFileError(ed.tk, appended, DataFileName)) {
+    if (appended == Status::Ok) {
       store.Index.Position(s.index_number) = store.ScanPosition;
+    } else {
+      KeepStoredCd(s);
+      ReportFileError(ed.tk, appended, DataFileName);
     }
   } else {
     DropEmptyCd(s);

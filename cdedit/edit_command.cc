@@ -106,7 +106,7 @@ bool ChangeCode(EditorState& s) {
     if (!EditCode(ed.tk, copy)) break;
     const int n = FindCode(ed.store, copy);
     if (n == 0) {
-      RenameLyricFiles(ed, cd.Code, copy);
+      RenameLyricFiles(ed, cd.Code, copy, &s.code_renames);
       ed.store.Index.Code(s.index_number) = copy;
       cd.Code = copy;
     }

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cdedit/cdedit.h"
 #include "toolkit/help_line.h"
@@ -53,6 +56,9 @@ struct EditorState {
   int16_t MoveFrom = 1;
   TrackRecord SavedTrack;
   bool Changed = false;
+  // The lyric files the code changes of this edit renamed, (from, to) in order: should the
+  // CD then not be stored, they go back to the names of the code it keeps.
+  std::vector<std::pair<std::string, std::string>> code_renames;
 };
 
 // The number of the last page, 0 also when there are no tracks.
@@ -97,6 +103,9 @@ void StartMove(EditorState& s);
 void CompleteMove(EditorState& s);
 void CancelMove(EditorState& s);
 void DeleteTrack(EditorState& s, int track);
-void RenameLyricFiles(CdEdit& ed, const CdCode& old_code, const CdCode& new_code);
+// Gives every track's lyric file the name made with the new code; the renames made, (from,
+// to), are added to `done`.
+void RenameLyricFiles(CdEdit& ed, const CdCode& old_code, const CdCode& new_code,
+                      std::vector<std::pair<std::string, std::string>>* done);
 
 }  // namespace discorb

@@ -114,8 +114,8 @@ void EnterComment(CdEdit& ed) {
 
 // Appends the new CD and points the index at it. A failed append has already been cut
 // back by the store, so the index is left alone and the catalogue is as it was. A failed
-// index write leaves the old index file in place; the new entry stays in memory and goes
-// out with the next index write.
+// index write takes the record and the entry back (WriteIndexFile), so that the CD the user
+// was told was not stored does not come back with a later rebuild of the index.
 void StoreNewCd(CdEdit& ed) {
   Store& store = ed.store;
   ShowMessage(ed.tk, "Please wait: Updating index and data file.");
@@ -128,7 +128,7 @@ void StoreNewCd(CdEdit& ed) {
 }  // namespace
 
 void EnterNewCd(CdEdit& ed) {
-  if (AccessDenied(ed.tk)) return;
+  if (AccessDenied(ed.tk, ed.store.ReadOnlyMode)) return;
   if (IndexIsFull(ed.store)) return;
   WriteText(ed.tk.console, 0, 0, ProgramBanner, ed.tk.colours.BannerColour);
   ClearWorkArea(ed.tk);

@@ -43,13 +43,15 @@ struct ShiftState {
 };
 
 // One keystroke as a backend delivers it. `shift` holds the modifiers of this keystroke;
-// the Insert toggle is kept by the console, not by the backend.
+// the Insert toggle is kept by the console, not by the backend. `keypad` marks the number
+// pad's digit and point keys, which share their scan codes with the cursor keys.
 struct KeyStroke {
   KeyCode key = Key::None;
   uint8_t character = 0;
   bool alt = false;
   bool ctrl = false;
   bool shift = false;
+  bool keypad = false;
   bool operator==(const KeyStroke&) const = default;
 };
 

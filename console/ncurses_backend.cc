@@ -311,7 +311,10 @@ void NcursesBackend::State::ReadAvailable() {
         Resized();
       } else if (code == KEY_MOUSE) {
         TakeMouse();
-      } else if (keys.LookUp(static_cast<int>(code), &input)) {
+      } else {
+        // A key of no meaning here still ends an escape window it falls into, so that an
+        // ESC before it does not make the next key an Alt key.
+        if (!keys.LookUp(static_cast<int>(code), &input)) input = TermInput::Key(TermKey::None);
         TakeStrokes(decoder.Feed(input, now));
       }
     } else {

@@ -9,6 +9,7 @@
 
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
+#include "toolkit/start_up.h"
 
 namespace discorb {
 
@@ -48,12 +49,6 @@ Opening OpenCatalogue(Program& p) {
   return {false, ExitTerminated};
 }
 
-void ApplyStoredScheme(Program& p) {
-  SelectColourScheme(p.tk, p.store.ColourSchemeNumber);
-  p.store.IndexHeader = {'o', 'r', 'b', '5', static_cast<uint8_t>(p.store.ColourSchemeNumber)};
-  HideCursor(p.console);
-}
-
 void Leave(Program& p) {
   // Every record was flushed when it was appended; the close has nothing left to lose.
   p.files.FileResult = CloseCatalogue(p.store);
@@ -66,10 +61,9 @@ void Leave(Program& p) {
 
 int MainProcedure(Program& p) {
   try {
-    ConnectStoreMessages(p.tk);
     const Opening opening = OpenCatalogue(p);
     if (!opening.open) return opening.exit_status;
-    ApplyStoredScheme(p);
+    ApplyStoredScheme(p.tk, p.store);
     try {
       // Told once the colours are set.
       ReportFileError(p.tk, opening.index_written, IndexFileName);
@@ -89,9 +83,7 @@ int MainProcedure(Program& p) {
 }
 
 int RunDiscorb(Program& p, const std::vector<std::string>& arguments) {
-  InitMouse(p.console);
-  CheckDosVersion(p.files);
-  InitDialogueToolkit(p.tk, arguments);
+  StartUp(p.tk, p.store, arguments);
   return MainProcedure(p);
 }
 

@@ -12,6 +12,7 @@
 #include "dosfiles/file_services.h"
 #include "store/store.h"
 #include "toolkit/menu_screen.h"
+#include "toolkit/messages.h"
 #include "toolkit/printer.h"
 #include "toolkit/recording_printer.h"
 #include "toolkit/toolkit.h"
@@ -29,15 +30,19 @@ struct Program {
   // reaches a real one by accident.
   Program(FileSystem& fs, TerminalBackend& terminal)
       : Program(fs, terminal, std::make_unique<RecordingPrinter>()) {}
+  // The parts are wired here, and only here: the store tells the user through the toolkit's
+  // message line, and the toolkit prints through the printer.
   Program(FileSystem& fs, TerminalBackend& terminal, std::unique_ptr<Printer> the_printer)
-      : files(fs), console(terminal), store(files), tk(console, files, store.ReadOnlyMode, store.ui), cdedit(tk, store),
-        catalogue(cdedit), printer(std::move(the_printer)) {
+      : files(fs), console(terminal), store(files), tk(console, files), store_messages(tk),
+        cdedit(tk, store), catalogue(cdedit), printer(std::move(the_printer)) {
+    store.ui = &store_messages;
     tk.printer = printer.get();
   }
   FileServices files;
   Console console;
   Store store;
   Toolkit tk;
+  MessageLineStoreUi store_messages;
   CdEdit cdedit;
   Catalogue catalogue;
   ShellState shell;

@@ -125,16 +125,25 @@ void LoadIndexEntries(Store& store) {
   for (auto k = order.begin(); k != entries; ++k) LoadIndexEntry(store, *k, window);
 }
 
+void RemoveIndexLeftover(Store& store) {
+  DirectoryEntry entry;
+  if (FindFirstFile(store.files, TemporaryIndexName, FileAttributes{}, &entry) == Status::Ok) {
+    // One that cannot be removed does no harm: the next index write replaces it.
+    (void)DeleteFile(store.files, TemporaryIndexName);
+  }
+}
+
 // Loading once the catalogue's lock is held (or not needed). A data file that cannot be
 // opened leaves its status in *failure.
 CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
   CatalogueIndex& index = store.Index;
   // A swap of the catalogue's files (Optimize, the upgrade) that was cut short is finished,
-  // or undone, before anything is read. Almost always none was: one look at the directory
-  // tells, instead of a lookup of each of its files.
-  const bool swap_files = AnyDosNameExists(
-      store.files.fs, {OptimizeMarkerName, NewDataFileName, NewIndexFileName});
-  switch (swap_files ? FinishInterruptedSwap(store) : RecoveryResult::NothingToDo) {
+  // or undone, before anything is read, and the files of writes cut short are removed.
+  // Almost always there are none: one look at the directory tells, instead of a lookup of
+  // each of its files.
+  const bool leftovers = AnyDosNameExists(
+      store.files.fs, {OptimizeMarkerName, NewDataFileName, NewIndexFileName, TemporaryIndexName});
+  switch (leftovers ? FinishInterruptedSwap(store) : RecoveryResult::NothingToDo) {
     case RecoveryResult::Locked:
       return CatalogueState::CatalogueLocked;
     case RecoveryResult::Failed:
@@ -152,12 +161,16 @@ CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
     index.IndexCount = 0;
     return usable ? CatalogueState::CatalogueLocked : CatalogueState::CatalogueUnusable;
   }
-  // With the locks held no rewrite can be under way: new files without a marker are what
-  // a rewrite cut short before it was complete left behind.
-  if (!store.ReadOnlyMode && swap_files) RemoveSwapLeftovers(store);
-  if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
-  if (!loaded) return CatalogueState::IndexMissing;
-  LoadIndexEntries(store);
+  // With the locks held no write can be under way: new files without a marker are what a
+  // swap cut short before it was complete left behind, and "orb5ndx.tmp" what an index
+  // write cut short left (the index it was to replace is whole).
+  if (!store.ReadOnlyMode && leftovers) {
+    RemoveSwapLeftovers(store);
+    RemoveIndexLeftover(store);
+  }
+  if (!created && !loaded) return CatalogueState::IndexMissing;
+  if (!created) LoadIndexEntries(store);  // else a new, empty catalogue
+  RecordSavedCatalogue(store);
   return CatalogueState::CatalogueOpen;
 }
 
@@ -203,6 +216,8 @@ FileStatus RebuildIndex(Store& store) {
   }
   index.SortedByArtist = true;
   SortIndex(store, true);
+  // The rebuilt index is what the data file holds, whether or not its file can be written.
+  RecordSavedCatalogue(store);
   // A read-only catalogue keeps the rebuilt index in memory only.
   if (store.ReadOnlyMode) return Status::Ok;
   return WriteIndexFile(store);

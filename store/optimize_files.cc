@@ -109,6 +109,7 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
     index.Position(k) = run.positions[static_cast<size_t>(k - 1)];
   }
   store.IndexHeader = {'o', 'r', 'b', '5', scheme};
+  RecordSavedCatalogue(store);
   files.FileResult = Status::Ok;
   return OptimizeResult::Done;
 }

@@ -27,6 +27,17 @@ enum class CatalogueState {
   CatalogueLocked,
 };
 
+// What the catalogue's files hold as of the last load or index write: the index as written,
+// where the data file ended then, and how long "deleted.dat" was before the first deletion
+// since (-1: none since; `deleted_existed` false when that deletion created it). Records
+// appended and deletions stored after it count only once an index write has taken them in.
+struct SavedCatalogue {
+  CatalogueIndex index;
+  uint64_t data_end = 0;
+  int64_t deleted_end = -1;
+  bool deleted_existed = false;
+};
+
 struct Store {
   explicit Store(FileServices& file_services) : files(file_services) {}
   FileServices& files;
@@ -54,6 +65,7 @@ struct Store {
   // which could not be cut off, follows it; -1 when there is none. Nothing is appended
   // until the tail is gone.
   int64_t torn_tail_at = -1;
+  SavedCatalogue saved;
 };
 
 // Reading and writing records (record_io.cc) and the index file (index_file.cc).
@@ -68,9 +80,24 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 // torn one.
 [[nodiscard]] FileStatus AppendCdRecord(Store& store, uint32_t* offset);
 // Replaces "orb5ndx.dat" atomically with the in-memory index. Returns the status (also in
-// FileResult); on failure the old index file is as it was. In ReadOnlyMode nothing is
-// written and the status is 5 (access denied).
+// FileResult). On failure the catalogue is put back as its files hold it
+// (RevertToSavedCatalogue): the old index file is as it was, and so are the data file and
+// "deleted.dat", whose records and entries added since the last index write are taken
+// back, and the index in memory. In ReadOnlyMode nothing is written and the status is 5
+// (access denied).
 [[nodiscard]] FileStatus WriteIndexFile(Store& store);
+
+// The saved catalogue (saved_catalogue.cc). RecordSavedCatalogue: the files hold what is in
+// memory now (after loading, a rebuild, an index write, an Optimize). RevertToSavedCatalogue:
+// what was changed since is undone, in the files and in memory: the data file is cut back to
+// where it ended (should that fail, the torn-tail rule of AppendCdRecord keeps the records
+// after it from ever being read), the offsets added to "deleted.dat" are taken back (a file
+// they created is removed), and the index is the saved one again.
+void RecordSavedCatalogue(Store& store);
+void RevertToSavedCatalogue(Store& store);
+// Cuts the data file back to `end`; when that fails, the record starting there is marked
+// torn (AppendCdRecord). Returns the cut's status.
+FileStatus CutDataFileBack(Store& store, uint64_t end);
 
 // Opening and loading (load_catalogue.cc). Loading writes nothing except a missing data
 // file, created empty. The catalogue's lock is taken first and the data file is opened for

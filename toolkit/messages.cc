@@ -33,20 +33,6 @@ KeyCode ReadKeyOrClick(Toolkit& tk) {
   }
 }
 
-// The store's messages (an empty or full index, running out of memory) go to the line too.
-class MessageLineStoreUi : public StoreUi {
- public:
-  explicit MessageLineStoreUi(Toolkit& tk) : tk_(tk) {}
-  void Tell(std::string_view message) override {
-    Beep(tk_);
-    ShowMessage(tk_, message);
-    WaitForKey(tk_);
-  }
-
- private:
-  Toolkit& tk_;
-};
-
 }  // namespace
 
 void ShowMessage(Toolkit& tk, std::string_view text) {
@@ -78,8 +64,8 @@ bool ReportFileError(Toolkit& tk, FileStatus status, std::string_view file_name)
   return false;
 }
 
-bool AccessDenied(Toolkit& tk) {
-  if (!tk.ReadOnlyMode) return false;
+bool AccessDenied(Toolkit& tk, bool read_only) {
+  if (!read_only) return false;
   Beep(tk);
   ShowMessage(tk, "Access denied. Press any key to continue.");
   WaitForKey(tk);
@@ -102,9 +88,10 @@ bool CancelRequested(Toolkit& tk) {
   return ReadKeyOrClick(tk) == Key::Esc;
 }
 
-void ConnectStoreMessages(Toolkit& tk) {
-  tk.store_ui = std::make_unique<MessageLineStoreUi>(tk);
-  tk.store_hook = tk.store_ui.get();
+void MessageLineStoreUi::Tell(std::string_view message) {
+  Beep(tk_);
+  ShowMessage(tk_, message);
+  WaitForKey(tk_);
 }
 
 }  // namespace discorb

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "store/store_ui.h"
 #include "toolkit/toolkit.h"
 
 namespace discorb {
@@ -22,11 +23,21 @@ KeyCode WaitForKey(Toolkit& tk);
 // named file not found, anything else as a file error; then the bell and a key. Shows
 // nothing and returns true at once when `status` is 0.
 bool ReportFileError(Toolkit& tk, FileStatus status, std::string_view file_name);
-bool AccessDenied(Toolkit& tk);
+// Refuses a change of the catalogue or its files when `read_only` (the store's
+// ReadOnlyMode): the bell, the refusal and a key; then true.
+bool AccessDenied(Toolkit& tk, bool read_only);
 bool AskYesNo(Toolkit& tk, std::string_view question);
 bool CancelRequested(Toolkit& tk);
 
-// Connects the store's messages (IndexIsEmpty, IndexIsFull, out of memory) to the message line.
-void ConnectStoreMessages(Toolkit& tk);
+// The store's messages (an empty or full index, running out of memory) on the message line:
+// the bell, the message, a key. The program gives the store one (Store::ui).
+class MessageLineStoreUi : public StoreUi {
+ public:
+  explicit MessageLineStoreUi(Toolkit& tk) : tk_(tk) {}
+  void Tell(std::string_view message) override;
+
+ private:
+  Toolkit& tk_;
+};
 
 }  // namespace discorb

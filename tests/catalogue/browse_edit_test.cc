@@ -1,5 +1,6 @@
 // The browser with the real CD editor: stepping from match to match across CDs, a CD whose
-// tracks were all deleted leaving the list, and an edited CD reaching the index file.
+// tracks were all deleted leaving the list, an edited CD reaching the index file, and a
+// failed index write taking back what it was to take in.
 #include "tests/catalogue/catalogue_fixture.h"
 
 namespace discorb {
@@ -133,6 +134,51 @@ TEST_F(BrowseEditTest, AnEditedCdIsWrittenAndTheIndexFileFollows) {
   EXPECT_EQ(f.fs.Contents("orb5.dat"), data + RecordBytes(changed));
   EXPECT_EQ(f.fs.Contents("orb5ndx.dat"),
             IndexBytes(2, {offset(1), offset(2), static_cast<uint32_t>(data.size())}));
+}
+
+// The index written on leaving fails (a full disk): every record the editor appended and
+// every offset Ctrl+D stored for it are taken back, the files are byte for byte as before
+// and the index in memory is the stored one again, so that nothing unsaved comes back with
+// a later rebuild or Undelete.
+TEST_F(BrowseEditTest, AFailedIndexWriteTakesBackTheEditsAndDeletionsOfTheRun) {
+  const std::string data = f.fs.Contents("orb5.dat");
+  const std::string index = f.fs.Contents("orb5ndx.dat");
+  for (const bool deleted_file_before : {false, true}) {
+    SCOPED_TRACE(deleted_file_before ? "deleted.dat there before" : "no deleted.dat before");
+    if (deleted_file_before) f.fs.AddFile("deleted.dat", DeletedBytes({7}));
+    Press(Key::Enter);  // ALPHA edited
+    f.terminal.PressAlt(Key::E);
+    f.terminal.Type("t");
+    Enter("new title");
+    Press(Key::Esc);
+    Press(Key::Down);
+    CtrlD();  // BETA deleted
+    f.terminal.Type("y");
+    Press(Key::Esc);
+    f.fs.FailNext("create", ENOSPC, "orb5ndx.tmp");
+    f.terminal.Type("x");  // the key after the report
+    Browse();
+    EXPECT_EQ(Message(), "File error, press any key to continue.");
+    EXPECT_EQ(f.fs.Contents("orb5.dat"), data);
+    EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), index);
+    EXPECT_EQ(f.fs.Exists("deleted.dat"), deleted_file_before);
+    EXPECT_EQ(f.fs.Contents("deleted.dat"), deleted_file_before ? DeletedBytes({7}) : "");
+    ASSERT_EQ(store().Index.IndexCount, 3);
+    EXPECT_EQ(store().Index.Entry(1).Title, "TITLE");
+    EXPECT_EQ(store().Index.Entry(2).Artist, "BETA");
+    EXPECT_EQ(store().Index.Position(1), 0u);
+    EXPECT_EQ(f.terminal.Remaining(), 0u);
+  }
+  // What follows builds on the stored catalogue: the next edit is written after it.
+  Press(Key::Enter);
+  f.terminal.PressAlt(Key::E);
+  f.terminal.Type("t");
+  Enter("retitled");
+  Press(Key::Esc);
+  Press(Key::Esc);
+  Browse();
+  EXPECT_EQ(f.fs.Contents("orb5.dat").substr(0, data.size()), data);
+  EXPECT_EQ(IndexOffsets(f.fs.Contents("orb5ndx.dat"))[0], data.size());  // ALPHA, first
 }
 
 }  // namespace

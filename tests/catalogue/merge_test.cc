@@ -148,19 +148,29 @@ TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {
   EXPECT_EQ(store().Index.IndexCount, IndexCapacity);
 }
 
-TEST_F(MergeTest, AFullDiskEndsTheMergeWithWhatWasMerged) {
-  SetUpCatalogues(2, 3);
-  AddMergeIndex(IndexBytes(3, merge_offsets));
-  Start();
-  f.fs.FailWritesAfter(RecordBytes(SimpleCd("MERGED 03", "T", {Tr(30, "X")})).size() + 3);
-  AnyKey();  // the second append fails ...
-  AnyKey();  // ... and so does the index file after it
-  MergeCatalogues(catalogue());
-  EXPECT_TRUE(MessageIs("File error, press any key to continue."));
-  EXPECT_EQ(store().Index.IndexCount, 3);
-  EXPECT_EQ(f.terminal.Remaining(), 0u);
-  EXPECT_EQ(f.fs.Contents("orb5.dat").size(),
-            data.bytes.size() + RecordBytes(SimpleCd("MERGED 03", "T", {Tr(30, "X")})).size());
+// A full disk in the middle of a merge, or at the index after it, takes back every CD the
+// merge appended: the files are as before, byte for byte, and so is the index in memory.
+TEST_F(MergeTest, AFullDiskLeavesTheCatalogueAsItWas) {
+  const size_t first_record = RecordBytes(SimpleCd("MERGED 03", "T", {Tr(30, "X")})).size();
+  for (const uint64_t budget : {first_record + 3, 3 * first_record}) {
+    SCOPED_TRACE(budget);
+    f.fs.ClearFaults();
+    SetUpCatalogues(2, 3);
+    AddMergeIndex(IndexBytes(3, merge_offsets));
+    Start();
+    const std::string data_before = f.fs.Contents("orb5.dat");
+    const std::string index_before = f.fs.Contents("orb5ndx.dat");
+    f.fs.FailWritesAfter(budget);  // the second append fails, or the index after all three
+    AnyKey();
+    MergeCatalogues(catalogue());
+    EXPECT_TRUE(MessageIs("File error, press any key to continue."));
+    EXPECT_EQ(f.terminal.Remaining(), 0u);
+    EXPECT_EQ(store().Index.IndexCount, 2);
+    EXPECT_EQ(f.fs.Contents("orb5.dat"), data_before);
+    EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), index_before);
+    EXPECT_FALSE(f.fs.Exists("orb5ndx.tmp"));
+    (void)CloseCatalogue(store());
+  }
 }
 
 TEST_F(MergeTest, MergingTheSameFilesAgainAddsNothing) {

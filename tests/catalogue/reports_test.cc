@@ -158,13 +158,17 @@ TEST(ReportOutputTest, NeverReplacesACatalogueFile) {
   }
 }
 
-TEST_F(ListReportTest, ADiskThatFillsUpIsReported) {
+// The report that a full disk cut short is reported and removed, so that no part of it
+// passes for the whole; a file of that name before it was emptied by the report already.
+TEST_F(ListReportTest, ADiskThatFillsUpIsReportedAndTheCutReportRemoved) {
   Write(ListedCds(3));
+  f.fs.AddFile("out.txt", "an older report");
   f.fs.FailWritesAfter(100);
   f.terminal.Type("2");
   Enter("out.txt");
   RunUntilWaiting([&](CdEdit&) { PrintMenu(catalogue()); });
   EXPECT_TRUE(MessageShows("File error, press any key to continue."));
+  EXPECT_FALSE(f.fs.Exists("out.txt"));
 }
 
 TEST_F(ListReportTest, AnEmptyCatalogueHasNoReport) {

@@ -332,11 +332,19 @@ TEST_F(EditCdTest, AnAcceptedEditAppendsACopyAndMovesThePosition) {
   EXPECT_EQ(Message(), "Writing changes to disk.");
 }
 
-TEST_F(EditCdTest, AFailedAppendKeepsTheOldPositionAndTellsTheUser) {
-  Open({CdWithTracks("A", "B", "AB12", {60, 70}), Other});
+// The changed CD cannot be stored: it stays as it is stored, its index entry shows what is
+// stored (not the title typed), and the lyric files a code change renamed at once go back to
+// the code it keeps, newest change first, a file of another CD left alone.
+TEST_F(EditCdTest, AFailedAppendLeavesTheCdAndItsLyricFilesAsStored) {
+  Open({CdWithTracks("A", "B", "AB12", {60, 70, 80}), Other});
+  AddLyrics({"AB1201.lyr", "AB1203.lyr", "XY9902.lyr"});
   const uint32_t position = store().Index.Position(1);
-  Command('n');
-  Enter("new name");
+  Command('t');
+  Enter("new title");
+  Command('i');
+  Enter("CD34");
+  Command('i');
+  Enter("XY99");  // XY9902.lyr, another CD's, is not taken
   Press(Key::Esc);
   f.fs.FailNext("write", ENOSPC, "orb5.dat");
   EditUntilWaiting(1);
@@ -344,6 +352,10 @@ TEST_F(EditCdTest, AFailedAppendKeepsTheOldPositionAndTellsTheUser) {
                                  std::string(21, ' '));
   EXPECT_EQ(f.fs.Contents("orb5.dat"), original_data);
   EXPECT_EQ(store().Index.Position(1), position);
+  EXPECT_EQ(Entry(1).Title, "B");
+  EXPECT_EQ(store().Index.Code(1), (CdCode{'A', 'B', '1', '2', ' ', ' '}));
+  EXPECT_EQ(LyricFiles(), (std::vector<std::string>{"AB1201.lyr=AB1201.lyr", "AB1203.lyr=AB1203.lyr",
+                                                    "XY9902.lyr=XY9902.lyr"}));
 }
 
 TEST_F(EditCdTest, DeletingEveryTrackDropsTheCd) {

@@ -7,11 +7,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
+#include "tests/console/key_stroke_print.h"
 
 namespace discorb {
 namespace {
@@ -90,6 +94,15 @@ class NcursesBackendTest : public ::testing::Test {
     ReadShiftState(console, &shift);
     return KeyStroke{key, character, shift.AltDown, shift.CtrlDown, shift.LeftShiftDown};
   }
+  // The next key, or none after five seconds (a key the backend lost).
+  std::optional<KeyStroke> KeyWithin(Console& console) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!KeyAvailable(console)) {
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return NextKey(console);
+  }
   PseudoTerminal pty{25, 80};
 };
 
@@ -126,6 +139,25 @@ TEST_F(NcursesBackendTest, ReadsKeysThroughCurses) {
   for (const KeyStroke& stroke : expected) EXPECT_EQ(NextKey(console), stroke);
   pty.Send("\033");
   EXPECT_EQ(NextKey(console), (KeyStroke{Key::Esc, 0x1B}));
+}
+
+// The number pad in application mode and the modified cursor keys, which curses decodes by
+// the terminal description's names for them; with Alt, the number pad types codes into a
+// field that takes them.
+TEST_F(NcursesBackendTest, ReadsTheNumberPadAndModifiedCursorKeys) {
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  backend.Present(console.screen);
+  pty.Send("\033Or\033Op\033Ox\033Oq\033[1;5A\033Ok");
+  const KeyStroke expected[] = {
+      {Key::Down, 0}, {Key::Ins, 0}, {Key::Up, 0}, {Key::End, 0},
+      {Key::Up, 0, false, true, false}, {0x0D, '+', false, false, true},
+  };
+  for (const KeyStroke& stroke : expected) ASSERT_EQ(KeyWithin(console), stroke);
+  AcceptCharacterCodes(console, true);
+  pty.Send("\033\033Oq\033\033Orx");  // Alt with 1 and 2 of the number pad, then x
+  ASSERT_EQ(KeyWithin(console), (KeyStroke{Key::None, 12}));
+  ASSERT_EQ(KeyWithin(console), (KeyStroke{Key::X, 'x'}));
 }
 
 // A termination signal that came while the program was busy (held back meanwhile) ends the

@@ -188,6 +188,21 @@ TEST_F(Load, WithoutDirectoryLocksTheDataFileLockStillHolds) {
   EXPECT_EQ(LoadCatalogue(second), CatalogueState::IndexMissing);
 }
 
+// An index write killed before its rename leaves "orb5ndx.tmp" beside the whole old index;
+// the next writer's start removes it (a read-only one leaves it).
+TEST_F(Load, AStaleTemporaryIndexIsRemovedAtStart) {
+  AddThree();
+  fs.AddFile("orb5ndx.dat", IndexWithCount(1, {offsets[0]}));
+  fs.AddFile("orb5ndx.tmp", IndexWithCount(3, offsets).substr(0, 9));
+  Store reader{files};
+  reader.ReadOnlyMode = true;
+  ASSERT_EQ(LoadCatalogue(reader), CatalogueState::CatalogueOpen);
+  EXPECT_TRUE(fs.Exists("orb5ndx.tmp"));
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  EXPECT_FALSE(fs.Exists("orb5ndx.tmp"));
+  EXPECT_EQ(Artists(), (Strings{"BX"}));
+}
+
 TEST_F(Load, ReadOnlyModeReadsReadOnlyFilesAndWritesNothing) {
   AddThree();
   fs.SetReadOnly("orb5.dat", true);

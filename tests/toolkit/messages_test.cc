@@ -93,12 +93,11 @@ TEST_F(MessagesTest, ReportFileErrorWithoutAnErrorDoesNothing) {
 }
 
 TEST_F(MessagesTest, AccessDeniedRefusesOnlyInReadOnlyMode) {
-  EXPECT_FALSE(AccessDenied(tk));
+  EXPECT_FALSE(AccessDenied(tk, false));
   EXPECT_EQ(terminal.BellCount(), 0);
 
-  p.program.store.ReadOnlyMode = true;
   terminal.Press(Key::Esc, 0x1B);
-  EXPECT_TRUE(AccessDenied(tk));
+  EXPECT_TRUE(AccessDenied(tk, true));
   EXPECT_EQ(Text(24, 19, 59), "Access denied. Press any key to continue.");
   EXPECT_EQ(terminal.BellCount(), 1);
   EXPECT_EQ(tk.LastKey, Key::Esc);
@@ -150,8 +149,7 @@ TEST_F(MessagesTest, CancelRequestedNeverWaitsAndSwallowsOtherKeys) {
 }
 
 TEST_F(MessagesTest, StoreMessagesBeepShowAndWait) {
-  ConnectStoreMessages(tk);
-  ASSERT_NE(p.program.store.ui, nullptr);
+  ASSERT_EQ(p.program.store.ui, &p.program.store_messages);  // wired as the program wires it
   terminal.Type("n");
   p.program.store.ui->Tell("The index is full, press any key to continue.");
   EXPECT_EQ(Text(24, 17, 61), "The index is full, press any key to continue.");
