@@ -1,13 +1,16 @@
 // The console: screen output with colour attributes and boxes, cursor control, standard
 // output lines, and keyboard and mouse input, all over one TerminalBackend.
 //
-// Writing follows the PC teletype rules: text runs on past column 79 to the next row, a
-// character written into the last cell of row 24 scrolls the screen up, and BEL, BS, LF and
-// CR are acted on instead of shown (the blank written with the attribute stays).
+// Writing follows the PC teletype rules: text runs on past column 79 to the next row and a
+// character written into the last cell of row 24 scrolls the screen up. Every byte is shown
+// as its PC glyph, the control bytes BEL, BS, LF and CR included, so that no stored text can
+// ring the bell or move the cursor.
 #pragma once
 
 #include <deque>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/control_codes.h"
 #include "console/keys.h"
@@ -116,6 +119,11 @@ int MouseColumn(Console& console);
 int MouseRow(Console& console);
 uint8_t MouseButtons(Console& console);
 void WaitMouseRelease(Console& console);
+
+// Hands the terminal to another program until it ends (TerminalBackend::RunProgram); the
+// screen buffer is untouched and shown whole again afterwards. Returns the exit status, -1
+// when the program could not be started.
+int RunProgram(Console& console, const std::vector<std::string>& argv);
 
 // Blocks until a keystroke waits or the buttons differ from those the program saw last
 // (never spins).
