@@ -1,9 +1,10 @@
 // The console: screen output with colour attributes and boxes, cursor control, standard
 // output lines, and keyboard and mouse input, all over one TerminalBackend.
 //
-// Writing follows the PC teletype rules: text runs on past column 79 to the next row, a
-// character written into the last cell of row 24 scrolls the screen up, and BEL, BS, LF and
-// CR are acted on instead of shown (the blank written with the attribute stays).
+// Writing follows the PC teletype rules: text runs on past column 79 to the next row and a
+// character written into the last cell of row 24 scrolls the screen up. Every byte is shown
+// as its PC glyph, the control bytes BEL, BS, LF and CR included, so that no stored text can
+// ring the bell or move the cursor.
 #pragma once
 
 #include <deque>

@@ -438,7 +438,8 @@ bool PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
   for (;;) {
     if (answer.Length == 0) answer = Text60::From(default_text);
     ShowMessage(tk, line);
-    const FieldEdit edit = EditFieldUntilDone(tk, answer, 24, column, column + 19, {true, false, false});
+    const FieldEdit edit =
+        EditFieldUntilDone(tk, answer, MessageRow, column, column + 19, {true, false, false});
     if (edit.accepted) return true;
     if (edit.key == Key::Esc) return false;
   }
