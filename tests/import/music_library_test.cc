@@ -266,7 +266,7 @@ TEST_F(Library, DamagedFileRefusesTheRunAndSkipBadPassesItsFolderOver) {
   ASSERT_TRUE(refused.refusal);
   EXPECT_EQ(refused.refusal->source, Path("bad/2.flac"));
   EXPECT_NE(refused.refusal->text.find("cannot be read as audio"), std::string::npos);
-  EXPECT_TRUE(refused.audio_files);
+  EXPECT_TRUE(refused.skip_bad_helps);
 
   SourceOptions skip;
   skip.skip_bad = true;
@@ -279,6 +279,41 @@ TEST_F(Library, DamagedFileRefusesTheRunAndSkipBadPassesItsFolderOver) {
   EXPECT_EQ(run.passed_over[0].text.rfind("2.flac: it cannot be read as audio", 0), 0u)
       << run.passed_over[0].text;
   EXPECT_EQ(run.passed_over[1].source, Path("absent.cue"));
+}
+
+// A refused run points to --skip-bad only when passing the refused source over would leave
+// something to add: another source, or another CD of the refused folder.
+TEST_F(Library, SkipBadIsOfferedOnlyWhenItLeavesSomethingToAdd) {
+  WritePcm("good/1.wav", 10, {"Fine", "Anna", "Good", "", "1", "", "", "", "", "", "", false});
+  WritePcm("bad/1.wav", 10, {"Fine", "Bruno", "Bad", "", "1", "", "", "", "", "", "", false});
+  Write("bad/2.flac", "fLaC but nothing that follows is a FLAC stream");
+  Write("empty/notes.txt", "no audio here");
+  Write("nested/sub/notes.txt", "no audio here either");
+  for (int t = 1; t <= 100; ++t) {
+    const Tags track{"T", "Vera", "Box", "", std::to_string(t), "", "", "", "", "", "", false};
+    WritePcm("box/" + std::to_string(t) + ".wav", 10, track);
+    WritePcm("box_and_single/" + std::to_string(t) + ".wav", 10, track);
+  }
+  WritePcm("box_and_single/single.wav", 10, {"S", "Vera", "Single", "", "1", "", "", "", "", "", "", false});
+  const struct {
+    std::vector<std::string> sources;
+    bool helps;
+  } cases[] = {
+      {{"good", "bad"}, true},
+      {{"bad"}, false},  // the damaged file passes its whole folder over
+      {{"empty"}, false},
+      {{"nested"}, false},  // --recursive is what it needs
+      {{"good", "empty"}, true},
+      {{"box"}, false},
+      {{"box_and_single"}, true},  // the 100 tracks are passed over, the single is added
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> paths;
+    for (const std::string& source : c.sources) paths.push_back(Path(source));
+    const SourcesRead run = Read(paths);
+    ASSERT_TRUE(run.refusal) << c.sources.back();
+    EXPECT_EQ(run.skip_bad_helps, c.helps) << c.sources.back() << ": " << run.refusal->text;
+  }
 }
 
 TEST_F(Library, UntaggedFileGetsTheNamesOfTheOtherSourcesWithWarnings) {
