@@ -3,8 +3,8 @@
 // Within a folder, the files of one album and disc number form one CD; a disc number with a
 // total above 1 ("2/3"), or several discs of one album in the folder, names each CD after its
 // disc ("PAPER TIDES (DISC 2)"). The disc's artist is the album artist, or, without one, the
-// artist that every track names; a compilation flag or an album artist "Various Artists"
-// makes a compilation whatever the tracks say.
+// artist that every track naming one names; a compilation flag or an album artist "Various
+// Artists" makes a compilation whatever the tracks say.
 #include "import/music_library.h"
 
 #include <dirent.h>
