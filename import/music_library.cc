@@ -50,7 +50,9 @@ bool IsCueSheetName(const std::string& name) {
 // The audio files directly in `dir`, sorted; the folders in it go to *below. The kind of an
 // entry comes from the directory listing itself where the file system gives it (one stat
 // of each of thousands of files would cost as much as reading their tags); a link is looked
-// through to a file, never to a folder.
+// through to a file, never to a folder. Hidden entries (".Trashes", the "._01.flac" that a
+// Mac leaves beside each file on a shared disk) are not the user's music and are left out,
+// as ls leaves them out.
 bool ListFolder(const fs::path& dir, LibraryFolder* folder, std::vector<fs::path>* below,
                 std::string* problem) {
   DIR* listing = opendir(dir.c_str());
@@ -60,7 +62,7 @@ bool ListFolder(const fs::path& dir, LibraryFolder* folder, std::vector<fs::path
   }
   while (const dirent* entry = readdir(listing)) {
     const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    if (name.front() == '.') continue;
     const fs::path path = dir / name;
     unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN || type == DT_LNK) {

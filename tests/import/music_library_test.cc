@@ -147,6 +147,8 @@ TEST_F(Library, RecursiveRunReadsANestedLibrary) {
   MakeAudio(AudioFormat::Ogg, "lib/Nina/Rain/01", 500, {"R", "Nina", "Rain", "", "1", "", "", "", "", "", "", false});
   MakeAudio(AudioFormat::Opus, "lib/Vera/01", 500, {"V", "Vera", "Dusk", "", "1", "", "", "", "", "", "", false});
   Write("lib/cover.jpg", "not audio");
+  Write("lib/Vera/._01.opus", "a Mac's resource fork, not audio");
+  MakeAudio(AudioFormat::Flac, "lib/.Trash/01", 500, {"D", "Dora", "Deleted", "", "1", "", "", "", "", "", "", false});
 
   SourcesRead flat = Read({Path("lib")});
   ASSERT_TRUE(flat.refusal);
