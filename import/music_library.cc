@@ -57,7 +57,7 @@ bool ListFolder(const fs::path& dir, LibraryFolder* folder, std::vector<fs::path
                 std::string* problem) {
   DIR* listing = opendir(dir.c_str());
   if (listing == nullptr) {
-    *problem = "the folder " + dir.string() + " cannot be read (" + std::strerror(errno) + ")";
+    *problem = std::string("the folder cannot be read (") + std::strerror(errno) + ")";
     return false;
   }
   while (const dirent* entry = readdir(listing)) {
@@ -204,13 +204,20 @@ bool FindAudioFolders(const std::string& dir, bool recursive, std::vector<Librar
                       std::string* problem) {
   std::vector<fs::path> pending = {fs::path(dir)};
   bool has_folders = false;
-  while (!pending.empty()) {
+  for (bool top = true; !pending.empty(); top = false) {
     const fs::path next = pending.front();
     pending.erase(pending.begin());
     LibraryFolder folder;
     folder.path = next.string();
     std::vector<fs::path> below;
-    if (!ListFolder(next, &folder, &below, problem)) return false;
+    if (!ListFolder(next, &folder, &below, &folder.problem)) {
+      if (top) {
+        *problem = folder.problem;
+        return false;
+      }
+      folders->push_back(std::move(folder));  // with its problem, for the run to refuse or pass over
+      continue;
+    }
     if (!folder.files.empty()) folders->push_back(std::move(folder));
     has_folders = has_folders || !below.empty();
     if (recursive) pending.insert(pending.begin(), below.begin(), below.end());

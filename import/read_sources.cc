@@ -105,6 +105,10 @@ std::vector<Work> FindWork(const std::vector<std::string>& paths, const SourceOp
         continue;
       }
       for (LibraryFolder& folder : folders) {
+        if (!folder.problem.empty()) {
+          list.items.push_back({folder.path, false, {}, folder.problem});
+          continue;
+        }
         const std::vector<Work> sheets = SheetsTakingFiles(&folder);
         if (!folder.files.empty()) list.AddFolder(folder.path, folder.files);
         list.items.insert(list.items.end(), sheets.begin(), sheets.end());
