@@ -3,8 +3,10 @@
 // data file, appended to this data file and added to the index, which is then sorted and
 // written. The merge files are only read. A CD that the catalogue already holds exactly
 // (artist, title, code, comment and every track) is passed over, so that merging the same
-// files again adds nothing; any other CD is added, also when its code is taken.
+// files again adds nothing, and the next CD listed takes its room; any other CD is added,
+// also when its code is taken.
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "store/deleted_reader.h"
@@ -75,21 +77,22 @@ bool AlreadyInCatalogue(Store& store, int count) {
   return found;
 }
 
-// Appends each merged CD to this data file and adds it to the index, passing over the CDs
-// the catalogue already holds, and counts those in *passed_over. An append that fails (a
-// full disk) is reported and ends the merge: false, and the CDs merged before it are taken
-// back too, so that a merge is done whole or not at all.
-bool CopyMergedCds(Catalogue& c, FileHandle merge_data, int n, int* passed_over) {
+// Appends the merged CDs to this data file and adds them to the index, in the merge index's
+// order, until the index is full. A CD the catalogue already holds takes no room, so the CDs
+// listed after it are taken in its place; those passed over are counted in *passed_over. An
+// append that fails (a full disk) is reported and ends the merge: false, and the CDs merged
+// before it are taken back too, so that a merge is done whole or not at all.
+bool CopyMergedCds(Catalogue& c, FileHandle merge_data, const std::vector<uint32_t>& positions,
+                   int* passed_over) {
   Store& store = c.store;
-  const int first = store.Index.IndexCount + 1;
-  for (int j = first; j < first + n; ++j) {
-    store.ScanPosition = store.Index.Position(j);
+  for (const uint32_t position : positions) {
+    if (store.Index.IndexCount >= IndexCapacity) break;
+    store.ScanPosition = position;
     ReadCdRecord(store, merge_data, store.ScanPosition);
     // An offset at which the merge data file holds no CD is passed over: a record with an
     // empty artist in this data file would end a later rebuild of the index there.
     if (store.Cd.Artist.Length == 0) continue;
-    // The positions still to merge lie after the index's end, which each added CD moves up
-    // to them; only the CDs before it are compared.
+    // Compared with every CD of the index, those merged so far included.
     if (AlreadyInCatalogue(store, store.Index.IndexCount)) {
       ++*passed_over;
       continue;
@@ -131,12 +134,12 @@ void MergeCatalogues(Catalogue& c) {
     return Refuse(c, "Incompatible merge index, merge impossible. Press any key to continue.");
   }
   ShowMessage(c.tk, "Please wait, merging catalogs.");
-  const int n = ReadMergePositions(store, merge_index, IndexCapacity - store.Index.IndexCount);
+  const std::vector<uint32_t> positions = ReadMergePositions(store, merge_index);
   (void)merge_index.Close();
-  if (n == 0) return Refuse(c, "No cds to merge, press any key to continue.");
+  if (positions.empty()) return Refuse(c, "No cds to merge, press any key to continue.");
 
   int passed_over = 0;
-  if (!CopyMergedCds(c, merge_data, n, &passed_over)) return;
+  if (!CopyMergedCds(c, merge_data, positions, &passed_over)) return;
   (void)merge_data.Close();
   SortIndex(store, store.Index.SortedByArtist);
   // A failed write takes the merged CDs back (WriteIndexFile); the user is told.

@@ -47,7 +47,7 @@ void PrinterControl(Catalogue& c) {
   ShowMessage(tk, "Enter the string to send to the printer, you may use Alt key and number pad.");
   ClearTextRow(tk, ControlRow);
   ClearText(text);
-  if (EditField(tk, text, ControlRow, 10, 69, true).accepted && AskYesNo(tk, "Send string")) {
+  if (EditCodesField(tk, text, ControlRow, 10, 69).accepted && AskYesNo(tk, "Send string")) {
     // A printer that cannot take control codes has said so already.
     const PrinterWait wait = WaitForPrinter(tk, PrintContent::Control);
     if (wait == PrinterWait::GaveUp) {

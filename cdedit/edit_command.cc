@@ -127,7 +127,9 @@ bool ChangeLength(EditorState& s) {
   Toolkit& tk = ed.tk;
   TrackRecord& track = CurrentSlot(s);
   const std::string time_text = FormatTime(track.Length);
-  if (track.Length > 0) {
+  // A length shown as hours ("01h40", only from a damaged record) has no four digits to
+  // offer: the field starts empty, and Esc keeps it.
+  if (track.Length > 0 && track.Length < LongTime) {
     std::string digits;
     for (char c : time_text) {
       if (c != ':') digits += c;

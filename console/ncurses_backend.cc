@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "dosfiles/cp437.h"
+#include "console/child_program.h"
 #include "console/curses_keys.h"
 #include "console/curses_mapping.h"
 #include "console/input_queue.h"
@@ -311,7 +312,10 @@ void NcursesBackend::State::ReadAvailable() {
         Resized();
       } else if (code == KEY_MOUSE) {
         TakeMouse();
-      } else if (keys.LookUp(static_cast<int>(code), &input)) {
+      } else {
+        // A key of no meaning here still ends an escape window it falls into, so that an
+        // ESC before it does not make the next key an Alt key.
+        if (!keys.LookUp(static_cast<int>(code), &input)) input = TermInput::Key(TermKey::None);
         TakeStrokes(decoder.Feed(input, now));
       }
     } else {
@@ -486,5 +490,26 @@ void NcursesBackend::Bell() {
 }
 
 void NcursesBackend::Restore() { state_->Stop(); }
+
+int NcursesBackend::RunProgram(const std::vector<std::string>& argv) {
+  State& s = *state_;
+  if (s.restored) return -1;
+  if (s.started) {
+    endwin();
+    fflush(s.out());
+  }
+  sigset_t mask;
+  if (s.options.handle_signals) {
+    mask = s.signals.OriginalMask();
+  } else {
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+  }
+  const int status = RunChildProgram(argv, mask);
+  // The program may have left anything on the terminal: all of the screen is drawn again.
+  s.shown_valid = false;
+  s.cursor_visibility = -1;
+  if (s.started) clearok(curscr, TRUE);
+  return status;
+}
 
 }  // namespace discorb

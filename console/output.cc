@@ -1,8 +1,11 @@
 // Screen output on the cell buffer, as the PC video services do it: text goes out character
 // by character as a blank with the attribute followed by the character through the teletype,
-// which wraps after column 79, scrolls the whole screen up when the last cell is written and
-// acts on BEL, BS, LF and CR instead of showing them. Boxes and blanking write cells directly
-// and leave the cursor where the services leave it.
+// which wraps after column 79 and scrolls the whole screen up when the last cell is written.
+// Every byte is shown as its glyph of the PC character set, BEL, BS, LF and CR too: the texts
+// drawn come from the catalogue, where a damaged or converted file may hold any byte, and a
+// bell, a backspace or a line end acted on there would ring or tear the screen apart. (The
+// program's own texts hold none; the bell is rung through standard output.) Boxes and
+// blanking write cells directly and leave the cursor where the services leave it.
 #include <algorithm>
 #include <array>
 
@@ -41,18 +44,9 @@ void NextRow(Screen& screen) {
 }
 
 // The teletype: stores the character in the cell at the cursor (its attribute stays) and
-// advances, or acts on the four control characters it knows.
+// advances.
 void Teletype(Console& console, uint8_t character) {
   Screen& screen = console.screen;
-  switch (character) {
-    case 0x07: console.backend.Bell(); return;
-    case 0x08:
-      if (screen.cursor_column > 0) --screen.cursor_column;
-      return;
-    case 0x0A: NextRow(screen); return;
-    case 0x0D: screen.cursor_column = 0; return;
-    default: break;
-  }
   screen.At(screen.cursor_row, screen.cursor_column).character = character;
   if (++screen.cursor_column >= ScreenColumns) {
     screen.cursor_column = 0;
@@ -125,6 +119,17 @@ void DrawBox(Console& console, ScreenRect frame, BoxStyle style, TextColour colo
 
 void WriteText(Console& console, int row, int column, std::string_view text, TextColour colour) {
   WriteWithAttribute(console, row, column, text, colour.Attribute());
+}
+
+void WriteGlyphs(Console& console, int row, int column, std::string_view text,
+                 TextColour colour) {
+  row = ClampRow(row);
+  column = ClampColumn(column);
+  for (const char c : text) {
+    if (column >= ScreenColumns) break;
+    console.screen.At(row, column++) = Cell{static_cast<uint8_t>(c), colour.Attribute()};
+  }
+  SetCursorPosition(console, row, column);
 }
 
 void WriteChar(Console& console, int row, int column, char character, TextColour colour) {

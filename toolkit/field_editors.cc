@@ -6,7 +6,9 @@
 //
 // Keys that type nothing (function keys, Alt combinations, Ctrl with a letter that has no
 // meaning here, any keystroke whose character is a control character below 20h) are ignored
-// rather than typed, so a field never receives a control character.
+// rather than typed, so a field never receives a control character; except a field for
+// character codes (the printer's control string), which takes the codes typed with Ctrl+V or
+// Alt and digits as they are and shows each character as its glyph.
 //
 // When the program is told to end (SIGTERM, SIGHUP) while a field or the block is being
 // typed, it ends as Enter (the block: as Enter on its last line) would end it: what was
@@ -34,6 +36,7 @@ struct Field {
   int row;
   int first;
   int width;
+  bool codes = false;  // takes character codes, shown as their glyphs
   int p = 1;
   bool first_key = true;
 
@@ -96,12 +99,21 @@ void DeleteWord(Editor& e) {
 
 // --- the one-line field ---------------------------------------------------------------
 
-void RedrawFrom(Field& f) {
+// Shows cells of a field: a field of character codes shows each as its glyph.
+void ShowCells(Field& f, int column, std::string_view cells) {
   const TextColour colour = f.tk.colours.BoxColour;
+  if (f.codes) {
+    WriteGlyphs(f.tk.console, f.row, column, cells, colour);
+  } else {
+    WriteText(f.tk.console, f.row, column, cells, colour);
+  }
+}
+
+void RedrawFrom(Field& f) {
   std::string cells(Span(f.text, f.p, f.width));
   const int free_from = f.text.Length + 1 > f.p ? f.text.Length + 1 : f.p;
   if (free_from <= f.width) cells.append(static_cast<size_t>(f.width - free_from + 1), '_');
-  if (!cells.empty()) WriteText(f.tk.console, f.row, f.first + f.p - 1, cells, colour);
+  if (!cells.empty()) ShowCells(f, f.first + f.p - 1, cells);
 }
 
 void DeleteAt(Field& f) {
@@ -159,7 +171,10 @@ bool ActOnFieldKey(Field& f, KeyCode key, const ShiftState& shift, bool upper_ca
       if (IgnoredByBothEditors(key)) return false;
       break;
   }
-  if (key == Key::W && shift.CtrlDown) {
+  if (f.codes && key == Key::None) {
+    // A character code goes in as it was typed, control codes and small letters too.
+    TypeCharacter(f, static_cast<char>(f.tk.LastChar), false, shift.InsertOn);
+  } else if (key == Key::W && shift.CtrlDown) {
     DeleteWord(f);
   } else if (!TypesNothing(f.tk.LastChar)) {
     TypeCharacter(f, static_cast<char>(f.tk.LastChar), upper_case, shift.InsertOn);
@@ -318,26 +333,51 @@ bool NextEditorKey(Toolkit& tk, bool take_termination, KeyCode* key) {
   }
 }
 
+// How a one-line field behaves: typed letters in capitals; whether the end of the program
+// counts as Enter in it (see NextEditorKey); whether it takes character codes.
+struct FieldRules {
+  bool upper_case = true;
+  bool take_termination = true;
+  bool codes = false;
+};
+
+// Character codes are typed into the field for as long as it is edited, however it is left.
+class CharacterCodesWhileEditing {
+ public:
+  CharacterCodesWhileEditing(Console& console, bool on) : console_(console), on_(on) {
+    if (on_) AcceptCharacterCodes(console_, true);
+  }
+  ~CharacterCodesWhileEditing() {
+    if (on_) AcceptCharacterCodes(console_, false);
+  }
+  CharacterCodesWhileEditing(const CharacterCodesWhileEditing&) = delete;
+  CharacterCodesWhileEditing& operator=(const CharacterCodesWhileEditing&) = delete;
+
+ private:
+  Console& console_;
+  bool on_;
+};
+
 FieldEdit EditFieldUntilDone(Toolkit& tk, Text60& text, int row, int first_column,
-                             int last_column, bool upper_case, bool take_termination) {
+                             int last_column, const FieldRules& rules) {
   int width = last_column - first_column + 1;
   if (width < 1) width = 1;
   if (width > Text60Capacity) width = Text60Capacity;
-  Field f{tk, text, row, first_column, width};
-  const TextColour colour = tk.colours.BoxColour;
-  WriteText(tk.console, row, first_column, Span(text, 1, width), colour);
+  Field f{tk, text, row, first_column, width, rules.codes};
+  const CharacterCodesWhileEditing codes(tk.console, rules.codes);
+  ShowCells(f, first_column, Span(text, 1, width));
   RedrawFrom(f);
   ShowCursor(tk.console);
   KeyCode key = Key::None;
   for (;;) {
     SetCursorPosition(tk.console, row, first_column + f.p - 1, 0);
-    NextEditorKey(tk, take_termination, &key);  // at the end of the program: Enter
-    if (ActOnFieldKey(f, key, tk.console.LastShiftState, upper_case)) break;
+    NextEditorKey(tk, rules.take_termination, &key);  // at the end of the program: Enter
+    if (ActOnFieldKey(f, key, tk.console.LastShiftState, rules.upper_case)) break;
     f.first_key = false;
   }
   std::string shown(Span(text, 1, width));
   shown.resize(static_cast<size_t>(width), ' ');
-  WriteText(tk.console, row, first_column, shown, colour);
+  ShowCells(f, first_column, shown);
   HideCursor(tk.console);
   return {key != Key::Esc && text.Length != 0, key};
 }
@@ -346,7 +386,12 @@ FieldEdit EditFieldUntilDone(Toolkit& tk, Text60& text, int row, int first_colum
 
 FieldEdit EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_column,
                     bool upper_case) {
-  return EditFieldUntilDone(tk, text, row, first_column, last_column, upper_case, true);
+  return EditFieldUntilDone(tk, text, row, first_column, last_column, {upper_case, true, false});
+}
+
+FieldEdit EditCodesField(Toolkit& tk, Text60& text, int row, int first_column,
+                         int last_column) {
+  return EditFieldUntilDone(tk, text, row, first_column, last_column, {true, true, true});
 }
 
 bool EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines, int top_row,
@@ -391,7 +436,8 @@ bool PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
   for (;;) {
     if (answer.Length == 0) answer = Text60::From(default_text);
     ShowMessage(tk, line);
-    const FieldEdit edit = EditFieldUntilDone(tk, answer, 24, column, column + 19, true, false);
+    const FieldEdit edit =
+        EditFieldUntilDone(tk, answer, MessageRow, column, column + 19, {true, false, false});
     if (edit.accepted) return true;
     if (edit.key == Key::Esc) return false;
   }

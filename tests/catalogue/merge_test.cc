@@ -190,6 +190,30 @@ TEST_F(MergeTest, MergingTheSameFilesAgainAddsNothing) {
   EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), index_once);
 }
 
+// Near a full index, the CDs passed over leave their room to the ones listed after them:
+// with room for two, two CDs the catalogue holds, then three new ones, the first two new
+// ones come in and only the third is left out.
+TEST_F(MergeTest, CdsPassedOverLeaveTheirRoomToTheNextListed) {
+  SetUpCatalogues(IndexCapacity - 2, 0);
+  const CdBytes held = SimpleCd("ARTIST 01", "TITLE");
+  const CdBytes also_held = SimpleCd("ARTIST 02", "TITLE");
+  std::vector<uint32_t> listed = {merge.Add(held), merge.Add(also_held)};
+  for (int i = 1; i <= 3; ++i) listed.push_back(merge.Add(SimpleCd("NEW " + TwoDigit(i), "T")));
+  f.fs.AddFile("orb5.mrg", merge.bytes);
+  AddMergeIndex(IndexBytes(3, listed));
+  Start();
+  AnyKey();
+  MergeCatalogues(catalogue());
+
+  EXPECT_TRUE(MessageIs("2 cds already in the catalogue were passed over, press any key to continue."));
+  ASSERT_EQ(store().Index.IndexCount, IndexCapacity);
+  const std::vector<std::string> artists = IndexArtists();
+  EXPECT_EQ(std::vector<std::string>(artists.end() - 2, artists.end()),
+            (std::vector<std::string>{"NEW 01", "NEW 02"}));
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), data.bytes + RecordBytes(SimpleCd("NEW 01", "T")) +
+                                           RecordBytes(SimpleCd("NEW 02", "T")));
+}
+
 // A merged CD that differs from one of the catalogue in any one thing is added; only the
 // lyric flags do not count, and the same CD listed twice in the merge index comes in once.
 TEST_F(MergeTest, OnlyACdAlikeInEveryFieldIsPassedOver) {

@@ -106,6 +106,18 @@ TEST_F(PrintMenuTest, TheControlStringGoesToThePrinterAfterYes) {
   EXPECT_EQ(f.terminal.Remaining(), 0u);  // the Esc was the print menu's
 }
 
+TEST_F(PrintMenuTest, TheControlStringTakesControlCodesTypedWithCtrlV) {
+  f.terminal.Type("6");
+  f.terminal.PressCtrl(Key::V);
+  f.terminal.Press(Key::Esc, 0x1B);
+  Enter("e");
+  f.terminal.Type("y");
+  Esc();
+  PrintMenu(catalogue());
+  ASSERT_EQ(printer().Jobs().size(), 1u);
+  EXPECT_EQ(printer().Jobs()[0], "\x1B" "E");
+}
+
 TEST_F(PrintMenuTest, APrinterThatCannotTakeControlCodesRefusesTheStringOnce) {
   printer().Refuse(PrintContent::Control, "A driverless printer cannot take control codes");
   f.terminal.Type("6");

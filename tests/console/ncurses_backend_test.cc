@@ -7,11 +7,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
+#include "tests/console/key_stroke_print.h"
 
 namespace discorb {
 namespace {
@@ -90,6 +94,15 @@ class NcursesBackendTest : public ::testing::Test {
     ReadShiftState(console, &shift);
     return KeyStroke{key, character, shift.AltDown, shift.CtrlDown, shift.LeftShiftDown};
   }
+  // The next key, or none after five seconds (a key the backend lost).
+  std::optional<KeyStroke> KeyWithin(Console& console) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!KeyAvailable(console)) {
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return NextKey(console);
+  }
   PseudoTerminal pty{25, 80};
 };
 
@@ -128,6 +141,25 @@ TEST_F(NcursesBackendTest, ReadsKeysThroughCurses) {
   EXPECT_EQ(NextKey(console), (KeyStroke{Key::Esc, 0x1B}));
 }
 
+// The number pad in application mode and the modified cursor keys, which curses decodes by
+// the terminal description's names for them; with Alt, the number pad types codes into a
+// field that takes them.
+TEST_F(NcursesBackendTest, ReadsTheNumberPadAndModifiedCursorKeys) {
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  backend.Present(console.screen);
+  pty.Send("\033Or\033Op\033Ox\033Oq\033[1;5A\033Ok");
+  const KeyStroke expected[] = {
+      {Key::Down, 0}, {Key::Ins, 0}, {Key::Up, 0}, {Key::End, 0},
+      {Key::Up, 0, false, true, false}, {0x0D, '+', false, false, true},
+  };
+  for (const KeyStroke& stroke : expected) ASSERT_EQ(KeyWithin(console), stroke);
+  AcceptCharacterCodes(console, true);
+  pty.Send("\033\033Oq\033\033Orx");  // Alt with 1 and 2 of the number pad, then x
+  ASSERT_EQ(KeyWithin(console), (KeyStroke{Key::None, 12}));
+  ASSERT_EQ(KeyWithin(console), (KeyStroke{Key::X, 'x'}));
+}
+
 // A termination signal that came while the program was busy (held back meanwhile) ends the
 // next wait, even with a key waiting; every later wait ends too, the first alone marked as
 // the one that noticed it. The terminal stays up for the program to finish its work.
@@ -149,6 +181,50 @@ TEST_F(NcursesBackendTest, ASignalEndsEveryWaitFromTheNextOn) {
     }
   }
   backend.Present(console.screen);  // still drawn: not restored yet
+  backend.Restore();
+}
+
+// Another program gets the terminal: curses leaves the full screen before it starts (the
+// normal screen comes back), the exit status is handed back, and the next presentation takes
+// the full screen again and draws every cell, whatever the program left on the terminal.
+TEST_F(NcursesBackendTest, AProgramRunsOnTheTerminalAndTheScreenComesBackWhole) {
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  WriteText(console, 10, 20, "THE SCREEN", TextColour{});
+  backend.Present(console.screen);
+  const size_t before = pty.Output().size();
+  EXPECT_EQ(RunProgram(console, {"sh", "-c", "exit 3"}), 3);
+  const std::string handed = pty.Output().substr(before);
+  EXPECT_NE(handed.find("\033[?1049l"), std::string::npos);  // back to the normal screen
+  EXPECT_EQ(handed.find("THE SCREEN"), std::string::npos);
+  backend.Present(console.screen);
+  const std::string back = pty.Output().substr(before + handed.size());
+  EXPECT_NE(back.find("\033[?1049h"), std::string::npos);
+  EXPECT_NE(back.find("THE SCREEN"), std::string::npos);  // drawn although unchanged
+  EXPECT_EQ(RunProgram(console, {"no-such-program-discorb-test"}), -1);
+  backend.Restore();
+}
+
+// A Ctrl+C typed in the program, which the terminal sends to discorb too, is dropped; a
+// SIGHUP is held until discorb's next input wait, which it then ends.
+TEST_F(NcursesBackendTest, WhileAProgramRunsInterruptsAreDroppedAndHangupsHeld) {
+  NcursesBackend::Options options = pty.Options();
+  options.handle_signals = true;
+  NcursesBackend backend(options);
+  Console console(backend);
+  backend.Present(console.screen);
+  EXPECT_EQ(RunProgram(console, {"sh", "-c", "kill -INT $PPID; kill -HUP $PPID"}), 0);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGINT));
+  EXPECT_TRUE(sigismember(&pending, SIGHUP));
+  pty.Send("x");
+  try {
+    NextKey(console);
+    ADD_FAILURE() << "a key was read";
+  } catch (const TerminationRequested& termination) {
+    EXPECT_EQ(termination.signal_number, SIGHUP);
+  }
   backend.Restore();
 }
 

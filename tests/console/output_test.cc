@@ -64,43 +64,18 @@ TEST_F(OutputTest, WritingTheLastCellScrollsTheWholeScreen) {
   EXPECT_EQ(screen.cursor_column, 0);
 }
 
-TEST_F(OutputTest, ControlCharactersActAndLeaveTheirBlank) {
-  struct Case {
-    const char* text;
-    const char* row2;  // columns 0..7 of row 2
-    const char* row3;
-    int cursor_row, cursor_column;
-    int bells;
-  } cases[] = {
-      {"AB\x07" "C", "  ABC   ", "        ", 2, 5, 1},
-      {"AB\x08" "C", "  AC    ", "        ", 2, 4, 0},
-      {"AB\x0A" "C", "  AB    ", "    C   ", 3, 5, 0},
-      {"AB\x0D" "C", "C AB    ", "        ", 2, 1, 0},
-  };
-  for (const Case& c : cases) {
-    TestBackend fresh;
-    Console out(fresh);
-    WriteText(out, 2, 2, c.text, yellow_on_blue);
-    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    EXPECT_EQ(out.screen.Text(2, 0, 7), c.row2);
-    EXPECT_EQ(out.screen.Text(3, 0, 7), c.row3);
-    EXPECT_EQ(out.screen.cursor_row, c.cursor_row);
-    EXPECT_EQ(out.screen.cursor_column, c.cursor_column);
-    EXPECT_EQ(fresh.BellCount(), c.bells);
-    // The blank written for the control character keeps the attribute.
-    EXPECT_EQ(out.screen.At(2, 4).attribute, 0x1E);
-    EXPECT_EQ(out.screen.At(2, 5).attribute, 0x07);
-  }
-}
-
-TEST_F(OutputTest, BackspaceStopsAtColumn0AndLineFeedScrollsAtTheBottom) {
-  WriteText(console, 4, 0, "\x08\x08Q", yellow_on_blue);
-  EXPECT_EQ(screen.Text(4, 0, 1), "Q ");
-  WriteText(console, 1, 0, "KEEP", yellow_on_blue);
-  WriteText(console, 24, 5, "\x0A", yellow_on_blue);
-  EXPECT_EQ(screen.Text(0, 0, 3), "KEEP");
-  EXPECT_EQ(screen.At(23, 5).attribute, 0x1E);
-  EXPECT_EQ(screen.cursor_row, 24);
+// A stored text may hold any byte: the four the teletype of the PC acts on (bell, backspace,
+// line feed, carriage return) are shown as their glyphs like every other, and nothing rings
+// or moves.
+TEST_F(OutputTest, ControlBytesAreShownAsTheirGlyphs) {
+  WriteText(console, 2, 2, "A\x07\x08\x0A\x0D" "B", yellow_on_blue);
+  EXPECT_EQ(screen.Text(2, 2, 7), "A\x07\x08\x0A\x0D" "B");
+  EXPECT_EQ(Utf8(screen.Text(2, 3, 6)), "\u2022\u25D8\u25D9\u266A");  // the PC's glyphs
+  EXPECT_EQ(screen.Text(3, 0, 7), "        ");
+  EXPECT_EQ(screen.cursor_row, 2);
+  EXPECT_EQ(screen.cursor_column, 8);
+  EXPECT_EQ(screen.At(2, 5).attribute, 0x1E);
+  EXPECT_EQ(terminal.BellCount(), 0);
 }
 
 TEST_F(OutputTest, WriteCharIsOneCharacterOfText) {

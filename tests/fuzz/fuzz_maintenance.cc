@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "dosfiles/memory_file_system.h"
 #include "dosfiles/scoped_file.h"
@@ -45,14 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   discorb::ScopedFile index, merge;
   Check(discorb::OpenFile(files, "orb5ndx.mrg", discorb::ReadOnlyAccess, &index) == 0);
   Check(discorb::OpenFile(files, "orb5.mrg", discorb::ReadOnlyAccess, &merge) == 0);
-  const int room = data[0] % (discorb::IndexCapacity + 1);
-  store.Index.IndexCount = static_cast<int16_t>(discorb::IndexCapacity - room);
   if (discorb::ReadMergeHeader(store, index)) {
-    const int n = discorb::ReadMergePositions(store, index, room);
-    Check(n >= 0 && n <= room);
-    Check(n == 0 || index_size >= 7 + 4 * static_cast<size_t>(n));
-    for (int j = 1; j <= n; ++j) {
-      discorb::ReadCdRecord(store, merge, store.Index.Position(store.Index.IndexCount + j));
+    const std::vector<uint32_t> positions = discorb::ReadMergePositions(store, index);
+    const size_t n = positions.size();
+    Check(n <= 32768);
+    Check(n == 0 || index_size >= 7 + 4 * n);
+    for (const uint32_t position : positions) {
+      discorb::ReadCdRecord(store, merge, position);
       Check(store.TrackCount >= 0 && store.TrackCount <= discorb::MaxTracks);
     }
   }

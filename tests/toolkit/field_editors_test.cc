@@ -130,6 +130,47 @@ TEST_F(EditFieldScreenTest, ATextLongerThanTheFieldShowsOnlyWhatFits) {
   EXPECT_EQ(text.Text(), "ABCDEFGH");
 }
 
+// --- a field of character codes ------------------------------------------------------
+
+// Alt with a digit of the number pad, which shares the cursor keys' codes.
+KeyStroke AltPad(KeyCode key) {
+  KeyStroke stroke{key, 0};
+  stroke.alt = true;
+  stroke.keypad = true;
+  return stroke;
+}
+
+TEST_F(EditFieldScreenTest, ACodesFieldTakesControlCodesAndShowsTheirGlyphs) {
+  Text60 text;
+  terminal.PressCtrl(Key::V);
+  terminal.Press(Key::Esc, 0x1B);
+  terminal.Type("e");                  // typed letters in capitals
+  terminal.PressCtrl(Key::V);
+  terminal.Type("e");                  // a quoted letter as it is
+  terminal.PressStroke(AltPad(Key::End));  // 1
+  terminal.PressStroke(AltPad(Key::Down));  // 2: code 12, a form feed, ends at the next key
+  terminal.PressCtrl(Key::L);          // Ctrl+L alone types nothing
+  EXPECT_THROW((void)EditCodesField(tk, text, 20, 10, 69), TestScriptRanDry);
+  EXPECT_EQ(text.Text(), "\x1B" "Ee\x0C");
+  EXPECT_EQ(Text(20, 10, 15), "\x1B" "Ee\x0C__");  // the cells hold the codes: their glyphs
+  EXPECT_EQ(p.screen().cursor_row, 20);
+  EXPECT_EQ(p.screen().cursor_column, 14);
+  EXPECT_EQ(Text(21, 0, 79), std::string(80, ' '));  // no control code was acted on
+
+  Script(terminal, "{Enter}");
+  EXPECT_TRUE(EditCodesField(tk, text, 20, 10, 69).accepted);
+  EXPECT_EQ(Text(20, 10, 15), "\x1B" "Ee\x0C  ");
+}
+
+TEST(EditFieldTest, AnOrdinaryFieldTakesNoCodes) {
+  ToolkitFixture p;
+  Text60 text;
+  p.terminal.PressCtrl(Key::V);
+  p.terminal.Press(Key::Esc, 0x1B);  // the Esc leaves the field
+  EXPECT_FALSE(EditField(p.program.tk, text, 5, 10, 29, true).accepted);
+  EXPECT_EQ(text.Length, 0);
+}
+
 // --- the comment block ---------------------------------------------------------------
 
 constexpr int BlockTop = 10;
