@@ -1,8 +1,8 @@
 // The CD editor: one CD of the catalogue on the CD screen, with a cursor on one track.
 //
 // The user pages through the tracks, tags tracks (their total time runs on across CDs),
-// views a track's lyrics, steps with F2 and F3 from match to match of the last search and,
-// with Alt+E, edits the CD. The CD is read from the data file at entry and worked on in
+// views a track's lyrics or writes them in the user's editor (F4), steps with F2 and F3 from
+// match to match of the last search and, with Alt+E, edits the CD. The CD is read from the data file at entry and worked on in
 // memory; when the editor is left a changed CD is appended to the data file as a new copy
 // and its index entry pointed at it, and a CD whose tracks were all deleted is dropped
 // instead: its stored record goes to "deleted.dat" and the browser removes it from the index.
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cdedit/edit_lyrics.h"
 #include "cdedit/editor_state.h"
 #include "console/console.h"
 #include "store/deleted_file.h"
@@ -159,6 +160,9 @@ bool ActOnKey(EditorState& s, EditorKey k) {
       return false;
     case Key::E:
       if (k.alt) RunEditCommand(s);
+      return false;
+    case Key::F4:
+      EditLyrics(s);
       return false;
     case Key::Space:
       if (k.alt) {

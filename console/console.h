@@ -8,7 +8,9 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/control_codes.h"
 #include "console/keys.h"
@@ -117,6 +119,11 @@ int MouseColumn(Console& console);
 int MouseRow(Console& console);
 uint8_t MouseButtons(Console& console);
 void WaitMouseRelease(Console& console);
+
+// Hands the terminal to another program until it ends (TerminalBackend::RunProgram); the
+// screen buffer is untouched and shown whole again afterwards. Returns the exit status, -1
+// when the program could not be started.
+int RunProgram(Console& console, const std::vector<std::string>& argv);
 
 // Blocks until a keystroke waits or the buttons differ from those the program saw last
 // (never spins).

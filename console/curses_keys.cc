@@ -31,8 +31,9 @@ CursesKeyTable::CursesKeyTable() {
     bool shift;
   } fixed[] = {
       {KEY_F(1), TermKey::F1, false},     {KEY_F(2), TermKey::F2, false},
-      {KEY_F(3), TermKey::F3, false},     {KEY_F(13), TermKey::F1, true},
-      {KEY_F(14), TermKey::F2, true},     {KEY_F(15), TermKey::F3, true},
+      {KEY_F(3), TermKey::F3, false},     {KEY_F(4), TermKey::F4, false},
+      {KEY_F(13), TermKey::F1, true},     {KEY_F(14), TermKey::F2, true},
+      {KEY_F(15), TermKey::F3, true},     {KEY_F(16), TermKey::F4, true},
       {KEY_HOME, TermKey::Home, false},   {KEY_A1, TermKey::Home, false},
       {KEY_UP, TermKey::Up, false},       {KEY_PPAGE, TermKey::PgUp, false},
       {KEY_A3, TermKey::PgUp, false},     {KEY_LEFT, TermKey::Left, false},
@@ -52,7 +53,7 @@ CursesKeyTable::CursesKeyTable() {
   for (const auto& k : fixed) keys_[k.code] = TermInput::Key(k.key, false, false, k.shift);
   // The keypad's corners and centre are keys of the number pad (its digits 7, 9, 5, 1, 3).
   for (const int code : {KEY_A1, KEY_A3, KEY_B2, KEY_C1, KEY_C3}) keys_[code].keypad = true;
-  for (int f = 0; f < 3; ++f) {
+  for (int f = 0; f < 4; ++f) {
     const TermKey key = static_cast<TermKey>(static_cast<int>(TermKey::F1) + f);
     keys_[KEY_F(25 + f)] = TermInput::Key(key, false, true);
     keys_[KEY_F(49 + f)] = TermInput::Key(key, true);

@@ -103,6 +103,7 @@ bool KeypadKey(char32_t c, TermInput* input) {
     case 'P': *input = TermInput::Key(TermKey::F1); return true;
     case 'Q': *input = TermInput::Key(TermKey::F2); return true;
     case 'R': *input = TermInput::Key(TermKey::F3); return true;
+    case 'S': *input = TermInput::Key(TermKey::F4); return true;
     default: return false;
   }
 }
@@ -145,11 +146,12 @@ bool CsiKey(const std::string& parameters, char32_t final_byte, TermInput* input
       case 11: *input = TermInput::Key(TermKey::F1); break;
       case 12: *input = TermInput::Key(TermKey::F2); break;
       case 13: *input = TermInput::Key(TermKey::F3); break;
+      case 14: *input = TermInput::Key(TermKey::F4); break;
       default: return false;
     }
   } else if (final_byte == 'Z') {
     *input = TermInput::Key(TermKey::BackTab);
-  } else if (final_byte < 'A' || final_byte > 'R' || final_byte == 'M' ||
+  } else if (final_byte < 'A' || final_byte > 'S' || final_byte == 'M' ||
              !KeypadKey(final_byte, input)) {
     return false;
   }
@@ -194,6 +196,7 @@ KeyStroke KeyStrokeForTermKey(TermKey key) {
     case TermKey::F1: return Stroke(Key::F1, 0);
     case TermKey::F2: return Stroke(Key::F2, 0);
     case TermKey::F3: return Stroke(Key::F3, 0);
+    case TermKey::F4: return Stroke(Key::F4, 0);
     case TermKey::Home: return Stroke(Key::Home, 0);
     case TermKey::Up: return Stroke(Key::Up, 0);
     case TermKey::PgUp: return Stroke(Key::PgUp, 0);

@@ -23,7 +23,7 @@ KeyStroke KeyStrokeForChar(uint8_t cp437_char);
 
 // A key that the terminal library decoded itself.
 enum class TermKey : uint8_t {
-  None, F1, F2, F3, Home, Up, PgUp, Left, Center, Right, End, Down, PgDn, Ins, Del,
+  None, F1, F2, F3, F4, Home, Up, PgUp, Left, Center, Right, End, Down, PgDn, Ins, Del,
   Enter, Backspace, BackTab,
 };
 

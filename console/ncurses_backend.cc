@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "dosfiles/cp437.h"
+#include "console/child_program.h"
 #include "console/curses_keys.h"
 #include "console/curses_mapping.h"
 #include "console/input_queue.h"
@@ -489,5 +490,26 @@ void NcursesBackend::Bell() {
 }
 
 void NcursesBackend::Restore() { state_->Stop(); }
+
+int NcursesBackend::RunProgram(const std::vector<std::string>& argv) {
+  State& s = *state_;
+  if (s.restored) return -1;
+  if (s.started) {
+    endwin();
+    fflush(s.out());
+  }
+  sigset_t mask;
+  if (s.options.handle_signals) {
+    mask = s.signals.OriginalMask();
+  } else {
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+  }
+  const int status = RunChildProgram(argv, mask);
+  // The program may have left anything on the terminal: all of the screen is drawn again.
+  s.shown_valid = false;
+  s.cursor_visibility = -1;
+  if (s.started) clearok(curscr, TRUE);
+  return status;
+}
 
 }  // namespace discorb

@@ -8,7 +8,8 @@
 // normal screen when the program ends, so that a notice such as "Please wait, reading index
 // ..." does not stay behind on the shell's screen.
 // A terminal smaller than 80 x 25 shows a notice instead, and input waits until it is large
-// enough. SIGTERM, SIGHUP and SIGINT end the program at its next input wait
+// enough. Another program (the user's editor) can be given the terminal for a while: curses
+// leaves the full screen for it and draws everything again when it has ended. SIGTERM, SIGHUP and SIGINT end the program at its next input wait
 // (TerminationRequested); the terminal stays as it is until the program restores it, once the
 // screens have finished what they had in hand.
 #pragma once
@@ -52,6 +53,7 @@ class NcursesBackend : public TerminalBackend {
   void WriteStandardOutput(std::string_view bytes) override;
   void Bell() override;
   void Restore() override;
+  int RunProgram(const std::vector<std::string>& argv) override;
 
  private:
   struct State;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keys.h"
 #include "console/screen.h"
@@ -47,6 +49,11 @@ class TerminalBackend {
   virtual void Bell() { WriteStandardOutput("\x07"); }
   // Gives the terminal back in the state the program found it (idempotent).
   virtual void Restore() = 0;
+  // Hands the terminal to another program (argv[0], looked up on PATH) until it ends: the
+  // full screen is left as for the shell, and afterwards comes back whole at the next
+  // presentation. A termination signal that arrives meanwhile is noticed at the next input
+  // wait. Returns the program's exit status, or -1 when it could not be started.
+  virtual int RunProgram(const std::vector<std::string>& /*argv*/) { return -1; }
 };
 
 }  // namespace discorb

@@ -92,4 +92,9 @@ void TestBackend::WriteStandardOutput(std::string_view bytes) {
   }
 }
 
+int TestBackend::RunProgram(const std::vector<std::string>& argv) {
+  ++program_runs_;
+  return runner_ ? runner_(argv) : -1;
+}
+
 }  // namespace discorb

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "console/input_queue.h"
@@ -44,6 +46,11 @@ class TestBackend : public TerminalBackend {
   void SetMousePresent(bool present) { mouse_present_ = present; }
   // The signal arrives after the events scripted so far.
   void Signal(int signal_number);
+  // What RunProgram does in place of running a program (a scripted editor): it gets the
+  // arguments and returns the exit status. Without one, no program can be started (-1).
+  using ProgramRunner = std::function<int(const std::vector<std::string>& argv)>;
+  void SetProgramRunner(ProgramRunner runner) { runner_ = std::move(runner); }
+  int ProgramRuns() const { return program_runs_; }
 
   const std::string& StandardOutput() const { return standard_output_; }
   int BellCount() const { return bells_; }
@@ -57,6 +64,7 @@ class TestBackend : public TerminalBackend {
   void WriteStandardOutput(std::string_view bytes) override;
   void Bell() override { ++bells_; }
   void Restore() override {}
+  int RunProgram(const std::vector<std::string>& argv) override;
 
  private:
   InputQueue script_{true};
@@ -69,6 +77,8 @@ class TestBackend : public TerminalBackend {
   std::string standard_output_;
   int bells_ = 0;
   int presents_ = 0;
+  ProgramRunner runner_;
+  int program_runs_ = 0;
 };
 
 }  // namespace discorb

@@ -115,9 +115,18 @@ FileStatus DeleteFile(FileServices& files, std::string_view name) {
   return StatusForName(files, path, files.fs.Remove(path));
 }
 
+std::string HostPathOf(FileServices& files, std::string_view name) {
+  return ResolveDosName(files.fs, name);
+}
+
 FileStatus CreateDirectory(FileServices& files, std::string_view name) {
   std::string path = ResolveDosName(files.fs, name);
   return StatusForName(files, path, files.fs.MakeDirectory(path));
+}
+
+FileStatus RemoveDirectory(FileServices& files, std::string_view name) {
+  std::string path = ResolveDosName(files.fs, name);
+  return StatusForName(files, path, files.fs.RemoveDirectory(path));
 }
 
 FileStatus ListDirectoryNames(FileServices& files, std::string_view directory,

@@ -92,8 +92,13 @@ void CheckDosVersion(FileServices& files);
 [[nodiscard]] FileStatus WriteFile(FileServices& files, FileHandle handle, const void* buffer, size_t count,
                      size_t* done);
 [[nodiscard]] FileStatus DeleteFile(FileServices& files, std::string_view name);
+// The host path (from the file system's root, for discorb the current directory) under which
+// the file `name` is found, or would be made: for handing the file to another program.
+std::string HostPathOf(FileServices& files, std::string_view name);
 // Makes a directory; FileExists when there is one of that name (whatever its letter case).
 [[nodiscard]] FileStatus CreateDirectory(FileServices& files, std::string_view name);
+// Removes an empty directory; a directory with something in it stays (not Ok).
+[[nodiscard]] FileStatus RemoveDirectory(FileServices& files, std::string_view name);
 // The names in a directory, for a program that makes many files in it: one listing tells
 // which names are taken, whatever their letter case, where a lookup of each name would list
 // the directory once a name.

@@ -52,7 +52,7 @@ Outcome LoadOrLeave(ViewerState& v, uint32_t block, std::string_view file_name) 
 void ShowPercentage(ViewerState& v) {
   std::string field = NumberImage(ViewerPercentage(v)) + "%";
   field.resize(4, ' ');
-  WriteText(v.tk.console, 24, PercentageColumn, field, v.tk.colours.MessageColour);
+  WriteText(v.tk.console, MessageRow, PercentageColumn, field, v.tk.colours.MessageColour);
 }
 
 void WriteViewerLine(ViewerState& v, int row, const std::string& line) {
@@ -153,7 +153,7 @@ Outcome PreviousPage(ViewerState& v, std::string_view file_name, bool& moved) {
 Outcome SearchViewerText(ViewerState& v, std::string_view file_name) {
   Toolkit& tk = v.tk;
   ShowMessage(tk, SearchPrompt);
-  if (!EditField(tk, v.ViewerSearchText, 24, 41, 60, false).accepted) return Outcome::Stay;
+  if (!EditField(tk, v.ViewerSearchText, MessageRow, 41, 60, false).accepted) return Outcome::Stay;
   const ViewerMatch match = FindViewerText(v, SearchStartPosition(v));
   if (match.found) {
     v.ViewerBlock = match.at.block;
@@ -243,7 +243,7 @@ Outcome ActOnViewerKey(ViewerState& v, KeyCode key, std::string_view file_name) 
 
 void DrawViewerScreen(ViewerState& v) {
   Toolkit& tk = v.tk;
-  DrawBox(tk.console, {0, 0, 24, 79}, 0, tk.colours.NormalColour);
+  DrawBox(tk.console, {0, 0, ScreenRows - 1, ScreenColumns - 1}, 0, tk.colours.NormalColour);
   WriteText(tk.console, 0, 0, ProgramBanner, tk.colours.BannerColour);
   ShowHelpLine(tk, HelpWords);
 }

@@ -141,6 +141,7 @@ TEST(CursesKeysTest, KeypadAndEditingKeys) {
       {KEY_B2, TermKey::Center, false}, {KEY_C1, TermKey::End, false},
       {KEY_C3, TermKey::PgDn, false}, {KEY_IC, TermKey::Ins, false},
       {KEY_DC, TermKey::Del, false},  {KEY_F(2), TermKey::F2, false},
+      {KEY_F(4), TermKey::F4, false}, {KEY_F(16), TermKey::F4, true},
       {KEY_BTAB, TermKey::BackTab, false}, {KEY_BACKSPACE, TermKey::Backspace, false},
       {KEY_ENTER, TermKey::Enter, false}, {KEY_SLEFT, TermKey::Left, true},
   };

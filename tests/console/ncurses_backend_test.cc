@@ -184,6 +184,50 @@ TEST_F(NcursesBackendTest, ASignalEndsEveryWaitFromTheNextOn) {
   backend.Restore();
 }
 
+// Another program gets the terminal: curses leaves the full screen before it starts (the
+// normal screen comes back), the exit status is handed back, and the next presentation takes
+// the full screen again and draws every cell, whatever the program left on the terminal.
+TEST_F(NcursesBackendTest, AProgramRunsOnTheTerminalAndTheScreenComesBackWhole) {
+  NcursesBackend backend(pty.Options());
+  Console console(backend);
+  WriteText(console, 10, 20, "THE SCREEN", TextColour{});
+  backend.Present(console.screen);
+  const size_t before = pty.Output().size();
+  EXPECT_EQ(RunProgram(console, {"sh", "-c", "exit 3"}), 3);
+  const std::string handed = pty.Output().substr(before);
+  EXPECT_NE(handed.find("\033[?1049l"), std::string::npos);  // back to the normal screen
+  EXPECT_EQ(handed.find("THE SCREEN"), std::string::npos);
+  backend.Present(console.screen);
+  const std::string back = pty.Output().substr(before + handed.size());
+  EXPECT_NE(back.find("\033[?1049h"), std::string::npos);
+  EXPECT_NE(back.find("THE SCREEN"), std::string::npos);  // drawn although unchanged
+  EXPECT_EQ(RunProgram(console, {"no-such-program-discorb-test"}), -1);
+  backend.Restore();
+}
+
+// A Ctrl+C typed in the program, which the terminal sends to discorb too, is dropped; a
+// SIGHUP is held until discorb's next input wait, which it then ends.
+TEST_F(NcursesBackendTest, WhileAProgramRunsInterruptsAreDroppedAndHangupsHeld) {
+  NcursesBackend::Options options = pty.Options();
+  options.handle_signals = true;
+  NcursesBackend backend(options);
+  Console console(backend);
+  backend.Present(console.screen);
+  EXPECT_EQ(RunProgram(console, {"sh", "-c", "kill -INT $PPID; kill -HUP $PPID"}), 0);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGINT));
+  EXPECT_TRUE(sigismember(&pending, SIGHUP));
+  pty.Send("x");
+  try {
+    NextKey(console);
+    ADD_FAILURE() << "a key was read";
+  } catch (const TerminationRequested& termination) {
+    EXPECT_EQ(termination.signal_number, SIGHUP);
+  }
+  backend.Restore();
+}
+
 TEST_F(NcursesBackendTest, ATerminalThatGoesAwayCountsAsSighup) {
   NcursesBackend backend(pty.Options());
   Console console(backend);
