@@ -89,9 +89,16 @@ void EnterTrackLength(CdEdit& ed, int track) {
   }
 }
 
+// The name of track t; false when the user backed out, and the track is not added. When the
+// program is told to end at an empty name, the end goes on to the callers as it does from
+// every other wait, so that a new CD is stored as it stands, even before its first track.
 bool EnterTrackName(CdEdit& ed, int track) {
   ShowMessage(ed.tk, "Enter name of track " + TwoDigits(track));
-  if (!EditIntoBuffer(ed, TrackRow(track), TrackTitleColumn, TrackTitleRight)) return false;
+  ClearText(ed.EditBuffer);
+  const FieldEdit name = EditField(ed.tk, ed.EditBuffer, TrackRow(track), TrackTitleColumn,
+                                   TrackTitleRight, true);
+  if (!name.accepted && name.ending) throw TerminationRequested{name.ending->signal_number};
+  if (!name.accepted) return false;
   ed.store.Cd.Track(track).Title = ed.EditBuffer;
   return true;
 }

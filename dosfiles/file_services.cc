@@ -124,6 +124,11 @@ FileStatus CreateDirectory(FileServices& files, std::string_view name) {
   return StatusForName(files, path, files.fs.MakeDirectory(path));
 }
 
+FileStatus RemoveDirectory(FileServices& files, std::string_view name) {
+  std::string path = ResolveDosName(files.fs, name);
+  return StatusForName(files, path, files.fs.RemoveDirectory(path));
+}
+
 FileStatus ListDirectoryNames(FileServices& files, std::string_view directory,
                               std::vector<std::string>* names) {
   std::string path = ResolveDosName(files.fs, directory);

@@ -97,6 +97,8 @@ void CheckDosVersion(FileServices& files);
 std::string HostPathOf(FileServices& files, std::string_view name);
 // Makes a directory; FileExists when there is one of that name (whatever its letter case).
 [[nodiscard]] FileStatus CreateDirectory(FileServices& files, std::string_view name);
+// Removes an empty directory; a directory with something in it stays (not Ok).
+[[nodiscard]] FileStatus RemoveDirectory(FileServices& files, std::string_view name);
 // The names in a directory, for a program that makes many files in it: one listing tells
 // which names are taken, whatever their letter case, where a lookup of each name would list
 // the directory once a name.

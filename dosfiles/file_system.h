@@ -61,6 +61,8 @@ class FileSystem {
   virtual int ListDirectory(const std::string& path, std::vector<std::string>* names) = 0;
   // Makes a directory (EEXIST when the name is taken).
   virtual int MakeDirectory(const std::string& path) = 0;
+  // Removes an empty directory (ENOTEMPTY when anything is in it).
+  virtual int RemoveDirectory(const std::string& path) = 0;
   // Makes sure a rename inside the directory survives a crash (fsync of the directory).
   virtual int SyncDirectory(const std::string& path) = 0;
 };

@@ -413,6 +413,26 @@ int MemoryFileSystem::MakeDirectory(const std::string& path) {
   return 0;
 }
 
+int MemoryFileSystem::RemoveDirectory(const std::string& path) {
+  std::string normalized = Normalize(path);
+  if (int error = TakeFault("rmdir", normalized)) return error;
+  if (files_.count(normalized)) return ENOTDIR;
+  if (normalized == "." || !IsDirectory(normalized)) {
+    const int error = CheckParent(normalized);
+    return error ? error : normalized == "." ? EBUSY : ENOENT;
+  }
+  auto inside = [&](const std::string& entry) { return ParentOf(entry) == normalized; };
+  if (std::any_of(files_.begin(), files_.end(), [&](const auto& file) { return inside(file.first); }) ||
+      std::any_of(directories_.begin(), directories_.end(), inside)) {
+    return ENOTEMPTY;
+  }
+  if (DirectoryReadOnly(normalized)) return EACCES;
+  directories_.erase(normalized);
+  read_only_directories_.erase(normalized);
+  Record("rmdir " + normalized);
+  return 0;
+}
+
 int MemoryFileSystem::SyncDirectory(const std::string& path) {
   std::string normalized = Normalize(path);
   if (int error = TakeFault("syncdir", normalized)) return error;

@@ -60,7 +60,8 @@ class MemoryFileSystem : public FileSystem {
   // Writes may store `bytes` more bytes in all; then the disk is full.
   void FailWritesAfter(uint64_t bytes) { write_budget_ = bytes; }
   // The next call of `op` ("open", "create", "close", "read", "write", "seek", "truncate",
-  // "sync", "lock", "lockdir", "remove", "rename", "stat", "list", "syncdir") fails with `error`;
+  // "sync", "lock", "lockdir", "remove", "rename", "stat", "list", "mkdir", "rmdir",
+  // "syncdir") fails with `error`;
   // with a path, only a call on that path (for handle operations: the handle's file; for
   // rename: either name) counts.
   void FailNext(const std::string& op, int error, const std::string& path = "");
@@ -96,6 +97,7 @@ class MemoryFileSystem : public FileSystem {
   int Stat(const std::string& path, HostFileInfo* info) override;
   int ListDirectory(const std::string& path, std::vector<std::string>* names) override;
   int MakeDirectory(const std::string& path) override;
+  int RemoveDirectory(const std::string& path) override;
   int SyncDirectory(const std::string& path) override;
 
  private:

@@ -204,6 +204,10 @@ int PosixFileSystem::MakeDirectory(const std::string& path) {
   return mkdirat(root_, path.c_str(), 0777) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::RemoveDirectory(const std::string& path) {
+  return unlinkat(root_, path.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
 int PosixFileSystem::SyncDirectory(const std::string& path) {
   int fd = openat(root_, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;

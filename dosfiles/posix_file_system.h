@@ -45,6 +45,7 @@ class PosixFileSystem : public FileSystem {
   int Stat(const std::string& path, HostFileInfo* info) override;
   int ListDirectory(const std::string& path, std::vector<std::string>* names) override;
   int MakeDirectory(const std::string& path) override;
+  int RemoveDirectory(const std::string& path) override;
   int SyncDirectory(const std::string& path) override;
 
  private:

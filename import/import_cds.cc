@@ -178,8 +178,17 @@ FileStatus WriteNewFile(Store& store, const std::string& file_name, const std::s
   return status != Status::Ok ? status : closed;
 }
 
-void RemoveFiles(Store& store, const std::vector<std::string>& names) {
-  for (const std::string& name : names) (void)DeleteFile(store.files, name);  // best effort
+// The lyric files that a run has written, taken back when a later write fails.
+struct LyricFiles {
+  std::vector<std::string> names;
+  bool made_directory = false;  // the run made the lyrics directory
+};
+
+// Removes the run's lyric files, and the lyrics directory when the run made it (best effort:
+// a file left over is harmless, the next import of that code leaves it alone).
+void RemoveLyricFiles(Store& store, const LyricFiles& written) {
+  for (const std::string& name : written.names) (void)DeleteFile(store.files, name);
+  if (written.made_directory) (void)RemoveDirectory(store.files, LyricsDirectory);
 }
 
 std::string Folded(std::string name) {
@@ -190,11 +199,12 @@ std::string Folded(std::string name) {
 // The names in the lyrics directory, in capitals (DOS names are case-blind), made when it is
 // missing. One listing serves the whole run, so that adding many lyric files does not list
 // the directory for each.
-FileStatus LyricNamesTaken(Store& store, std::set<std::string>* taken) {
+FileStatus LyricNamesTaken(Store& store, std::set<std::string>* taken, LyricFiles* written) {
   std::vector<std::string> names;
   FileStatus status = ListDirectoryNames(store.files, LyricsDirectory, &names);
   if (status == Status::FileNotFound || status == Status::PathNotFound) {
     status = CreateDirectory(store.files, LyricsDirectory);
+    written->made_directory = status == Status::Ok;
   }
   for (const std::string& name : names) taken->insert(Folded(name));
   return status;
@@ -202,9 +212,10 @@ FileStatus LyricNamesTaken(Store& store, std::set<std::string>* taken) {
 
 // Writes the lyric files of every track that has lyrics and sets its lyric mark. A file that
 // is there already (another CD's, or left from a deleted one) is left as it is, with a
-// warning. On a failure the files written so far are removed and the status returned.
+// warning. On a failure the files written so far (and the directory, when made) are
+// removed and the status returned.
 FileStatus WriteLyricFiles(Store& store, std::vector<ImportedCd>& cds, std::ostream& err,
-                           std::vector<std::string>* written) {
+                           LyricFiles* written) {
   std::set<std::string> taken;
   bool listed = false;
   for (ImportedCd& cd : cds) {
@@ -212,7 +223,9 @@ FileStatus WriteLyricFiles(Store& store, std::vector<ImportedCd>& cds, std::ostr
       if (cd.lyrics[i].empty()) continue;
       const int track = static_cast<int>(i) + 1;
       if (!listed) {
-        if (FileStatus status = LyricNamesTaken(store, &taken); status != Status::Ok) return status;
+        if (FileStatus status = LyricNamesTaken(store, &taken, written); status != Status::Ok) {
+          return status;
+        }
         listed = true;
       }
       const std::string name = LyricFileName(track, cd.cd.Code, "lyr");
@@ -223,10 +236,10 @@ FileStatus WriteLyricFiles(Store& store, std::vector<ImportedCd>& cds, std::ostr
       } else if (FileStatus status = WriteNewFile(store, file_name, LyricFileText(cd.lyrics[i]));
                  status != Status::Ok) {
         (void)DeleteFile(store.files, name);
-        RemoveFiles(store, *written);
+        RemoveLyricFiles(store, *written);
         return status;
       } else {
-        written->push_back(name);
+        written->names.push_back(name);
       }
       cd.cd.Track(track).HasLyrics = true;
     }
@@ -274,11 +287,11 @@ int AddCds(Store& store, std::vector<ImportedCd>& cds, const ImportOptions& opti
   int64_t end = 0;
   FileStatus status = SeekFile(store.files, store.DataFileHandle, 0, 2, &end);
   std::vector<uint32_t> offsets;
-  std::vector<std::string> lyric_files;
+  LyricFiles lyric_files;
   if (status == Status::Ok) status = WriteLyricFiles(store, cds, err, &lyric_files);
   if (status == Status::Ok) {
     status = AppendAll(store, cds, static_cast<uint32_t>(end), &offsets);
-    if (status != Status::Ok) RemoveFiles(store, lyric_files);
+    if (status != Status::Ok) RemoveLyricFiles(store, lyric_files);
   }
   if (status == Status::Ok) {
     SortIndex(store, store.Index.SortedByArtist);
@@ -286,7 +299,7 @@ int AddCds(Store& store, std::vector<ImportedCd>& cds, const ImportOptions& opti
     if (status != Status::Ok) {
       // The old index file is still in place; the new records and lyric files go again.
       (void)TruncateFile(store.files, store.DataFileHandle, static_cast<uint64_t>(end));
-      RemoveFiles(store, lyric_files);
+      RemoveLyricFiles(store, lyric_files);
     }
   }
   if (status != Status::Ok) {

@@ -158,11 +158,14 @@ bool MakeImportedCd(const SourceCd& source, CdRecord* cd, std::vector<std::strin
   Text60 artist = CatalogueText(source.performer);
   std::vector<Text60> performers;
   for (const SourceTrack& track : source.tracks) performers.push_back(CatalogueText(track.performer));
-  // One performer named on every track and none for the disc: that is the disc's artist.
-  if (artist.Length == 0 && performers.front().Length > 0 &&
+  // None for the disc and one performer named by every track that names one: that is the
+  // disc's artist (a track without a performer is the disc's, not another artist's).
+  const auto named = std::find_if(performers.begin(), performers.end(),
+                                  [](const Text60& p) { return p.Length > 0; });
+  if (artist.Length == 0 && named != performers.end() &&
       std::all_of(performers.begin(), performers.end(),
-                  [&](const Text60& p) { return p.View() == performers.front().View(); })) {
-    artist = performers.front();
+                  [&](const Text60& p) { return p.Length == 0 || p.View() == named->View(); })) {
+    artist = *named;
   }
   bool compilation = source.compilation;
   for (const Text60& p : performers) {

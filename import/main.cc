@@ -98,7 +98,7 @@ bool ReadAll(const Arguments& a, discorb::SourcesRead* run) {
   if (run->refusal) {
     std::cerr << Program << run->refusal->source << ": " << run->refusal->text
               << "; nothing was imported.\n";
-    if (run->audio_files) {
+    if (run->skip_bad_helps) {
       std::cerr << Program << "--skip-bad adds the CDs that can be read and lists the others.\n";
     }
     return false;

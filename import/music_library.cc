@@ -3,8 +3,8 @@
 // Within a folder, the files of one album and disc number form one CD; a disc number with a
 // total above 1 ("2/3"), or several discs of one album in the folder, names each CD after its
 // disc ("PAPER TIDES (DISC 2)"). The disc's artist is the album artist, or, without one, the
-// artist that every track names; a compilation flag or an album artist "Various Artists"
-// makes a compilation whatever the tracks say.
+// artist that every track naming one names; a compilation flag or an album artist "Various
+// Artists" makes a compilation whatever the tracks say.
 #include "import/music_library.h"
 
 #include <dirent.h>
@@ -50,17 +50,19 @@ bool IsCueSheetName(const std::string& name) {
 // The audio files directly in `dir`, sorted; the folders in it go to *below. The kind of an
 // entry comes from the directory listing itself where the file system gives it (one stat
 // of each of thousands of files would cost as much as reading their tags); a link is looked
-// through to a file, never to a folder.
+// through to a file, never to a folder. Hidden entries (".Trashes", the "._01.flac" that a
+// Mac leaves beside each file on a shared disk) are not the user's music and are left out,
+// as ls leaves them out.
 bool ListFolder(const fs::path& dir, LibraryFolder* folder, std::vector<fs::path>* below,
                 std::string* problem) {
   DIR* listing = opendir(dir.c_str());
   if (listing == nullptr) {
-    *problem = "the folder " + dir.string() + " cannot be read (" + std::strerror(errno) + ")";
+    *problem = std::string("the folder cannot be read (") + std::strerror(errno) + ")";
     return false;
   }
   while (const dirent* entry = readdir(listing)) {
     const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    if (name.front() == '.') continue;
     const fs::path path = dir / name;
     unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN || type == DT_LNK) {
@@ -202,13 +204,20 @@ bool FindAudioFolders(const std::string& dir, bool recursive, std::vector<Librar
                       std::string* problem) {
   std::vector<fs::path> pending = {fs::path(dir)};
   bool has_folders = false;
-  while (!pending.empty()) {
+  for (bool top = true; !pending.empty(); top = false) {
     const fs::path next = pending.front();
     pending.erase(pending.begin());
     LibraryFolder folder;
     folder.path = next.string();
     std::vector<fs::path> below;
-    if (!ListFolder(next, &folder, &below, problem)) return false;
+    if (!ListFolder(next, &folder, &below, &folder.problem)) {
+      if (top) {
+        *problem = folder.problem;
+        return false;
+      }
+      folders->push_back(std::move(folder));  // with its problem, for the run to refuse or pass over
+      continue;
+    }
     if (!folder.files.empty()) folders->push_back(std::move(folder));
     has_folders = has_folders || !below.empty();
     if (recursive) pending.insert(pending.begin(), below.begin(), below.end());

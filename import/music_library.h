@@ -19,13 +19,16 @@ struct LibraryFolder {
   std::string path;
   std::vector<std::string> files;       // full paths, sorted by file name
   std::vector<std::string> cue_sheets;  // the CUE sheets beside them, sorted
+  std::string problem;                  // not empty: the folder cannot be read, and why
 };
 
 // Sorts paths by their file names (the last component).
 void SortByFileName(std::vector<std::string>* paths);
 
 // The folders that hold audio files in `dir` (and below it when `recursive`), in the order of
-// their paths. False with *problem set when the folder cannot be read or holds no audio file.
+// their paths. A folder below `dir` that cannot be read is one of them, with its problem (a
+// lost+found only its owner may read must not hide the rest of a library). False with
+// *problem set when `dir` itself cannot be read or holds no audio file.
 bool FindAudioFolders(const std::string& dir, bool recursive, std::vector<LibraryFolder>* folders,
                       std::string* problem);
 

@@ -105,6 +105,10 @@ std::vector<Work> FindWork(const std::vector<std::string>& paths, const SourceOp
         continue;
       }
       for (LibraryFolder& folder : folders) {
+        if (!folder.problem.empty()) {
+          list.items.push_back({folder.path, false, {}, folder.problem});
+          continue;
+        }
         const std::vector<Work> sheets = SheetsTakingFiles(&folder);
         if (!folder.files.empty()) list.AddFolder(folder.path, folder.files);
         list.items.insert(list.items.end(), sheets.begin(), sheets.end());
@@ -170,7 +174,8 @@ bool AddCd(LibraryAlbum& album, SourcesRead* run, std::string* problem) {
 SourcesRead ReadSources(const std::vector<std::string>& paths, const SourceOptions& options,
                         DiscDrive& drive, ProgressLine& progress) {
   SourcesRead run;
-  const std::vector<Work> work = FindWork(paths, options, &run.audio_files);
+  bool audio_files = false;
+  const std::vector<Work> work = FindWork(paths, options, &audio_files);
   int found = static_cast<int>(work.size()), read = 0;
   progress.Show(read, found);
   for (const Work& piece : work) {
@@ -187,6 +192,7 @@ SourcesRead ReadSources(const std::vector<std::string>& paths, const SourceOptio
     }
     if (!bad.empty() && !options.skip_bad) {
       run.refusal = bad.front();
+      run.skip_bad_helps = audio_files && (work.size() > 1 || albums.size() > 1);
       return run;
     }
     for (const SourceNote& note : bad) {

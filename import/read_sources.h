@@ -33,7 +33,9 @@ struct SourcesRead {
   std::vector<SourceNote> warnings;     // what had to be made up, per source
   std::vector<SourceNote> passed_over;  // with skip_bad: why each was left out
   std::optional<SourceNote> refusal;    // without skip_bad: the source that stopped the run
-  bool audio_files = false;             // some source was an audio file or a folder of them
+  // With a refusal, in a run of audio files: passing the refused source over (--skip-bad)
+  // leaves other sources, or other CDs of its folder, to add.
+  bool skip_bad_helps = false;
 };
 
 SourcesRead ReadSources(const std::vector<std::string>& paths, const SourceOptions& options,

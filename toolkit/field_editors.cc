@@ -318,18 +318,19 @@ KeyCode NextKey(Toolkit& tk) {
   return key;
 }
 
-// The next key of an editor into *key; false instead when the program is to end and this
-// wait was the one that noticed it (with `take_termination`; otherwise the termination goes
-// on to the caller). The end then stands for Enter.
-bool NextEditorKey(Toolkit& tk, bool take_termination, KeyCode* key) {
+// The next key of an editor into *key. When the program is to end and this wait was the one
+// that noticed it (with `take_termination`; otherwise the termination goes on to the
+// caller), the end stands for Enter and is returned.
+std::optional<TerminationRequested> NextEditorKey(Toolkit& tk, bool take_termination,
+                                                  KeyCode* key) {
   try {
     *key = NextKey(tk);
-    return true;
+    return std::nullopt;
   } catch (const TerminationRequested& termination) {
     if (!termination.first_notice || !take_termination) throw;
     tk.LastKey = *key = Key::Enter;
     tk.LastChar = '\r';
-    return false;
+    return termination;
   }
 }
 
@@ -369,9 +370,10 @@ FieldEdit EditFieldUntilDone(Toolkit& tk, Text60& text, int row, int first_colum
   RedrawFrom(f);
   ShowCursor(tk.console);
   KeyCode key = Key::None;
+  std::optional<TerminationRequested> ending;
   for (;;) {
     SetCursorPosition(tk.console, row, first_column + f.p - 1, 0);
-    NextEditorKey(tk, rules.take_termination, &key);  // at the end of the program: Enter
+    ending = NextEditorKey(tk, rules.take_termination, &key);  // at the end: Enter
     if (ActOnFieldKey(f, key, tk.console.LastShiftState, rules.upper_case)) break;
     f.first_key = false;
   }
@@ -379,7 +381,7 @@ FieldEdit EditFieldUntilDone(Toolkit& tk, Text60& text, int row, int first_colum
   shown.resize(static_cast<size_t>(width), ' ');
   ShowCells(f, first_column, shown);
   HideCursor(tk.console);
-  return {key != Key::Esc && text.Length != 0, key};
+  return {key != Key::Esc && text.Length != 0, key, ending};
 }
 
 }  // namespace
@@ -402,7 +404,7 @@ bool EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines, int top
   KeyCode key = Key::None;
   for (;;) {
     SetCursorPosition(tk.console, b.top + b.line, b.left + b.p, 0);
-    if (!NextEditorKey(tk, true, &key)) break;  // the end of the program: the lines as they stand
+    if (NextEditorKey(tk, true, &key)) break;  // the end of the program: the lines as they stand
     if (ActOnBlockKey(b, key, tk.console.LastShiftState)) break;
   }
   HideCursor(tk.console);

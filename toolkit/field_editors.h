@@ -3,18 +3,24 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
+#include "console/terminal_backend.h"
 #include "store/records.h"
 #include "toolkit/toolkit.h"
 
 namespace discorb {
 
 // How a one-line field was left: accepted (Enter or Tab on a text that is not empty) or
-// not, and the key that left it (Esc, Enter or Tab; a click arrives as one of them).
+// not, and the key that left it (Esc, Enter or Tab; a click arrives as one of them). When
+// the program was told to end while the field was typed, the field ended as Enter would,
+// and `ending` holds the termination, for a caller to whom an empty field at that moment
+// means more than a field left empty.
 struct FieldEdit {
   bool accepted = false;
   KeyCode key = Key::None;
+  std::optional<TerminationRequested> ending;
 };
 
 [[nodiscard]] FieldEdit EditField(Toolkit& tk, Text60& text, int row, int first_column,

@@ -32,7 +32,9 @@ group_build=(
 # tests make their audio files with the encoders' own tools, which also set the tags: flac
 # (FLAC), lame (MP3), vorbis-tools (oggenc: Ogg Vorbis), opus-tools (opusenc: Opus), id3v2
 # (an MP3's lyrics, which lame cannot set) and atomicparsley (an M4A's tags; the test writes
-# the container): together about 7 MiB installed.
+# the container): together about 7 MiB installed. fontTools needs python3-scipy or
+# python3-munkres; named here, the small munkres is taken, not scipy with numpy and the
+# Boost headers (about 350 MB).
 group_test=(
   atomicparsley
   cups
@@ -50,6 +52,7 @@ group_test=(
   poppler-utils
   python3
   python3-fonttools
+  python3-munkres
   tmux
   vorbis-tools
 )

@@ -136,6 +136,8 @@ TEST(EntryEndTest, ACdWithArtistTitleAndCodeIsStored) {
       {"the code not typed: stored without one", "the band\nfirst\n", "", true,
        {"THE BAND", "FIRST", "      ", {}, {}, 0}},
       {"another CD's code", "the band\nfirst\n", "zz1", false, {}},
+      {"the first track's name not typed: stored without tracks", "the band\nfirst\nab\n345\n",
+       "", true, {"THE BAND", "FIRST", "AB    ", {}, {}, 225}},
       {"a track name half typed", "the band\nfirst\nab\n345\n", "open", true,
        {"THE BAND", "FIRST", "AB    ", {{225, "OPEN", "", false}}, {}, 0}},
       {"the next time typed", "the band\nfirst\nab\n345\nopen\n", "12", true,

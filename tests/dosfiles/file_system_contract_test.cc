@@ -144,6 +144,23 @@ TEST_P(FileSystemContract, RenameReplacesAndRemoveForgets) {
   EXPECT_EQ(fs_->SyncDirectory(root_), 0);
 }
 
+TEST_P(FileSystemContract, DirectoriesAreMadeAndRemovedWhenEmpty) {
+  Put("file", "x");
+  EXPECT_EQ(fs_->MakeDirectory(P("d")), 0);
+  EXPECT_EQ(fs_->MakeDirectory(P("d")), EEXIST);
+  EXPECT_EQ(fs_->MakeDirectory(P("file")), EEXIST);
+  Put("d/f", "y");
+  EXPECT_EQ(fs_->RemoveDirectory(P("d")), ENOTEMPTY);
+  EXPECT_EQ(Get("d/f"), "y");
+  EXPECT_EQ(fs_->Remove(P("d/f")), 0);
+  EXPECT_EQ(fs_->RemoveDirectory(P("d")), 0);
+  HostFileInfo info;
+  EXPECT_EQ(fs_->Stat(P("d"), &info), ENOENT);
+  EXPECT_EQ(fs_->RemoveDirectory(P("d")), ENOENT);
+  EXPECT_EQ(fs_->RemoveDirectory(P("file")), ENOTDIR);
+  EXPECT_EQ(Get("file"), "x");
+}
+
 TEST_P(FileSystemContract, SecondLockOnTheSameFileIsRefusedUntilClosed) {
   Put("f", "x");
   HostHandle first, second;

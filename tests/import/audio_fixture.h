@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <map>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import_fixture.h"
@@ -36,6 +38,9 @@ inline std::string FormatName(AudioFormat format) {
   return "?";
 }
 
+// Names the format in gtest's messages (not its bytes).
+inline void PrintTo(AudioFormat format, std::ostream* out) { *out << FormatName(format); }
+
 inline std::string Extension(AudioFormat format) {
   switch (format) {
     case AudioFormat::Flac: return ".flac";
@@ -57,18 +62,27 @@ struct Tags {
 
 struct AudioFiles : SourceFiles {
   // Runs a tool (no shell) with its output thrown away; false when it fails or is missing
-  // (then named in missing_tool).
+  // (then named in missing_tool). The tags are UTF-8 and the tools read their arguments in
+  // the locale's character set, so they run in C.UTF-8 whatever the test's own locale is
+  // (in the C locale lame drops an accented letter and everything after it).
   bool RunTool(const std::vector<std::string>& command) {
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> settings = {"LC_ALL=C.UTF-8"};
+    for (char** setting = environ; *setting != nullptr; ++setting) {
+      if (std::string_view(*setting).rfind("LC_ALL=", 0) != 0) settings.emplace_back(*setting);
+    }
+    std::vector<char*> env;
+    for (std::string& setting : settings) env.push_back(setting.data());
+    env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
       missing_tool = command[0];

@@ -247,6 +247,31 @@ TEST_F(ImportStore, LyricFilesAreWrittenAndTakenBackWithAFailedImport) {
   }
 }
 
+// A lyrics directory that a failed import made goes again with its files; one that was there
+// before stays, empty or not.
+TEST_F(ImportStore, LyricsDirectoryMadeByAFailedImportIsTakenAway) {
+  ImportedCd cd = Imported("NINA HOLM", "PAPER", {{"A", 1}, {"B", 2}});
+  cd.lyrics = {"one", "two"};
+  const struct {
+    const char* op;
+    const char* path;
+  } failures[] = {{"create", "lyrics/NHPA0101.lyr"}, {"write", "lyrics/NHPA0102.lyr"},
+                  {"write", "orb5.dat"}, {"rename", ""}};
+  for (const bool was_there : {false, true}) {
+    for (const auto& failure : failures) {
+      if (was_there) fs.AddDirectory("lyrics");
+      fs.FailNext(failure.op, ENOSPC, failure.path);
+      EXPECT_EQ(Run({cd}), ImportFailed) << failure.op << " " << failure.path;
+      EXPECT_EQ(fs.Exists("lyrics"), was_there) << failure.op << " " << failure.path;
+      EXPECT_FALSE(fs.Exists("lyrics/NHPA0101.lyr")) << failure.op << " " << failure.path;
+      EXPECT_EQ(fs.Contents("orb5.dat"), old_data) << failure.op << " " << failure.path;
+      fs.ClearFaults();
+    }
+  }
+  ASSERT_EQ(Run({cd}), ImportOk) << err.str();
+  EXPECT_EQ(fs.Contents("lyrics/NHPA0102.lyr"), "two\r\n");
+}
+
 TEST_F(ImportStore, NewCatalogueIsMadeInAnEmptyDirectory) {
   MemoryFileSystem empty;
   FileServices empty_files(empty);

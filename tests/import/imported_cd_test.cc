@@ -52,6 +52,7 @@ TEST(MakeImportedCd, MarksACompilationWhenTrackPerformersDiffer) {
       {Cd("Anna", {"", "anna", ""}), "ANNA", false},           // same name, other case
       {Cd("Anna", {"", "Bruno"}), "#ANNA", true},
       {Cd("", {"Vera", "Vera"}), "VERA", false},              // the tracks name the artist
+      {Cd("", {"", "Vera", ""}), "VERA", false},              // those that name one
       {Cd("", {"Vera", "Zoe"}), "#VARIOUS ARTISTS", true},
       {Cd("#Mix", {"A", "B"}), "#MIX", true},                 // already marked
       {Cd("", {"", ""}), "UNKNOWN ARTIST", false},

@@ -2,6 +2,12 @@
 // tagged: each format field by field, discs, compilations, folders and trees, the order of
 // the tracks, embedded lyrics becoming lyric files, damaged and untagged files, and the
 // progress line.
+#include <dirent.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <sstream>
 
 #include "audio_fixture.h"
@@ -39,6 +45,39 @@ struct Library : AudioFiles {
     }
     return false;
   }
+};
+
+// A folder that may not be read, such as the lost+found of a music disk. Root reads every
+// folder; so while this lasts a test run as root lays down, for its thread only, the
+// capabilities that let it.
+class UnreadableFolder {
+ public:
+  explicit UnreadableFolder(const std::filesystem::path& path) : path_(path) {
+    std::filesystem::create_directories(path);
+    chmod(path.c_str(), 0);
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~UnreadableFolder() {
+    if (lowered_) syscall(SYS_capset, &header_, saved_);
+    chmod(path_.c_str(), 0700);
+  }
+  UnreadableFolder(const UnreadableFolder&) = delete;
+  UnreadableFolder& operator=(const UnreadableFolder&) = delete;
+
+  bool Unreadable() const {
+    DIR* listing = opendir(path_.c_str());
+    if (listing != nullptr) closedir(listing);
+    return listing == nullptr;
+  }
+
+ private:
+  std::filesystem::path path_;
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
 };
 
 struct EachFormat : Library, ::testing::WithParamInterface<AudioFormat> {};
@@ -147,6 +186,8 @@ TEST_F(Library, RecursiveRunReadsANestedLibrary) {
   MakeAudio(AudioFormat::Ogg, "lib/Nina/Rain/01", 500, {"R", "Nina", "Rain", "", "1", "", "", "", "", "", "", false});
   MakeAudio(AudioFormat::Opus, "lib/Vera/01", 500, {"V", "Vera", "Dusk", "", "1", "", "", "", "", "", "", false});
   Write("lib/cover.jpg", "not audio");
+  Write("lib/Vera/._01.opus", "a Mac's resource fork, not audio");
+  MakeAudio(AudioFormat::Flac, "lib/.Trash/01", 500, {"D", "Dora", "Deleted", "", "1", "", "", "", "", "", "", false});
 
   SourcesRead flat = Read({Path("lib")});
   ASSERT_TRUE(flat.refusal);
@@ -266,7 +307,7 @@ TEST_F(Library, DamagedFileRefusesTheRunAndSkipBadPassesItsFolderOver) {
   ASSERT_TRUE(refused.refusal);
   EXPECT_EQ(refused.refusal->source, Path("bad/2.flac"));
   EXPECT_NE(refused.refusal->text.find("cannot be read as audio"), std::string::npos);
-  EXPECT_TRUE(refused.audio_files);
+  EXPECT_TRUE(refused.skip_bad_helps);
 
   SourceOptions skip;
   skip.skip_bad = true;
@@ -279,6 +320,63 @@ TEST_F(Library, DamagedFileRefusesTheRunAndSkipBadPassesItsFolderOver) {
   EXPECT_EQ(run.passed_over[0].text.rfind("2.flac: it cannot be read as audio", 0), 0u)
       << run.passed_over[0].text;
   EXPECT_EQ(run.passed_over[1].source, Path("absent.cue"));
+}
+
+// A refused run points to --skip-bad only when passing the refused source over would leave
+// something to add: another source, or another CD of the refused folder.
+TEST_F(Library, SkipBadIsOfferedOnlyWhenItLeavesSomethingToAdd) {
+  WritePcm("good/1.wav", 10, {"Fine", "Anna", "Good", "", "1", "", "", "", "", "", "", false});
+  WritePcm("bad/1.wav", 10, {"Fine", "Bruno", "Bad", "", "1", "", "", "", "", "", "", false});
+  Write("bad/2.flac", "fLaC but nothing that follows is a FLAC stream");
+  Write("empty/notes.txt", "no audio here");
+  Write("nested/sub/notes.txt", "no audio here either");
+  for (int t = 1; t <= 100; ++t) {
+    const Tags track{"T", "Vera", "Box", "", std::to_string(t), "", "", "", "", "", "", false};
+    WritePcm("box/" + std::to_string(t) + ".wav", 10, track);
+    WritePcm("box_and_single/" + std::to_string(t) + ".wav", 10, track);
+  }
+  WritePcm("box_and_single/single.wav", 10, {"S", "Vera", "Single", "", "1", "", "", "", "", "", "", false});
+  const struct {
+    std::vector<std::string> sources;
+    bool helps;
+  } cases[] = {
+      {{"good", "bad"}, true},
+      {{"bad"}, false},  // the damaged file passes its whole folder over
+      {{"empty"}, false},
+      {{"nested"}, false},  // --recursive is what it needs
+      {{"good", "empty"}, true},
+      {{"box"}, false},
+      {{"box_and_single"}, true},  // the 100 tracks are passed over, the single is added
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> paths;
+    for (const std::string& source : c.sources) paths.push_back(Path(source));
+    const SourcesRead run = Read(paths);
+    ASSERT_TRUE(run.refusal) << c.sources.back();
+    EXPECT_EQ(run.skip_bad_helps, c.helps) << c.sources.back() << ": " << run.refusal->text;
+  }
+}
+
+// A folder of the library that cannot be read is a source of its own: it refuses the run, or
+// with --skip-bad is passed over alone, and the rest of the library is added.
+TEST_F(Library, UnreadableFolderBelowIsPassedOverAlone) {
+  MakeAudio(AudioFormat::Flac, "disk/Anna/1", 500, {"Fine", "Anna", "Good", "", "1", "", "", "", "", "", "", false});
+  const UnreadableFolder lost(dir / "disk/lost+found");
+  if (!lost.Unreadable()) GTEST_SKIP() << "no folder can be made unreadable here";
+  SourceOptions options;
+  options.recursive = true;
+  const SourcesRead refused = Read({Path("disk")}, options);
+  ASSERT_TRUE(refused.refusal);
+  EXPECT_EQ(refused.refusal->source, Path("disk/lost+found"));
+  EXPECT_EQ(refused.refusal->text, "the folder cannot be read (Permission denied)");
+  EXPECT_TRUE(refused.skip_bad_helps);
+
+  options.skip_bad = true;
+  const SourcesRead run = Read({Path("disk")}, options);
+  ASSERT_EQ(run.cds.size(), 1u);
+  EXPECT_EQ(run.cds[0].cd.Title.Text(), "GOOD");
+  ASSERT_EQ(run.passed_over.size(), 1u);
+  EXPECT_EQ(run.passed_over[0].source, Path("disk/lost+found"));
 }
 
 TEST_F(Library, UntaggedFileGetsTheNamesOfTheOtherSourcesWithWarnings) {
