@@ -4,7 +4,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -35,16 +36,50 @@ const discorb::CommandLineSpec CommandLine{
     "                     queue); otherwise text, as UTF-8, for any printer",
     true, discorb::ExitUsage};
 
+// A C++ stream onto a stdio stream, for the command line's answers and refusals.
+class StdioBuffer : public std::streambuf {
+ public:
+  explicit StdioBuffer(std::FILE* file) : file_(file) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    return traits_type::eq_int_type(c, traits_type::eof()) ? traits_type::not_eof(c)
+                                                           : std::fputc(c, file_);
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    return static_cast<std::streamsize>(std::fwrite(text, 1, static_cast<size_t>(count), file_));
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+// The command line is parsed only when there is one. The parsing speaks through C++ streams,
+// and setting those up (the C++ locale with its facets) would cost every plain start some
+// 350 KB of memory and part of its start-up, so nothing here includes <iostream>.
+discorb::ParsedArguments ParseArguments(int argc, char** argv) {
+  if (argc <= 1) return {};
+  StdioBuffer out_buffer(stdout);
+  StdioBuffer err_buffer(stderr);
+  std::ostream out(&out_buffer);
+  std::ostream err(&err_buffer);
+  return discorb::ParseCommandLine(CommandLine, argc, argv, out, err);
+}
+
+void TellOnStandardError(const std::string& text) {
+  std::fputs(text.c_str(), stderr);
+  std::fputc('\n', stderr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const discorb::ParsedArguments parsed =
-      discorb::ParseCommandLine(CommandLine, argc, argv, std::cout, std::cerr);
+  const discorb::ParsedArguments parsed = ParseArguments(argc, argv);
   if (parsed.exit_status) return *parsed.exit_status;
   const std::vector<std::string>& arguments = parsed.operands;
   std::string problem;
   if (!discorb::NcursesBackend::CheckTerminal(&problem)) {
-    std::cerr << problem << "\n";
+    TellOnStandardError(problem);
     return discorb::ExitUsage;
   }
 
@@ -68,6 +103,6 @@ int main(int argc, char** argv) {
     return discorb::ExitSignalled + t.signal_number;
   }
   terminal.Restore();
-  if (!program.termination_message.empty()) std::cerr << program.termination_message << "\n";
+  if (!program.termination_message.empty()) TellOnStandardError(program.termination_message);
   return status;
 }

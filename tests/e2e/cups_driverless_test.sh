@@ -29,21 +29,9 @@ XMCD
 start "CUPS_SERVER='$CUPS_SERVER' CUPS_SERVERROOT='$CUPS_DIR' HOME='$WORK' '$DISCORB'"
 wait_for "1 Exit Discorb"
 
-# Report `item` (2 list, 3 full) of the print menu, to the name typed after the prompt's
-# default is cleared, or to "PRN" when no name is given.
-report() {
-  local item=$1 name=${2:-}
-  keys 5
-  wait_for "Return to Main Menu"
-  keys "$item"
-  wait_for "Enter name of output file or device"
-  if [ -n "$name" ]; then
-    keys BSpace BSpace BSpace "$name" Enter
-  else
-    keys Enter
-    wait_for "Please align paper to top of form and press a key when ready."
-    keys x
-  fi
+# A report to the printer, which is ready: back at the main menu.
+print_report() {
+  report "$1"
   wait_for "1 Exit Discorb"
 }
 arrived() { compgen -G "$EVE_DOCS/$1-*.pdf" >/dev/null; }
@@ -64,17 +52,17 @@ check_document() {
 }
 
 report 2 list.txt
-report 2
+print_report 2
 check_document 1 LIST.TXT letter
 [ "$(tr -cd '\f' <"$WORK/LIST.TXT" | wc -c)" -ge 1 ] || fail "the list report has one page only"
 
 report 3 full.txt
-report 3
+print_report 3
 check_document 2 FULL.TXT letter
 grep -q "$(printf 'BJ\x99RK \x8FSTR\x99M')" "$WORK/FULL.TXT" || fail "the full report lacks the accented CD"
 
 lpadmin -p eve -o PageSize=A4
-report 3
+print_report 3
 check_document 3 FULL.TXT A4
 
 # A control string cannot reach a driverless printer: refused, and no job is made.

@@ -8,6 +8,8 @@
 #   eve_start                  ippeveprinter on a free port of localhost, keeping each
 #                              document it receives; a PDF arrives in $EVE_DOCS
 #   cups_add_eve_queue NAME    an IPP Everywhere queue for that printer
+#   report ITEM [FILE]         prints report ITEM of discorb's print menu (2 list, 3 full)
+#                              into FILE, or to "PRN" (then past the paper message)
 #
 # Every wait is bounded (lib.sh's wait_until). The tests need root, because cupsd does; they
 # skip (exit 77) only where they do not run as root. The tools come with the test group of
@@ -181,4 +183,23 @@ cups_add_eve_queue() {
   local name=$1
   lpadmin -p "$name" -E -v "ipp://127.0.0.1:$EVE_PORT/ipp/print" -m everywhere
   wait_until "the driverless queue's driver" eve_queue_ready "$name"
+}
+
+# Report `item` (2 list, 3 full) of the print menu of the discorb shown: into the file `name`
+# (back at the main menu), or to "PRN" when no name is given (past the paper message; the
+# caller waits for what follows).
+report() {
+  local item=$1 name=${2:-}
+  keys 5
+  wait_for "Return to Main Menu"
+  keys "$item"
+  wait_for "Enter name of output file or device"
+  if [ -n "$name" ]; then
+    keys BSpace BSpace BSpace "$name" Enter
+    wait_for "1 Exit Discorb"
+  else
+    keys Enter
+    wait_for "Please align paper to top of form and press a key when ready."
+    keys x
+  fi
 }

@@ -21,22 +21,6 @@ run_discorb() {
   wait_for "1 Exit Discorb"
 }
 
-# Report `item` (2 list, 3 full) of the print menu: to the file `name`, or to "PRN".
-report() {
-  local item=$1 name=${2:-}
-  keys 5
-  wait_for "Return to Main Menu"
-  keys "$item"
-  wait_for "Enter name of output file or device"
-  if [ -n "$name" ]; then
-    keys BSpace BSpace BSpace "$name" Enter
-    wait_for "1 Exit Discorb"
-  else
-    keys Enter
-    wait_for "Please align paper to top of form and press a key when ready."
-    keys x
-  fi
-}
 # Prints the list report while the printer is not ready for `reason`; Esc gives up.
 not_ready() {
   report 2
