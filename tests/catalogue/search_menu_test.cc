@@ -35,6 +35,21 @@ class SearchTest : public CatalogueTest {
   }
 };
 
+// One search on a fresh program with the catalogue `cds`: the menu item (its digit) and the
+// text typed; the CDs found. `none` when no CD is to match: a key ends the message.
+std::vector<int> FoundBySearch(CatalogueSession& t, const std::vector<CdBytes>& cds, char item,
+                               const std::string& text, bool none) {
+  t.WriteCatalogue(cds);
+  t.Start();
+  t.f.terminal.Type(std::string(1, item));
+  t.Enter(text);
+  if (none) t.Press(Key::Esc);  // the key "No matches found." waits for
+  SearchMenu(t.f.program.catalogue);
+  std::vector<int> found;
+  for (int j = 1; j <= t.store().Matches.MatchCount; ++j) found.push_back(t.store().Matches.At(j));
+  return found;
+}
+
 // Item (as its digit), text typed, the CDs found, what the search is said to have matched.
 TEST_F(SearchTest, EachKindFindsItsCds) {
   struct Case {
@@ -65,15 +80,7 @@ TEST_F(SearchTest, EachKindFindsItsCds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.item) + " " + c.text);
     CatalogueSession t;
-    t.WriteCatalogue(SearchCds);
-    t.Start();
-    t.f.terminal.Type(std::string(1, c.item));
-    t.Enter(c.text);
-    if (c.found.empty()) t.Press(Key::Esc);  // the key "No matches found." waits for
-    SearchMenu(t.f.program.catalogue);
-    std::vector<int> found;
-    for (int j = 1; j <= t.store().Matches.MatchCount; ++j) found.push_back(t.store().Matches.At(j));
-    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(FoundBySearch(t, SearchCds, c.item, c.text, c.found.empty()), c.found);
     EXPECT_EQ(t.ed().MatchKind, c.kind);
     EXPECT_EQ(t.f.terminal.BellCount(), c.found.empty() ? 1 : 0);
     EXPECT_EQ(t.f.terminal.Remaining(), 0u);
@@ -107,14 +114,7 @@ TEST(FoldedSearchTest, FindsTextsWhateverTheirCaseAndAccents) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.item) + " " + c.text);
     CatalogueSession t;
-    t.WriteCatalogue(AccentedCds);
-    t.Start();
-    t.f.terminal.Type(std::string(1, c.item));
-    t.Enter(c.text);
-    SearchMenu(t.f.program.catalogue);
-    std::vector<int> found;
-    for (int j = 1; j <= t.store().Matches.MatchCount; ++j) found.push_back(t.store().Matches.At(j));
-    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(FoundBySearch(t, AccentedCds, c.item, c.text, false), c.found);
     EXPECT_EQ(t.f.terminal.Remaining(), 0u);
   }
 }

@@ -15,10 +15,6 @@ record() {
   printf '\x00\x00\x00'          # the free slot after the last track
   printf '\x00\x00\x00\x00\x00'  # five empty comment lines
 }
-write_catalogue() {
-  record 00 00 >"$WORK/orb5.dat"
-  printf 'orb5\x02\x01\x00\x00\x00\x00\x00' >"$WORK/orb5ndx.dat"
-}
 
 # The editor: what it does is in $WORK/mode ("write", "append" or "hangup").
 cat >"$WORK/editor.sh" <<'SH'
@@ -31,14 +27,20 @@ esac
 SH
 chmod +x "$WORK/editor.sh"
 
-write_catalogue
+# A fresh catalogue, discorb with the editor, and the CD open in the CD editor.
+open_the_cd() {
+  record 00 00 >"$WORK/orb5.dat"
+  printf 'orb5\x02\x01\x00\x00\x00\x00\x00' >"$WORK/orb5ndx.dat"
+  start "EDITOR='$WORK/editor.sh'" "$DISCORB"
+  wait_for " Main Menu"
+  keys 3
+  wait_for " Index contains 1 cd. "
+  keys Enter
+  wait_for "F2-next F3-prev Space-tag"
+}
+
 echo write >"$WORK/mode"
-start "EDITOR='$WORK/editor.sh'" "$DISCORB"
-wait_for " Main Menu"
-keys 3
-wait_for " Index contains 1 cd. "
-keys Enter
-wait_for "F2-next F3-prev Space-tag"
+open_the_cd
 keys F4
 wait_until "track 1 is marked" row_matches 6 '01 03:00 ONE +X'
 wait_for " Cd contains 2 tracks. "
@@ -75,15 +77,9 @@ cmp -s "$WORK/orb5.dat" <({ record 00 00; record 01 00; }) ||
   fail "data file: $(od -An -tx1 "$WORK/orb5.dat")"
 
 # A hang-up while the editor runs: held until it has ended, then the CD is written.
-write_catalogue
 rm -rf "$WORK/lyrics"
 echo hangup >"$WORK/mode"
-start "EDITOR='$WORK/editor.sh'" "$DISCORB"
-wait_for " Main Menu"
-keys 3
-wait_for " Index contains 1 cd. "
-keys Enter
-wait_for "F2-next F3-prev Space-tag"
+open_the_cd
 keys Down F4
 status=$(wait_for_exit)
 [ "$status" = 129 ] || fail "exit status $status after the hang-up"
