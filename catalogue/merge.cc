@@ -2,6 +2,8 @@
 // "orb5.mrg", up to the index capacity. Each CD the merge index lists is read from the merge
 // data file, appended to this data file and added to the index, which is then sorted and
 // written. The merge files are only read; codes are not compared.
+#include <vector>
+
 #include "catalogue/catalogue.h"
 #include "store/deleted_reader.h"
 #include "toolkit/messages.h"
@@ -29,11 +31,10 @@ void Refuse(Catalogue& c, std::string_view message) {
 
 // Appends each merged CD to this data file and adds it to the index. An append that fails
 // (a full disk) is reported and ends the merge; the CDs merged before it stay.
-void CopyMergedCds(Catalogue& c, FileHandle merge_data, int n) {
+void CopyMergedCds(Catalogue& c, FileHandle merge_data, const std::vector<uint32_t>& positions) {
   Store& store = c.store;
-  const int first = store.Index.IndexCount + 1;
-  for (int j = first; j < first + n; ++j) {
-    store.ScanPosition = store.Index.Position(j);
+  for (uint32_t position : positions) {
+    store.ScanPosition = position;
     ReadCdRecord(store, merge_data, store.ScanPosition);
     // An offset at which the merge data file holds no CD is passed over: a record with an
     // empty artist in this data file would end a later rebuild of the index there.
@@ -65,14 +66,15 @@ void MergeCatalogues(Catalogue& c) {
     return CloseMergeFile(c, merge_data);
   }
   ShowMessage(c.tk, "Please wait, merging catalogs.");
-  const int n = ReadMergePositions(store, merge_index, IndexCapacity - store.Index.IndexCount);
+  const std::vector<uint32_t> positions =
+      ReadMergePositions(store, merge_index, store.IndexCapacity - store.Index.IndexCount);
   CloseMergeFile(c, merge_index);
-  if (n == 0) {
+  if (positions.empty()) {
     Refuse(c, "No cds to merge, press any key to continue.");
     return CloseMergeFile(c, merge_data);
   }
 
-  CopyMergedCds(c, merge_data, n);
+  CopyMergedCds(c, merge_data, positions);
   CloseMergeFile(c, merge_data);
   SortIndex(store, store.Index.SortedByArtist);
   if (WriteIndexFile(store) != Status::Ok) ReportFileError(c.tk, IndexFileName);

@@ -2,6 +2,8 @@
 // index again, showing its heading and first ten tracks; every CD the user takes back is
 // added to the index, which is then sorted and written. The file itself is only read, so a
 // CD brought back keeps its entry and is skipped later because its offset is in the index.
+#include <unordered_set>
+
 #include "catalogue/catalogue.h"
 #include "store/deleted_reader.h"
 #include "toolkit/field_editors.h"
@@ -11,11 +13,9 @@ namespace discorb {
 
 namespace {
 
-bool InIndex(const Store& store, uint32_t position) {
-  for (int k = 1; k <= store.Index.IndexCount; ++k) {
-    if (store.Index.Position(k) == position) return true;
-  }
-  return false;
+// The offsets in the index, looked up once for each entry of "deleted.dat".
+std::unordered_set<uint32_t> PositionsInIndex(const Store& store) {
+  return {store.Index.Positions.begin(), store.Index.Positions.end()};
 }
 
 // Shows the deleted CD at ScanPosition and asks for it; true when it was taken back. An
@@ -43,10 +43,14 @@ void UndeleteCds(Catalogue& c) {
   if (full || denied) return;
 
   if (OpenDeletedFile(store) == Status::Ok) {
+    std::unordered_set<uint32_t> in_index = PositionsInIndex(store);
     while (ReadDeletedPosition(store)) {
-      if (InIndex(store, store.ScanPosition)) continue;
+      if (in_index.contains(store.ScanPosition)) continue;
       if (IndexIsFull(store)) break;  // it says so; the walk ends
+      const int before = store.Index.IndexCount;
       if (OfferDeletedCd(c)) undeleted = true;
+      // Taken back (and not lost for want of memory): later entries for it are passed over.
+      if (store.Index.IndexCount > before) in_index.insert(store.ScanPosition);
     }
     CloseDeletedFile(store);
   }

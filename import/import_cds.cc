@@ -168,10 +168,10 @@ int ImportCds(Store& store, std::vector<ImportedCd>& cds, const ImportOptions& o
               std::ostream& out, std::ostream& err) {
   int status = OpenForImport(store, options, err);
   if (status != ImportOk) return status;
-  if (store.Index.IndexCount + static_cast<int>(cds.size()) > IndexCapacity) {
+  if (store.Index.IndexCount + static_cast<int>(cds.size()) > store.IndexCapacity) {
     err << Program << "the index is full: the catalogue in " << options.dir << " holds "
-        << store.Index.IndexCount << " of " << IndexCapacity << " CDs, too many to add "
-        << cds.size() << "; nothing was imported.\n";
+        << store.Index.IndexCount << " of " << store.IndexCapacity << " CDs, too many to add "
+        << cds.size() << " (--capacity lets it grow); nothing was imported.\n";
     status = ImportFailed;
   } else if (!AssignCodes(store, cds, options, err)) {
     status = ImportFailed;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -16,12 +17,14 @@
 #include "import/import_cds.h"
 #include "import/imported_cd.h"
 #include "import/read_source.h"
+#include "store/capacity_setting.h"
 #include "store/store.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "Usage: discorb-import [--dir DIR] [--code CODE] [--dry-run] SOURCE...\n"
+    "Usage: discorb-import [--dir DIR] [--code CODE] [--capacity N] [--dry-run]\n"
+    "                      SOURCE...\n"
     "\n"
     "Adds one CD for each SOURCE to the discorb catalogue in DIR (default: the current\n"
     "directory), with its artist, title, tracks and times. A SOURCE is\n"
@@ -33,6 +36,8 @@ constexpr const char* Usage =
     "  --dir DIR    the catalogue's directory\n"
     "  --code CODE  the CD's code (one SOURCE only); otherwise one is made up from the\n"
     "               artist and title that no CD of the catalogue has\n"
+    "  --capacity N let the index grow to N CDs (75 to 32767; default 75, or\n"
+    "               DISCORB_CAPACITY)\n"
     "  --dry-run    show the CD as it would be stored; change nothing\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
@@ -45,6 +50,8 @@ struct Arguments {
   std::string dir = ".";
   std::string code;
   bool code_given = false;
+  std::string capacity;  // as given
+  bool capacity_given = false;
   bool dry_run = false;
   std::vector<std::string> sources;
 };
@@ -59,6 +66,12 @@ std::string Parse(const std::vector<std::string>& args, Arguments& a) {
     } else if (arg == "--code" && has_value) {
       a.code = args[++i];
       a.code_given = true;
+    } else if (arg == discorb::CapacityOption && has_value) {
+      a.capacity = args[++i];
+      a.capacity_given = true;
+    } else if (arg.starts_with("--capacity=")) {
+      a.capacity = arg.substr(arg.find('=') + 1);
+      a.capacity_given = true;
     } else if (arg == "--dry-run") {
       a.dry_run = true;
     } else if (arg == "--") {
@@ -75,7 +88,23 @@ std::string Parse(const std::vector<std::string>& args, Arguments& a) {
   return {};
 }
 
-int Run(const Arguments& a) {
+// The capacity asked for by the option or, without it, by DISCORB_CAPACITY (an empty one is
+// not set). False with the one line of refusal written when it is not a number from 75 to
+// 32767.
+bool ChooseCapacity(const Arguments& a, int* capacity) {
+  *capacity = discorb::DefaultIndexCapacity;
+  const char* setting = std::getenv("DISCORB_CAPACITY");
+  if (!a.capacity_given && (setting == nullptr || *setting == '\0')) return true;
+  const std::string value = a.capacity_given ? a.capacity : setting;
+  if (discorb::ParseCapacity(value, capacity)) return true;
+  std::cerr << "discorb-import: "
+            << discorb::CapacityRefusal(
+                   a.capacity_given ? discorb::CapacityOption : discorb::CapacityVariable, value)
+            << "\n";
+  return false;
+}
+
+int Run(const Arguments& a, int capacity) {
   discorb::CdCode code = discorb::BlankCode;
   if (a.code_given && !discorb::CodeFromArgument(a.code, &code)) {
     std::cerr << "discorb-import: the code " << a.code << " is longer than 6 characters\n";
@@ -108,6 +137,7 @@ int Run(const Arguments& a) {
   discorb::PosixFileSystem file_system;
   discorb::FileServices files(file_system);
   discorb::Store store(files);
+  store.IndexCapacity = capacity;
   discorb::ImportOptions options;
   options.dry_run = a.dry_run;
   options.code_given = a.code_given;
@@ -133,8 +163,10 @@ int main(int argc, char** argv) {
     std::cerr << "discorb-import: " << problem << "\n" << Usage;
     return discorb::ImportUsage;
   }
+  int capacity = discorb::DefaultIndexCapacity;
+  if (!ChooseCapacity(a, &capacity)) return discorb::ImportUsage;
   try {
-    return Run(a);
+    return Run(a, capacity);
   } catch (const std::exception& failure) {
     std::cerr << "discorb-import: " << failure.what() << "; nothing was imported.\n";
     return discorb::ImportFailed;

@@ -17,14 +17,17 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: discorb [-l]\n"
+    "Usage: discorb [-l] [--capacity N]\n"
     "A catalogue of compact discs, kept in the current directory\n"
     "(orb5.dat, orb5ndx.dat, deleted.dat, lyrics/).\n"
     "\n"
-    "  -l         read-only: look at the catalogue, change nothing\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  -l            read-only: look at the catalogue, change nothing\n"
+    "  --capacity N  let the index grow to N CDs (75 to 32767; default 75, or\n"
+    "                DISCORB_CAPACITY); a catalogue always opens all its CDs\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n"
     "\n"
+    "The DOS program reads only the first 75 CDs of a larger catalogue.\n"
     "PRN output goes to the default CUPS printer, or to the one DISCORB_PRINTER names:\n"
     "a CUPS queue, or a file or device path beginning with \"/\" or \".\" (appended to).\n";
 
@@ -41,6 +44,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string problem;
+  int capacity = discorb::DefaultIndexCapacity;
+  // Refused before anything else is looked at: no screen, no file.
+  if (!discorb::TakeCapacityOption(arguments, std::getenv("DISCORB_CAPACITY"), &capacity,
+                                   &problem)) {
+    std::cerr << problem << "\n";
+    return discorb::ExitUsage;
+  }
   if (!discorb::NcursesBackend::CheckTerminal(&problem)) {
     std::cerr << problem << "\n";
     return discorb::ExitUsage;
@@ -55,6 +65,7 @@ int main(int argc, char** argv) {
   discorb::FileSystem& fs = kill_switch ? *kill_switch : static_cast<discorb::FileSystem&>(posix);
   discorb::NcursesBackend terminal;
   discorb::Program program(fs, terminal, discorb::ChoosePrinter(std::getenv("DISCORB_PRINTER")));
+  program.store.IndexCapacity = capacity;
   int status;
   try {
     status = discorb::RunDiscorb(program, arguments);

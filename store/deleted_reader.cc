@@ -5,6 +5,7 @@
 #include "store/deleted_reader.h"
 
 #include <cstring>
+#include <vector>
 
 #include "store/byte_order.h"
 
@@ -41,26 +42,23 @@ bool ReadMergeHeader(Store& store, FileHandle handle) {
   return done == sizeof header && std::memcmp(header, "orb5", 4) == 0;
 }
 
-int ReadMergePositions(Store& store, FileHandle handle, int room) {
+std::vector<uint32_t> ReadMergePositions(Store& store, FileHandle handle, int room) {
   FileServices& files = store.files;
   uint8_t count_bytes[2] = {0, 0};
   size_t done = 0;
   files.FileResult = ReadFile(files, handle, count_bytes, 2, &done);
-  if (done < 2) return 0;
+  if (done < 2) return {};
   // The sign only tells the other catalogue's order; -32768 has a magnitude here too.
   const int count = static_cast<int16_t>(GetLittleEndian16(count_bytes));
   int n = count < 0 ? -count : count;
   if (n > room) n = room;
-  if (n <= 0) return 0;
-  uint8_t offsets[4 * IndexCapacity];
-  files.FileResult = ReadFile(files, handle, offsets, 4 * static_cast<size_t>(n), &done);
+  if (n <= 0) return {};
+  std::vector<uint8_t> offsets(4 * static_cast<size_t>(n));
+  files.FileResult = ReadFile(files, handle, offsets.data(), offsets.size(), &done);
   files.BytesRead = static_cast<uint32_t>(done);
-  n = static_cast<int>(done / 4);
-  CatalogueIndex& index = store.Index;
-  for (int j = 1; j <= n; ++j) {
-    index.Position(index.IndexCount + j) = GetLittleEndian32(offsets + 4 * (j - 1));
-  }
-  return n;
+  std::vector<uint32_t> positions(done / 4);
+  for (size_t j = 0; j < positions.size(); ++j) positions[j] = GetLittleEndian32(&offsets[4 * j]);
+  return positions;
 }
 
 }  // namespace discorb

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "store/file_names.h"
 #include "store/store.h"
@@ -20,8 +21,7 @@ void CloseDeletedFile(Store& store);
 // Reads the 5-byte header of a merge index; true when all 5 came and the first 4 are "orb5".
 bool ReadMergeHeader(Store& store, FileHandle handle);
 // Reads the count that follows the header and then up to `room` offsets (the count's
-// magnitude, whatever its sign, lowered to `room`) into Positions after IndexCount. Returns
-// how many whole offsets were read.
-int ReadMergePositions(Store& store, FileHandle handle, int room);
+// magnitude, whatever its sign, lowered to `room`). Returns the whole offsets read.
+std::vector<uint32_t> ReadMergePositions(Store& store, FileHandle handle, int room);
 
 }  // namespace discorb

@@ -1,10 +1,16 @@
 // The in-memory index: its two orders (by artist then title, by title then artist), the
 // same orders over the match list, adding and removing entries, finding a CD by its code.
 // Keys compare as unsigned bytes with no case folding; a text that is a leading part of
-// another sorts first. The sort is a Shell sort with halving gaps whose passes repeat until
-// nothing moves; equal entries end in the order those exact steps leave them.
+// another sorts first. The sorts are stable: entries equal in both keys keep their order,
+// so a catalogue sorted one way and back is as it was.
+//
+// A sort works on a list of small items, each an index number with the first eight bytes
+// of its first key as one number, and then moves the entries into their new places once;
+// most comparisons are decided by the numbers alone, without a look at the texts.
+#include <algorithm>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "store/store.h"
 
@@ -29,22 +35,54 @@ bool ComesAfter(const IndexEntry& a, const IndexEntry& b, bool by_artist) {
   return a_second.compare(b_second) > 0;
 }
 
-// Shell sort over positions 1..count: `after(i, j)` compares, `exchange(i, j)` swaps.
-template <typename After, typename Exchange>
-void ShellSort(int count, After after, Exchange exchange) {
-  if (count <= 1) return;
-  for (int gap = count / 2; gap > 0; gap /= 2) {
-    bool exchanged = true;
-    while (exchanged) {
-      exchanged = false;
-      for (int i = 1; i <= count - gap; ++i) {
-        if (after(i, i + gap)) {
-          exchange(i, i + gap);
-          exchanged = true;
-        }
-      }
-    }
+// The first eight bytes of a key as a number that orders as the texts do: big-endian, a
+// short text padded with 0. Where two such numbers differ the texts differ within their
+// first eight bytes, and the first difference (a byte, or the end of the shorter text
+// against any byte) decides both the same way.
+uint64_t KeyPrefix(const std::string& text) {
+  uint64_t prefix = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    const uint64_t byte = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+    prefix = prefix << 8 | byte;
   }
+  return prefix;
+}
+
+struct SortItem {
+  uint64_t prefix;
+  int number;  // what is sorted: an index number, or a position in the match list
+};
+
+// Sorts positions 1..count stably by the entry that `entry_of(position)` names, and returns
+// the positions in their new order.
+template <typename EntryOf>
+std::vector<SortItem> SortedPositions(int count, EntryOf entry_of, bool by_artist) {
+  std::vector<SortItem> items(static_cast<size_t>(count < 0 ? 0 : count));
+  for (int i = 1; i <= count; ++i) {
+    const IndexEntry& e = entry_of(i);
+    items[static_cast<size_t>(i - 1)] = {KeyPrefix(by_artist ? e.Artist : e.Title), i};
+  }
+  std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return ComesAfter(entry_of(b.number), entry_of(a.number), by_artist);
+  });
+  return items;
+}
+
+// `list` rearranged so that element i is the old element order[i].number - 1.
+template <typename T>
+void Rearrange(std::vector<T>& list, const std::vector<SortItem>& order) {
+  std::vector<T> sorted;
+  sorted.reserve(order.size());
+  for (const SortItem& item : order) sorted.push_back(std::move(list[static_cast<size_t>(item.number - 1)]));
+  list = std::move(sorted);
+}
+
+// Grows a list as push_back would (doubling), ahead of the push_back.
+template <typename T>
+void MakeRoomForOneMore(std::vector<T>& list) {
+  if (list.size() < list.capacity()) return;
+  list.reserve(std::max<size_t>(16, 2 * list.capacity()));
 }
 
 void Tell(Store& store, std::string_view message) {
@@ -55,25 +93,22 @@ void Tell(Store& store, std::string_view message) {
 
 void SortIndex(Store& store, bool by_artist) {
   CatalogueIndex& index = store.Index;
-  ShellSort(
-      index.IndexCount,
-      [&](int i, int j) { return ComesAfter(index.Entry(i), index.Entry(j), by_artist); },
-      [&](int i, int j) {
-        std::swap(index.Entry(i), index.Entry(j));
-        std::swap(index.Code(i), index.Code(j));
-        std::swap(index.Position(i), index.Position(j));
-      });
+  if (index.IndexCount <= 1) return;
+  const auto order = SortedPositions(
+      index.IndexCount, [&](int k) -> const IndexEntry& { return index.Entry(k); }, by_artist);
+  Rearrange(index.Entries, order);
+  Rearrange(index.Codes, order);
+  Rearrange(index.Positions, order);
 }
 
 void SortMatchList(Store& store, bool by_artist) {
   const CatalogueIndex& index = store.Index;
   MatchList& matches = store.Matches;
-  ShellSort(
+  if (matches.MatchCount <= 1) return;
+  const auto order = SortedPositions(
       matches.MatchCount,
-      [&](int i, int j) {
-        return ComesAfter(index.Entry(matches.At(i)), index.Entry(matches.At(j)), by_artist);
-      },
-      [&](int i, int j) { std::swap(matches.At(i), matches.At(j)); });
+      [&](int j) -> const IndexEntry& { return index.Entry(matches.At(j)); }, by_artist);
+  Rearrange(matches.Items, order);
 }
 
 bool IndexIsEmpty(Store& store) {
@@ -83,43 +118,50 @@ bool IndexIsEmpty(Store& store) {
 }
 
 bool IndexIsFull(Store& store) {
-  if (store.Index.IndexCount < IndexCapacity) return false;
+  if (store.Index.IndexCount < store.IndexCapacity) return false;
   Tell(store, FullMessage);
   return true;
 }
 
 void AddToIndex(Store& store, uint32_t offset) {
-  CatalogueIndex& index = store.Index;
-  // Callers test for a full index first; past the arrays' end nothing can be added.
-  if (index.IndexCount >= IndexCapacity) return;
   const CdRecord& cd = store.Cd;
-  int k = index.IndexCount + 1;
+  AddEntryToIndex(store, cd.Artist.View(), cd.Title.View(), cd.VariousArtists, cd.Code, offset);
+}
+
+void AddEntryToIndex(Store& store, std::string_view artist, std::string_view title,
+                     bool various_artists, const CdCode& code, uint32_t offset) {
+  CatalogueIndex& index = store.Index;
+  // Callers test for a full index first; beyond what an index file can count nothing can
+  // be added.
+  if (index.IndexCount >= LargestIndexCapacity) return;
   try {
     IndexEntry entry;
-    entry.Artist = cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
-    entry.Title = cd.Title.Text();
-    index.Entry(k) = std::move(entry);
+    entry.Artist = various_artists ? std::string(VariousArtistsText) : std::string(artist);
+    entry.Title = std::string(title);
+    // Room in all three lists first, so that running out of memory leaves them alike.
+    MakeRoomForOneMore(index.Entries);
+    MakeRoomForOneMore(index.Codes);
+    MakeRoomForOneMore(index.Positions);
+    index.Entries.push_back(std::move(entry));
   } catch (const std::bad_alloc&) {
     // The CD's record stays in the data file without an entry; the caller goes on.
     Tell(store, OutOfMemoryMessage);
     return;
   }
-  index.Position(k) = offset;
-  index.Code(k) = cd.Code;
-  index.IndexCount = static_cast<int16_t>(k);
+  index.Codes.push_back(code);
+  index.Positions.push_back(offset);
+  index.IndexCount = static_cast<int16_t>(index.Entries.size());
 }
 
 void RemoveFromIndex(Store& store, int k) {
   CatalogueIndex& index = store.Index;
   if (k < 1 || k > index.IndexCount) return;
   index.IndexChanged = true;
-  --index.IndexCount;
-  for (int i = k; i <= index.IndexCount; ++i) {
-    index.Entry(i) = std::move(index.Entry(i + 1));
-    index.Code(i) = index.Code(i + 1);
-    index.Position(i) = index.Position(i + 1);
-  }
-  index.Entry(index.IndexCount + 1) = IndexEntry{};
+  const auto at = static_cast<std::ptrdiff_t>(k - 1);
+  index.Entries.erase(index.Entries.begin() + at);
+  index.Codes.erase(index.Codes.begin() + at);
+  index.Positions.erase(index.Positions.begin() + at);
+  index.IndexCount = static_cast<int16_t>(index.Entries.size());
 }
 
 void RemoveFromMatchList(Store& store, int j) {
@@ -127,11 +169,11 @@ void RemoveFromMatchList(Store& store, int j) {
   if (j < 1 || j > matches.MatchCount) return;
   int removed = matches.At(j);
   RemoveFromIndex(store, removed);
-  --matches.MatchCount;
-  for (int i = j; i <= matches.MatchCount; ++i) matches.At(i) = matches.At(i + 1);
+  matches.Items.erase(matches.Items.begin() + (j - 1));
+  matches.MatchCount = static_cast<int16_t>(matches.Items.size());
   // Entries above the removed one moved down by one; the list keeps naming the same CDs.
-  for (int i = 1; i <= matches.MatchCount; ++i) {
-    if (matches.At(i) > removed) --matches.At(i);
+  for (int16_t& k : matches.Items) {
+    if (k > removed) --k;
   }
 }
 

@@ -8,11 +8,13 @@
 #include <array>
 #include <cstring>
 #include <numeric>
+#include <vector>
 
 #include "dosfiles/dos_names.h"
 #include "store/byte_order.h"
 #include "store/optimize_files.h"
 #include "store/record_reader.h"
+#include "store/record_scan.h"
 #include "store/store.h"
 
 namespace discorb {
@@ -32,31 +34,34 @@ bool ReadIndexFile(Store& store) {
     store.IndexFileHandle = NoFile;
     return false;
   }
-  // One read for the whole index (header, count and at most 75 offsets), whose bytes are
-  // then taken as reading the three parts in turn would take them. Its status needs no look
-  // of its own: a failed read delivers nothing, and an index that delivers less than its
-  // layout asks for is unreadable, whatever the cause.
+  // Two reads: the header with the count, then every offset the count names. Their status
+  // needs no look of its own: a failed read delivers nothing, and an index that delivers
+  // less than its layout asks for is unreadable, whatever the cause.
   constexpr size_t HeaderBytes = 5;
   constexpr size_t CountBytes = 2;
-  uint8_t bytes[HeaderBytes + CountBytes + 4 * IndexCapacity];
+  uint8_t head[HeaderBytes + CountBytes];
   size_t got = 0;
-  static_cast<void>(ReadFile(files, store.IndexFileHandle, bytes, sizeof bytes, &got));
-  std::memcpy(store.IndexHeader.data(), bytes, std::min(got, HeaderBytes));
+  static_cast<void>(ReadFile(files, store.IndexFileHandle, head, sizeof head, &got));
+  std::memcpy(store.IndexHeader.data(), head, std::min(got, HeaderBytes));
   bool readable = false;
-  if (got >= HeaderBytes && std::memcmp(bytes, "orb5", 4) == 0) {
+  if (got >= HeaderBytes && std::memcmp(head, "orb5", 4) == 0) {
     store.ColourSchemeNumber = store.IndexHeader[4];
-    const auto count = got >= HeaderBytes + CountBytes
-                           ? static_cast<int16_t>(GetLittleEndian16(bytes + HeaderBytes))
+    const auto count = got == sizeof head
+                           ? static_cast<int16_t>(GetLittleEndian16(head + HeaderBytes))
                            : INT16_MIN;
     // -32768 has no magnitude in 16 bits: such an index is as damaged as any other.
     if (count != INT16_MIN) {
       if (count < 0) index.SortedByArtist = false;
-      int n = count < 0 ? -count : count;
-      index.IndexCount = static_cast<int16_t>(n > IndexCapacity ? IndexCapacity : n);
-      const uint8_t* offsets = bytes + HeaderBytes + CountBytes;
-      readable = got - HeaderBytes - CountBytes >= 4 * static_cast<size_t>(index.IndexCount);
-      for (int k = 1; readable && k <= index.IndexCount; ++k) {
-        index.Position(k) = GetLittleEndian32(offsets + 4 * (k - 1));
+      const int n = count < 0 ? -count : count;
+      std::vector<uint8_t> offsets(4 * static_cast<size_t>(n));
+      got = 0;
+      if (n > 0) {
+        static_cast<void>(ReadFile(files, store.IndexFileHandle, offsets.data(), offsets.size(), &got));
+      }
+      readable = got == offsets.size();
+      if (readable) {
+        index.Resize(n);
+        for (int k = 1; k <= n; ++k) index.Position(k) = GetLittleEndian32(&offsets[4 * (k - 1)]);
       }
     }
   }
@@ -64,7 +69,7 @@ bool ReadIndexFile(Store& store) {
   static_cast<void>(CloseFile(files, store.IndexFileHandle));
   store.IndexFileHandle = NoFile;
   if (!readable) {
-    index.IndexCount = 0;
+    index.Resize(0);
     index.SortedByArtist = true;
   }
   return readable;
@@ -77,7 +82,7 @@ bool OpenDataFile(Store& store, bool* created) {
   OpenMode mode = store.ReadOnlyMode ? ReadOnlyAccess : OpenMode{};
   files.FileResult = OpenFile(files, DataFileName, mode, &store.DataFileHandle);
   if (files.FileResult == Status::FileNotFound) {
-    store.Index.IndexCount = 0;  // a new catalogue, whatever the index file said
+    store.Index.Resize(0);  // a new catalogue, whatever the index file said
     files.FileResult = CreateFile(files, DataFileName, FileAttributes{}, &store.DataFileHandle);
     *created = files.FileResult == Status::Ok;
   }
@@ -122,21 +127,20 @@ void LoadIndexEntry(Store& store, int k, FileWindow& window) {
 // one pass of large reads over the file instead of a seek and a read for each CD.
 void LoadIndexEntries(Store& store) {
   const CatalogueIndex& index = store.Index;
-  std::array<int, IndexCapacity> order{};
-  const auto entries = order.begin() + index.IndexCount;
-  std::iota(order.begin(), entries, 1);
-  std::sort(order.begin(), entries, [&](int a, int b) {
-    return index.Position(a) < index.Position(b) || (index.Position(a) == index.Position(b) && a < b);
-  });
+  std::vector<uint64_t> order(static_cast<size_t>(index.IndexCount));
+  for (int k = 1; k <= index.IndexCount; ++k) {
+    order[static_cast<size_t>(k - 1)] = uint64_t{index.Position(k)} << 16 | static_cast<uint64_t>(k);
+  }
+  std::sort(order.begin(), order.end());
   FileWindow window(store.files, store.DataFileHandle, HeadWindowPiece, HeadWindowPiece);
-  for (auto k = order.begin(); k != entries; ++k) LoadIndexEntry(store, *k, window);
+  for (uint64_t item : order) LoadIndexEntry(store, static_cast<int>(item & 0xFFFF), window);
 }
 
 }  // namespace
 
 CatalogueState LoadCatalogue(Store& store) {
   CatalogueIndex& index = store.Index;
-  index.IndexCount = 0;
+  index.Resize(0);
   index.SortedByArtist = true;
   // A rewrite of the data file that was cut short is finished before anything is read.
   // Almost always none was: one look at the directory tells, instead of a lookup of each
@@ -156,7 +160,7 @@ CatalogueState LoadCatalogue(Store& store) {
   bool created = false;
   bool usable = OpenDataFile(store, &created);
   if (!usable || LockedByAnother(store)) {
-    index.IndexCount = 0;
+    index.Resize(0);
     return usable ? CatalogueState::CatalogueLocked : CatalogueState::CatalogueUnusable;
   }
   // With the lock held no rewrite can be under way: new files without a marker are what a
@@ -165,26 +169,27 @@ CatalogueState LoadCatalogue(Store& store) {
   if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
   if (!loaded) return CatalogueState::IndexMissing;
   LoadIndexEntries(store);
+  store.IndexCapacity = std::max(store.IndexCapacity, static_cast<int>(index.IndexCount));
   return CatalogueState::CatalogueOpen;
 }
 
 FileStatus RebuildIndex(Store& store) {
-  FileServices& files = store.files;
   CatalogueIndex& index = store.Index;
-  // The old index file is not deleted first: the new one replaces it in one step.
+  // The old index file is not deleted first: the new one replaces it in one step. The scan
+  // is one pass over the data file: each record starts where the one before it ended.
+  RecordScanner scanner(store, store.DataFileHandle);
   store.ScanPosition = 0;
-  for (int scanned = 0; scanned < IndexCapacity && index.IndexCount < IndexCapacity;
-       ++scanned) {
-    ReadCdRecord(store, store.DataFileHandle, store.ScanPosition);
-    if (store.Cd.Artist.Length == 0) break;  // the end of the records
-    AddToIndex(store, store.ScanPosition);
-    int64_t next = 0;
-    // Where the position cannot be told, the records after this one cannot be found.
-    if (SeekFile(files, store.DataFileHandle, 0, 1, &next) != Status::Ok) break;
+  while (index.IndexCount < LargestIndexCapacity) {
+    const RecordView& cd = scanner.At(store.ScanPosition);
+    if (cd.Artist.empty()) break;  // the end of the records
+    AddEntryToIndex(store, cd.Artist, cd.Title, cd.VariousArtists, cd.Code, store.ScanPosition);
+    const uint64_t next = uint64_t{store.ScanPosition} + cd.Size;
+    if (next > UINT32_MAX) break;  // beyond what an offset can name
     store.ScanPosition = static_cast<uint32_t>(next);
   }
   index.SortedByArtist = true;
   SortIndex(store, true);
+  store.IndexCapacity = std::max(store.IndexCapacity, static_cast<int>(index.IndexCount));
   // A read-only catalogue keeps the rebuilt index in memory only.
   if (store.ReadOnlyMode) return Status::Ok;
   return WriteIndexFile(store);

@@ -149,13 +149,14 @@ FileStatus BeginOptimize(Store& store, OptimizeRun& run) {
 void AppendToNewDataFile(Store& store, OptimizeRun& run, int k) {
   if (run.write_status != Status::Ok) return;
   if (store.Cd.Artist.Length == 0) {
-    run.dropped[static_cast<size_t>(k - 1)] = true;
+    run.dropped.push_back(k);
     return;
   }
   const std::string record = EncodeCdRecord(store.Cd);
   size_t done = 0;
   run.write_status = WriteFile(store.files, run.new_data, record.data(), record.size(), &done);
-  run.positions[static_cast<size_t>(run.kept++)] = run.end;
+  run.positions.push_back(run.end);
+  ++run.kept;
   run.end += static_cast<uint32_t>(record.size());
 }
 
@@ -211,9 +212,7 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
   (void)CloseFile(files, store.DataFileHandle);  // only read during the rewrite
   store.DataFileHandle = run.new_data;
   run.new_data = NoFile;
-  for (int k = index.IndexCount; k >= 1; --k) {
-    if (run.dropped[static_cast<size_t>(k - 1)]) RemoveFromIndex(store, k);
-  }
+  for (auto k = run.dropped.rbegin(); k != run.dropped.rend(); ++k) RemoveFromIndex(store, *k);
   for (int k = 1; k <= index.IndexCount; ++k) {
     index.Position(k) = run.positions[static_cast<size_t>(k - 1)];
   }

@@ -7,7 +7,7 @@
 // whole: the old one before the marker, the new one after it. See store/FORMAT.md.
 #pragma once
 
-#include <array>
+#include <vector>
 #include <cstdint>
 #include <string_view>
 
@@ -31,8 +31,8 @@ struct OptimizeRun {
   uint32_t end = 0;
   FileStatus write_status = Status::Ok;
   int kept = 0;
-  std::array<uint32_t, IndexCapacity> positions{};
-  std::array<bool, IndexCapacity> dropped{};
+  std::vector<uint32_t> positions;  // of the CDs kept, in index order
+  std::vector<int> dropped;          // index numbers of the entries dropped, ascending
 };
 
 // Deletes the backups of the last rewrite (a missing one is no error).

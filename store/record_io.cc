@@ -36,17 +36,13 @@ void ClearCdRecord(Store& store) {
   store.TrackCount = 0;
 }
 
-void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset) {
+void ReadCdFields(Store& store, RecordReader& reader) {
   CdRecord& cd = store.Cd;
   ClearCdRecord(store);
   // Raw fields (code, track time, lyrics flag) are read straight into place: whatever the
   // file does not deliver keeps the value the cleared record gave it.
-  RecordReader reader(store.files, handle, offset, 4096);
   reader.ReadText(cd.Artist);
-  if (cd.Artist.Length == 0) {  // no CD here, or the end of the file
-    reader.Finish();
-    return;
-  }
+  if (cd.Artist.Length == 0) return;  // no CD here, or the end of the file
   cd.VariousArtists = cd.Artist.At(1) == '#';
   reader.ReadText(cd.Title);
   reader.ReadBytes(cd.Code.data(), cd.Code.size());
@@ -68,6 +64,11 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset) {
     reader.ReadText(line);
     if (line.Length > 0) ++store.CommentLineCount;
   }
+}
+
+void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset) {
+  RecordReader reader(store.files, handle, offset, 4096);
+  ReadCdFields(store, reader);
   reader.Finish();
 }
 

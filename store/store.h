@@ -30,6 +30,11 @@ struct Store {
   FileServices& files;
   StoreUi* ui = nullptr;
 
+  // How many CDs the index may hold: DefaultIndexCapacity or what the user asked for
+  // (--capacity), which loading raises to the number of CDs the catalogue holds, so that no
+  // CD it holds is ever dropped. Entering, undeleting, merging and importing stop at it.
+  int IndexCapacity = DefaultIndexCapacity;
+
   CdRecord Cd;
   int16_t TrackCount = 0;
   int16_t CommentLineCount = 0;
@@ -69,21 +74,27 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 // Opening and loading (load_catalogue.cc). Loading writes nothing except a missing data
 // file, created empty. The data file is opened for reading and writing and locked (a
 // lock held elsewhere: CatalogueLocked, nothing open); in ReadOnlyMode both files are
-// opened for reading only and no lock is taken.
+// opened for reading only and no lock is taken. Every offset the index file holds is
+// loaded, and IndexCapacity raised to their number when it is below.
 CatalogueState LoadCatalogue(Store& store);
-// Scans the data file from its start into the index (at most 75 records, up to the first
-// empty artist or the end of the file), orders it by artist and writes the index file; in ReadOnlyMode the index is kept
-// in memory only. Returns the index write's status (Ok in ReadOnlyMode); when it failed the
-// catalogue is open all the same, with the index in memory, and the old index file is as it
-// was.
+// Scans the data file from its start into the index (every record up to the first empty
+// artist or the end of the file, at most LargestIndexCapacity), orders it by artist, raises
+// IndexCapacity to the number found and writes the index file; in ReadOnlyMode the index is
+// kept in memory only. Returns the index write's status (Ok in ReadOnlyMode); when it failed
+// the catalogue is open all the same, with the index in memory, and the old index file is as
+// it was.
 [[nodiscard]] FileStatus RebuildIndex(Store& store);
 
-// Ordering and lookup (index_order.cc); memory only.
+// Ordering and lookup (index_order.cc); memory only. The sorts are stable: entries equal
+// in both keys keep the order they had.
 void SortIndex(Store& store, bool by_artist);
 void SortMatchList(Store& store, bool by_artist);
 bool IndexIsEmpty(Store& store);
 bool IndexIsFull(Store& store);
 void AddToIndex(Store& store, uint32_t offset);
+// AddToIndex for a CD given by its fields rather than as the current CD.
+void AddEntryToIndex(Store& store, std::string_view artist, std::string_view title,
+                     bool various_artists, const CdCode& code, uint32_t offset);
 void RemoveFromIndex(Store& store, int k);
 void RemoveFromMatchList(Store& store, int j);
 int FindCode(const Store& store, const CdCode& code);

@@ -21,14 +21,17 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: discorb-sample [--dir D] [--cds N] [--seed S] [--full] [--old-layout]\n"
+    "Usage: discorb-sample [--dir D] [--cds N] [--tracks T] [--seed S] [--full]\n"
+    "                      [--old-layout]\n"
     "\n"
     "Writes a sample catalogue of N CDs into directory D (created when missing; default:\n"
     "the current directory): \"orb5.dat\", \"orb5ndx.dat\", \"deleted.dat\" and lyric files in\n"
     "\"lyrics\", including older copies of changed CDs and deleted CDs. The same seed gives\n"
     "the same catalogue.\n"
     "\n"
-    "  --cds N       CDs in the index: 0 to 75 (default 40), up to 4000 with --old-layout\n"
+    "  --cds N       CDs in the index: 0 to 32767 (default 40); discorb opens more\n"
+    "                than 75 as they are, and takes more with --capacity\n"
+    "  --tracks T    every CD with T tracks (1 to 99); default: some of each\n"
     "  --seed S      seed of the generator (default 1)\n"
     "  --full        75 CDs (unless --cds says otherwise), every one with 99 tracks\n"
     "  --old-layout  write \"discorb.dat\" and \"cd-index.dat\" of the version 4 layout,\n"
@@ -66,9 +69,12 @@ std::string Parse(int argc, char** argv, Arguments& args) {
     } else if (arg == "--dir" && next != nullptr) {
       args.dir = next;
       ++i;
-    } else if (arg == "--cds" && ParseNumber(next, discorb::MaxOldLayoutCds, &value)) {
+    } else if (arg == "--cds" && ParseNumber(next, discorb::LargestIndexCapacity, &value)) {
       args.options.cds = static_cast<int>(value);
       args.cds_given = true;
+      ++i;
+    } else if (arg == "--tracks" && ParseNumber(next, discorb::MaxTracks, &value) && value > 0) {
+      args.options.tracks = static_cast<int>(value);
       ++i;
     } else if (arg == "--seed" && ParseNumber(next, UINT64_MAX, &value)) {
       args.options.seed = value;
@@ -77,10 +83,7 @@ std::string Parse(int argc, char** argv, Arguments& args) {
       return "bad argument: " + std::string(arg);
     }
   }
-  if (args.options.full && !args.cds_given) args.options.cds = discorb::IndexCapacity;
-  if (!args.old_layout && args.options.cds > discorb::IndexCapacity) {
-    return "a catalogue holds at most 75 CDs (up to 4000 with --old-layout)";
-  }
+  if (args.options.full && !args.cds_given) args.options.cds = discorb::DefaultIndexCapacity;
   return {};
 }
 

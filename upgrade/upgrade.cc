@@ -6,6 +6,8 @@
 // never replaced when there is nothing to convert.
 #include "upgrade/upgrade.h"
 
+#include "store/records.h"
+
 #include "upgrade/new_catalogue.h"
 #include "upgrade/old_index.h"
 #include "upgrade/old_records.h"
@@ -76,6 +78,11 @@ std::string_view CommitMessage(NewCatalogue::CommitResult result) {
 
 }  // namespace
 
+std::array<std::string, 2> UpgradeMessage::LargeCatalogue(size_t cds) {
+  return {"The new catalogue holds " + std::to_string(cds) + " cds; discorb opens all of them.",
+          "To let it grow further, start discorb with --capacity N (N up to 32767)."};
+}
+
 int UpgradeCatalogue(FileServices& files, Console& console) {
   WriteConsoleLine(console, UpgradeMessage::Banner);
 
@@ -97,6 +104,11 @@ int UpgradeCatalogue(FileServices& files, Console& console) {
   if (problem.empty()) problem = CommitMessage(target.Commit());
   if (!problem.empty()) return Fail(console, problem);
 
+  if (index.offsets.size() > DefaultIndexCapacity) {
+    for (const std::string& line : UpgradeMessage::LargeCatalogue(index.offsets.size())) {
+      WriteConsoleLine(console, line);
+    }
+  }
   WriteConsoleLine(console, UpgradeMessage::Complete);
   return Success;
 }

@@ -9,6 +9,8 @@
 // has been replaced, "deleted.dat" (offsets into the file replaced) is removed.
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -22,8 +24,8 @@ inline constexpr std::string_view OldDataFileName = "discorb.dat";
 inline constexpr std::string_view UpgradeDataTempName = "orb5.upg";
 inline constexpr std::string_view UpgradeIndexTempName = "orb5ndx.upg";
 
-// The upgrade's own index capacity, far above the 75 CDs that discorb loads.
-constexpr int UpgradeCapacity = 4000;
+// The upgrade keeps every offset of the old index, up to what an index file can count.
+constexpr int UpgradeCapacity = 32767;
 
 namespace UpgradeMessage {
 inline constexpr std::string_view Banner = "Discorb data file Upgrade utility.";
@@ -37,6 +39,9 @@ inline constexpr std::string_view CannotWriteIndex = "Cannot write new index fil
 inline constexpr std::string_view CannotRemoveDeleted =
     "Cannot remove deleted.dat; remove it before undeleting cds.";
 inline constexpr std::string_view Complete = "Upgrade complete";
+// Said after more than 75 CDs were converted: discorb opens them all (its default capacity
+// is 75).
+std::array<std::string, 2> LargeCatalogue(size_t cds);
 }  // namespace UpgradeMessage
 
 // Runs the whole conversion; returns the exit status (0 after "Upgrade complete", 1 after

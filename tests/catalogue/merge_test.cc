@@ -33,7 +33,7 @@ TEST_F(MergeTest, SeventyAndTenMakeSeventyFiveWithTheFirstFiveListed) {
   Start();
   MergeCatalogues(catalogue());
 
-  ASSERT_EQ(store().Index.IndexCount, IndexCapacity);
+  ASSERT_EQ(store().Index.IndexCount, DefaultIndexCapacity);
   // The first five of the merge index are MERGED 10 .. 06; each is appended in that order.
   std::string expected_data = data.bytes;
   std::vector<uint32_t> offsets = own_offsets;
@@ -137,7 +137,7 @@ TEST_F(MergeTest, AMissingMergeFileIsNamed) {
 }
 
 TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {
-  SetUpCatalogues(IndexCapacity, 1);
+  SetUpCatalogues(DefaultIndexCapacity, 1);
   AddMergeIndex(IndexBytes(3, merge_offsets));
   Start({"-l"});
   AnyKey();
@@ -145,7 +145,7 @@ TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {
   MergeCatalogues(catalogue());
   EXPECT_EQ(f.terminal.Remaining(), 0u);
   EXPECT_TRUE(MessageIs("Access denied. Press any key to continue."));
-  EXPECT_EQ(store().Index.IndexCount, IndexCapacity);
+  EXPECT_EQ(store().Index.IndexCount, DefaultIndexCapacity);
 }
 
 TEST_F(MergeTest, AFullDiskEndsTheMergeWithWhatWasMerged) {

@@ -44,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   discorb::FileHandle index = discorb::NoFile, merge = discorb::NoFile;
   Check(discorb::OpenFile(files, "orb5ndx.mrg", discorb::ReadOnlyAccess, &index) == 0);
   Check(discorb::OpenFile(files, "orb5.mrg", discorb::ReadOnlyAccess, &merge) == 0);
-  const int room = data[0] % (discorb::IndexCapacity + 1);
-  store.Index.IndexCount = static_cast<int16_t>(discorb::IndexCapacity - room);
+  const int room = data[0] % (discorb::DefaultIndexCapacity + 1);
   if (discorb::ReadMergeHeader(store, index)) {
-    const int n = discorb::ReadMergePositions(store, index, room);
-    Check(n >= 0 && n <= room);
-    Check(n == 0 || index_size >= 7 + 4 * static_cast<size_t>(n));
-    for (int j = 1; j <= n; ++j) {
-      discorb::ReadCdRecord(store, merge, store.Index.Position(store.Index.IndexCount + j));
+    const std::vector<uint32_t> positions = discorb::ReadMergePositions(store, index, room);
+    const size_t n = positions.size();
+    Check(n <= static_cast<size_t>(room));
+    Check(n == 0 || index_size >= 7 + 4 * n);
+    for (uint32_t position : positions) {
+      discorb::ReadCdRecord(store, merge, position);
       Check(store.TrackCount >= 0 && store.TrackCount <= discorb::MaxTracks);
     }
   }
