@@ -94,7 +94,7 @@ void Load(FileSystem& fs, benchmark::State& state) {
   FileServices files{fs};
   Store store{files};
   if (LoadCatalogue(store) != CatalogueState::CatalogueOpen) state.SkipWithError("not loaded");
-  benchmark::DoNotOptimize(store.Index.Entries[DefaultIndexCapacity - 1].Artist.data());
+  benchmark::DoNotOptimize(store.Index.Entry(DefaultIndexCapacity).Artist.data());
   static_cast<void>(CloseFile(files, store.DataFileHandle));  // only read
 }
 

@@ -115,18 +115,6 @@ bool CdMatches(Catalogue& c, RecordScanner& records, SearchField field, int i) {
   return false;
 }
 
-// The index numbers 1..IndexCount in the order of their CDs' offsets.
-std::vector<int> InOffsetOrder(const CatalogueIndex& index) {
-  std::vector<uint64_t> keyed(static_cast<size_t>(index.IndexCount));
-  for (int k = 1; k <= index.IndexCount; ++k) {
-    keyed[static_cast<size_t>(k - 1)] = uint64_t{index.Position(k)} << 16 | static_cast<uint64_t>(k);
-  }
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<int> order(keyed.size());
-  for (size_t j = 0; j < keyed.size(); ++j) order[j] = static_cast<int>(keyed[j] & 0xFFFF);
-  return order;
-}
-
 }  // namespace
 
 void ParseTimeSpec(Catalogue& c) {

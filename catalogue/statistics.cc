@@ -206,12 +206,9 @@ void MoveAboutTheBox(Catalogue& c, const StatisticsLayout& l) {
 
 // Every CD of the index, each record read once, in the order of the offsets.
 Figures CountCatalogue(Store& store) {
-  const CatalogueIndex& index = store.Index;
-  std::vector<uint32_t> offsets(index.Positions.begin(), index.Positions.end());
-  std::sort(offsets.begin(), offsets.end());
   RecordScanner records(store, store.DataFileHandle);
   Figures figures;
-  for (uint32_t offset : offsets) CountCd(records.At(offset), figures);
+  for (int k : InOffsetOrder(store.Index)) CountCd(records.At(store.Index.Position(k)), figures);
   return figures;
 }
 

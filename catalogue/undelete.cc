@@ -15,7 +15,8 @@ namespace {
 
 // The offsets in the index, looked up once for each entry of "deleted.dat".
 std::unordered_set<uint32_t> PositionsInIndex(const Store& store) {
-  return {store.Index.Positions.begin(), store.Index.Positions.end()};
+  const std::vector<uint32_t> positions = store.Index.Positions();
+  return {positions.begin(), positions.end()};
 }
 
 // Shows the deleted CD at ScanPosition and asks for it; true when it was taken back. An

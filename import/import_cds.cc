@@ -87,14 +87,15 @@ bool AssignCodes(Store& store, std::vector<ImportedCd>& cds, const ImportOptions
 // `start` and the index restored, and the status is returned.
 FileStatus AppendAll(Store& store, std::vector<ImportedCd>& cds, uint32_t start,
                      std::vector<uint32_t>* offsets) {
-  const CatalogueIndex before = store.Index;
+  // The new entries go at the end of the index; without them it is as it was.
+  const int before = store.Index.IndexCount;
   for (ImportedCd& cd : cds) {
     store.Cd = cd.cd;
     store.TrackCount = cd.track_count;
     uint32_t offset = 0;
     FileStatus status = AppendCdRecord(store, &offset);
     if (status != Status::Ok) {
-      store.Index = before;
+      store.Index.Resize(before);
       (void)TruncateFile(store.files, store.DataFileHandle, start);  // best effort: dead space
       return status;
     }

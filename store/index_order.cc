@@ -5,8 +5,8 @@
 // so a catalogue sorted one way and back is as it was.
 //
 // A sort works on a list of small items, each an index number with the first eight bytes
-// of its first key as one number, and then moves the entries into their new places once;
-// most comparisons are decided by the numbers alone, without a look at the texts.
+// of its first key as one number, and then gives the index its new order in one step; most
+// comparisons are decided by the numbers alone, without a look at the texts.
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -69,20 +69,11 @@ std::vector<SortItem> SortedPositions(int count, EntryOf entry_of, bool by_artis
   return items;
 }
 
-// `list` rearranged so that element i is the old element order[i].number - 1.
-template <typename T>
-void Rearrange(std::vector<T>& list, const std::vector<SortItem>& order) {
-  std::vector<T> sorted;
-  sorted.reserve(order.size());
-  for (const SortItem& item : order) sorted.push_back(std::move(list[static_cast<size_t>(item.number - 1)]));
-  list = std::move(sorted);
-}
-
-// Grows a list as push_back would (doubling), ahead of the push_back.
-template <typename T>
-void MakeRoomForOneMore(std::vector<T>& list) {
-  if (list.size() < list.capacity()) return;
-  list.reserve(std::max<size_t>(16, 2 * list.capacity()));
+// The new order of the positions sorted: new position i is old position order[i - 1].
+std::vector<int> NewOrder(const std::vector<SortItem>& sorted) {
+  std::vector<int> order(sorted.size());
+  for (size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].number;
+  return order;
 }
 
 void Tell(Store& store, std::string_view message) {
@@ -94,21 +85,21 @@ void Tell(Store& store, std::string_view message) {
 void SortIndex(Store& store, bool by_artist) {
   CatalogueIndex& index = store.Index;
   if (index.IndexCount <= 1) return;
-  const auto order = SortedPositions(
+  const auto sorted = SortedPositions(
       index.IndexCount, [&](int k) -> const IndexEntry& { return index.Entry(k); }, by_artist);
-  Rearrange(index.Entries, order);
-  Rearrange(index.Codes, order);
-  Rearrange(index.Positions, order);
+  index.Reorder(NewOrder(sorted));
 }
 
 void SortMatchList(Store& store, bool by_artist) {
   const CatalogueIndex& index = store.Index;
   MatchList& matches = store.Matches;
   if (matches.MatchCount <= 1) return;
-  const auto order = SortedPositions(
+  const auto sorted = SortedPositions(
       matches.MatchCount,
       [&](int j) -> const IndexEntry& { return index.Entry(matches.At(j)); }, by_artist);
-  Rearrange(matches.Items, order);
+  std::vector<int16_t> items(sorted.size());
+  for (size_t i = 0; i < sorted.size(); ++i) items[i] = matches.At(sorted[i].number);
+  matches.Items = std::move(items);
 }
 
 bool IndexIsEmpty(Store& store) {
@@ -138,30 +129,18 @@ void AddEntryToIndex(Store& store, std::string_view artist, std::string_view tit
     IndexEntry entry;
     entry.Artist = various_artists ? std::string(VariousArtistsText) : std::string(artist);
     entry.Title = std::string(title);
-    // Room in all three lists first, so that running out of memory leaves them alike.
-    MakeRoomForOneMore(index.Entries);
-    MakeRoomForOneMore(index.Codes);
-    MakeRoomForOneMore(index.Positions);
-    index.Entries.push_back(std::move(entry));
+    index.Append(std::move(entry), code, offset);
   } catch (const std::bad_alloc&) {
     // The CD's record stays in the data file without an entry; the caller goes on.
     Tell(store, OutOfMemoryMessage);
-    return;
   }
-  index.Codes.push_back(code);
-  index.Positions.push_back(offset);
-  index.IndexCount = static_cast<int16_t>(index.Entries.size());
 }
 
 void RemoveFromIndex(Store& store, int k) {
   CatalogueIndex& index = store.Index;
   if (k < 1 || k > index.IndexCount) return;
   index.IndexChanged = true;
-  const auto at = static_cast<std::ptrdiff_t>(k - 1);
-  index.Entries.erase(index.Entries.begin() + at);
-  index.Codes.erase(index.Codes.begin() + at);
-  index.Positions.erase(index.Positions.begin() + at);
-  index.IndexCount = static_cast<int16_t>(index.Entries.size());
+  index.Remove(k);
 }
 
 void RemoveFromMatchList(Store& store, int j) {
@@ -176,6 +155,29 @@ void RemoveFromMatchList(Store& store, int j) {
     if (k > removed) --k;
   }
 }
+
+std::vector<int> InOffsetOrder(const std::vector<uint32_t>& positions) {
+  const size_t n = positions.size();
+  // Each item is an offset with its index number below it. They are sorted by one byte of
+  // the offset at a time, lowest first, each pass keeping the order of the one before (so
+  // equal offsets stay in index order): a few passes over the list rather than a comparison
+  // sort. A byte that is the same in every offset needs no pass.
+  std::vector<uint64_t> items(n), other(n);
+  for (size_t i = 0; i < n; ++i) items[i] = uint64_t{positions[i]} << 32 | (i + 1);
+  for (int shift = 32; shift < 64; shift += 8) {
+    size_t count[257] = {};
+    for (uint64_t item : items) ++count[(item >> shift & 0xFF) + 1];
+    if (std::find(std::begin(count) + 1, std::end(count), n) != std::end(count)) continue;
+    for (size_t b = 1; b < 257; ++b) count[b] += count[b - 1];
+    for (uint64_t item : items) other[count[item >> shift & 0xFF]++] = item;
+    items.swap(other);
+  }
+  std::vector<int> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<int>(items[i] & 0xFFFFFFFF);
+  return order;
+}
+
+std::vector<int> InOffsetOrder(const CatalogueIndex& index) { return InOffsetOrder(index.Positions()); }
 
 int FindCode(const Store& store, const CdCode& code) {
   if (code == BlankCode) return 0;

@@ -21,11 +21,9 @@ namespace discorb {
 
 namespace {
 
-// The heads are read in pieces of this size: few reads, and a buffer that stays small.
-constexpr size_t HeadWindowPiece = 128 * 1024;
-
-// Reads "orb5ndx.dat" into the index; false when it is missing or unreadable.
-bool ReadIndexFile(Store& store) {
+// Reads "orb5ndx.dat" into the index; false when it is missing or unreadable. *order gets
+// the index numbers in the order of their offsets.
+bool ReadIndexFile(Store& store, std::vector<int>* order) {
   FileServices& files = store.files;
   CatalogueIndex& index = store.Index;
   // The index is only read here, so a read-only index file loads as well.
@@ -60,8 +58,12 @@ bool ReadIndexFile(Store& store) {
       }
       readable = got == offsets.size();
       if (readable) {
-        index.Resize(n);
-        for (int k = 1; k <= n; ++k) index.Position(k) = GetLittleEndian32(&offsets[4 * (k - 1)]);
+        std::vector<uint32_t> positions(static_cast<size_t>(n));
+        for (size_t i = 0; i < positions.size(); ++i) positions[i] = GetLittleEndian32(&offsets[4 * i]);
+        // The heads are read in the order of their offsets: the CDs are laid out in memory
+        // in that order too.
+        *order = InOffsetOrder(positions);
+        index.Reset(positions, *order);
       }
     }
   }
@@ -108,32 +110,23 @@ bool LockedByAnother(Store& store) {
 // Fills entry k from the head of its record: artist, title, code. The reads are not
 // checked: an offset at or past the end of the file gives an empty artist and title and
 // the blank code.
-void LoadIndexEntry(Store& store, int k, FileWindow& window) {
-  RecordReader reader(store.files, window, store.Index.Position(k));
-  // A fresh text for each field, so that a field cut short by the end of the file cannot
-  // show characters of the one before it.
-  Text60 artist, title;
-  reader.ReadText(artist);
-  reader.ReadText(title);
-  store.Index.Code(k) = BlankCode;
-  reader.ReadBytes(store.Index.Code(k).data(), store.Index.Code(k).size());
+void LoadIndexEntry(Store& store, int k, RecordScanner& heads) {
+  const RecordView& head = heads.HeadAt(store.Index.Position(k));
+  store.Index.Code(k) = head.Code;
   IndexEntry& entry = store.Index.Entry(k);
-  entry.Artist = artist.Length > 0 && artist.At(1) == '#' ? std::string(VariousArtistsText)
-                                                           : artist.Text();
-  entry.Title = title.Text();
+  if (head.VariousArtists) {
+    entry.Artist = VariousArtistsText;
+  } else {
+    entry.Artist = head.Artist;
+  }
+  entry.Title = head.Title;
 }
 
 // The heads are read in the order of their offsets, through one window on the data file:
 // one pass of large reads over the file instead of a seek and a read for each CD.
-void LoadIndexEntries(Store& store) {
-  const CatalogueIndex& index = store.Index;
-  std::vector<uint64_t> order(static_cast<size_t>(index.IndexCount));
-  for (int k = 1; k <= index.IndexCount; ++k) {
-    order[static_cast<size_t>(k - 1)] = uint64_t{index.Position(k)} << 16 | static_cast<uint64_t>(k);
-  }
-  std::sort(order.begin(), order.end());
-  FileWindow window(store.files, store.DataFileHandle, HeadWindowPiece, HeadWindowPiece);
-  for (uint64_t item : order) LoadIndexEntry(store, static_cast<int>(item & 0xFFFF), window);
+void LoadIndexEntries(Store& store, const std::vector<int>& order) {
+  RecordScanner heads(store, store.DataFileHandle);
+  for (int k : order) LoadIndexEntry(store, k, heads);
 }
 
 }  // namespace
@@ -156,7 +149,8 @@ CatalogueState LoadCatalogue(Store& store) {
     case RecoveryResult::Finished:
       break;
   }
-  bool loaded = ReadIndexFile(store);
+  std::vector<int> order;
+  bool loaded = ReadIndexFile(store, &order);
   bool created = false;
   bool usable = OpenDataFile(store, &created);
   if (!usable || LockedByAnother(store)) {
@@ -168,7 +162,7 @@ CatalogueState LoadCatalogue(Store& store) {
   if (!store.ReadOnlyMode && optimize_files) RemoveOptimizeLeftovers(store);
   if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
   if (!loaded) return CatalogueState::IndexMissing;
-  LoadIndexEntries(store);
+  LoadIndexEntries(store, order);
   store.IndexCapacity = std::max(store.IndexCapacity, static_cast<int>(index.IndexCount));
   return CatalogueState::CatalogueOpen;
 }

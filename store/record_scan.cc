@@ -16,6 +16,7 @@ namespace {
 constexpr size_t LongestText = 1 + 255;
 constexpr size_t MaxRecordBytes =
     2 * LongestText + 6 + MaxTracks * (2 + 2 * LongestText + 1) + CommentLines * LongestText;
+constexpr size_t MaxHeadBytes = 2 * LongestText + 6;
 // Most records are far shorter; the first look asks for this much.
 constexpr size_t FirstLook = 4096;
 // The window reads ahead in pieces that grow to this size.
@@ -52,6 +53,16 @@ class BytesReader {
 
 RecordScanner::RecordScanner(Store& store, FileHandle handle)
     : store_(store), window_(store.files, handle, FirstPiece, LargestPiece) {}
+
+bool RecordScanner::ViewHeadBytes(std::string_view bytes) {
+  RecordView& v = view_;
+  BytesReader reader(bytes);
+  if (!reader.Text(v.Artist) || !reader.Text(v.Title) || !reader.Raw(v.Code.data(), v.Code.size())) {
+    return false;
+  }
+  v.VariousArtists = !v.Artist.empty() && v.Artist[0] == '#';
+  return true;
+}
 
 bool RecordScanner::ViewBytes(std::string_view bytes) {
   RecordView& v = view_;
@@ -101,6 +112,26 @@ void RecordScanner::ViewReadRecord(uint32_t offset) {
   }
   for (int j = 1; j <= CommentLines; ++j) v.Comment[static_cast<size_t>(j - 1)] = cd.CommentLine(j).View();
   v.Size = reader.Consumed();
+}
+
+const RecordView& RecordScanner::HeadAt(uint32_t offset) {
+  window_.Begin(offset);
+  const size_t got = window_.Available(offset, MaxHeadBytes);
+  if (got > 0 && ViewHeadBytes(std::string_view(window_.At(offset), got))) return view_;
+  // Cut short by the end of the file: fresh texts, so that a field the file ends in keeps
+  // blanks where its characters are missing, and not those of another record.
+  RecordReader reader(store_.files, window_, offset);
+  RecordView& v = view_;
+  head_artist_ = Text60{};
+  head_title_ = Text60{};
+  v.Code = BlankCode;
+  reader.ReadText(head_artist_);
+  reader.ReadText(head_title_);
+  reader.ReadBytes(v.Code.data(), v.Code.size());
+  v.Artist = head_artist_.View();
+  v.Title = head_title_.View();
+  v.VariousArtists = !v.Artist.empty() && v.Artist[0] == '#';
+  return view_;
 }
 
 const RecordView& RecordScanner::At(uint32_t offset) {

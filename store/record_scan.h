@@ -48,12 +48,20 @@ class RecordScanner {
   RecordScanner(Store& store, FileHandle handle);
   // The record at `offset`. May overwrite the current CD.
   const RecordView& At(uint32_t offset);
+  // Only the head of the record at `offset`: its artist, title and code (and whether it is
+  // a compilation), as loading the index reads them; the rest of the view is not set. The
+  // current CD is left alone.
+  const RecordView& HeadAt(uint32_t offset);
 
  private:
   // Takes the record from `bytes`; false when it does not lie whole in them.
   bool ViewBytes(std::string_view bytes);
   // The current CD, read from `offset` by ReadCdRecord's rules, as a view.
   void ViewReadRecord(uint32_t offset);
+  bool ViewHeadBytes(std::string_view bytes);
+
+  // The head of a record cut short by the end of the file, read field by field.
+  Text60 head_artist_, head_title_;
 
   Store& store_;
   FileWindow window_;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,32 +57,63 @@ struct IndexEntry {
 
 inline constexpr std::string_view VariousArtistsText = "VARIOUS ARTISTS";
 
-struct CatalogueIndex {
-  // Entry k - 1 of each list belongs to index number k; each list holds IndexCount entries
-  // (Resize, AddToIndex and RemoveFromIndex keep them so).
-  std::vector<IndexEntry> Entries;
-  std::vector<CdCode> Codes;
-  std::vector<uint32_t> Positions;
-  int16_t IndexCount = 0;
+// The in-memory index. Index number k (1..IndexCount) names one CD: its entry, its code and
+// the offset of its record, which every reordering, insertion and removal keeps together.
+//
+// The CDs themselves stay where they were put, in a pool that grows by small pieces with
+// the CDs loaded and reuses the places of CDs removed; the index order is a list of their
+// places. Re-sorting the index rearranges that list and removing a CD closes a gap in it,
+// whatever the size of the CDs' texts; a reference to a CD stays good while the CD is in the
+// index.
+class CatalogueIndex {
+ public:
+  int16_t IndexCount = 0;  // kept by the operations below; not to be set directly
   bool SortedByArtist = true;
   bool IndexChanged = false;
 
-  // Index numbers run from 1 to IndexCount.
-  IndexEntry& Entry(int k) { return Entries[static_cast<size_t>(k - 1)]; }
-  const IndexEntry& Entry(int k) const { return Entries[static_cast<size_t>(k - 1)]; }
-  CdCode& Code(int k) { return Codes[static_cast<size_t>(k - 1)]; }
-  const CdCode& Code(int k) const { return Codes[static_cast<size_t>(k - 1)]; }
-  uint32_t& Position(int k) { return Positions[static_cast<size_t>(k - 1)]; }
-  uint32_t Position(int k) const { return Positions[static_cast<size_t>(k - 1)]; }
+  IndexEntry& Entry(int k) { return CdAt(k).entry; }
+  const IndexEntry& Entry(int k) const { return CdAt(k).entry; }
+  CdCode& Code(int k) { return CdAt(k).code; }
+  const CdCode& Code(int k) const { return CdAt(k).code; }
+  uint32_t& Position(int k) { return CdAt(k).position; }
+  uint32_t Position(int k) const { return CdAt(k).position; }
 
   // `count` entries: those kept, and new ones empty, with the blank code and offset 0.
-  void Resize(int count) {
-    const auto n = static_cast<size_t>(count < 0 ? 0 : count);
-    Entries.resize(n);
-    Codes.resize(n, BlankCode);
-    Positions.resize(n, 0);
-    IndexCount = static_cast<int16_t>(n);
+  void Resize(int count);
+  // An index of these offsets (in index order), every entry empty with the blank code; the
+  // CDs are put in the pool in the order `placement` names them (each index number once),
+  // so that filling them in that order writes memory in sequence.
+  void Reset(const std::vector<uint32_t>& positions, const std::vector<int>& placement);
+  // Adds a CD as entry IndexCount + 1. Out of memory (std::bad_alloc) the index is as it was.
+  void Append(IndexEntry entry, const CdCode& code, uint32_t position);
+  // Removes entry k; the later entries move down by one.
+  void Remove(int k);
+  // Puts the entries in a new order: new entry i is old entry order[i - 1] (each index number
+  // once).
+  void Reorder(const std::vector<int>& order);
+  // The offsets of entries 1..IndexCount.
+  std::vector<uint32_t> Positions() const;
+
+ private:
+  struct PooledCd {
+    IndexEntry entry;
+    CdCode code = BlankCode;
+    uint32_t position = 0;
+  };
+  static constexpr uint32_t PieceBits = 8;  // the pool grows by 256 CDs at a time
+  PooledCd& Pooled(uint32_t place) { return pieces_[place >> PieceBits][place & ((1u << PieceBits) - 1)]; }
+  const PooledCd& Pooled(uint32_t place) const {
+    return pieces_[place >> PieceBits][place & ((1u << PieceBits) - 1)];
   }
+  PooledCd& CdAt(int k) { return Pooled(places_[static_cast<size_t>(k - 1)]); }
+  const PooledCd& CdAt(int k) const { return Pooled(places_[static_cast<size_t>(k - 1)]); }
+  // A free place in the pool, growing it when there is none.
+  uint32_t TakePlace();
+
+  std::vector<std::unique_ptr<PooledCd[]>> pieces_;
+  std::vector<uint32_t> places_;  // the place of entry k at k - 1
+  std::vector<uint32_t> free_;    // places given up by removed CDs
+  uint32_t made_ = 0;             // places the pool has
 };
 
 // Index numbers of the CDs found by the last search, from position 1.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "dosfiles/file_services.h"
 #include "store/file_names.h"
@@ -98,6 +99,11 @@ void AddEntryToIndex(Store& store, std::string_view artist, std::string_view tit
 void RemoveFromIndex(Store& store, int k);
 void RemoveFromMatchList(Store& store, int j);
 int FindCode(const Store& store, const CdCode& code);
+// The index numbers 1..IndexCount ordered by their CDs' offsets (equal offsets by index
+// number): the order in which their records lie in the data file, for reading them all in
+// one pass.
+std::vector<int> InOffsetOrder(const CatalogueIndex& index);
+std::vector<int> InOffsetOrder(const std::vector<uint32_t>& positions);
 int FindCodeInMatches(const Store& store, const CdCode& code);
 
 // The record layout as bytes, shared by AppendCdRecord, the upgrade and the tools.

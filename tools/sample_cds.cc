@@ -109,9 +109,13 @@ CdCode MakeCode(SampleRandom& random, const std::string& artist, int number) {
   return code;
 }
 
-void MakeTracks(SampleRandom& random, const SampleOptions& options, CdRecord& cd) {
+// Only CDs among the first hundred have lyric files: a large sample stays quick to write and
+// its lyrics folder of a size a real one has.
+constexpr int CdsWithLyrics = 100;
+
+void MakeTracks(SampleRandom& random, const SampleOptions& options, int number, CdRecord& cd) {
   const int total = TrackTotal(random, options);
-  const bool with_lyrics = cd.Code != BlankCode && random.OneIn(4);
+  const bool with_lyrics = cd.Code != BlankCode && random.OneIn(4) && number < CdsWithLyrics;
   for (int i = 1; i <= total; ++i) {
     TrackRecord& track = cd.Track(i);
     track.Length = TrackTime(random);
@@ -144,7 +148,7 @@ void MakeSampleCd(const SampleOptions& options, int number, CdRecord& cd) {
   cd.VariousArtists = various;
   cd.Title = Text60::From(AlbumTitle(random));
   cd.Code = MakeCode(random, artist, number);
-  MakeTracks(random, options, cd);
+  MakeTracks(random, options, number, cd);
   const int lines = random.Below(6);
   for (int j = 1; j <= lines; ++j) cd.CommentLine(j) = Text60::From(CommentText(random));
 }

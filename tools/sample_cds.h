@@ -36,7 +36,7 @@ class SampleRandom {
 };
 
 // CD `number` of the sample with these options. Lyrics flags are set on some tracks of CDs
-// that have a code (the generator writes their lyric files).
+// that have a code, among the first hundred (the generator writes their lyric files).
 void MakeSampleCd(const SampleOptions& options, int number, CdRecord& cd);
 // The copy this CD had before its last change, when it was changed (a dead record in the
 // data file); false when the CD was never changed.

@@ -92,9 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const discorb::CatalogueIndex& index = store.Index;
   Check(index.IndexCount >= 0 && index.IndexCount <= discorb::LargestIndexCapacity);
-  Check(index.Entries.size() == static_cast<size_t>(index.IndexCount) &&
-        index.Codes.size() == index.Entries.size() &&
-        index.Positions.size() == index.Entries.size());
+  Check(index.Positions().size() == static_cast<size_t>(index.IndexCount));
   Check(store.IndexCapacity >= index.IndexCount);
   for (int k = 1; k <= index.IndexCount; ++k) {
     Check(index.Entry(k).Artist.size() <= 60 && index.Entry(k).Title.size() <= 60);

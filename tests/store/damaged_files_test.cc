@@ -287,7 +287,8 @@ TEST(DamagedFiles, LoadingReadsEachEntryAsItsOwnRecordWhateverTheOffsetsOrder) {
   Catalogue c;
   c.fs.AddFile("orb5.dat", w.data);
   c.fs.AddFile("orb5ndx.dat", IndexWithCount(static_cast<int>(offsets.size()), offsets));
-  // A read of the data file that fails costs the entry it was for, and no other.
+  // A read of the data file that fails once is made again for the head it was for, field by
+  // field: no entry is lost, and none holds another's texts.
   c.fs.FailNext("read", EIO, "orb5.dat");
   ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::CatalogueOpen);
   FileHandle plain;
@@ -299,14 +300,13 @@ TEST(DamagedFiles, LoadingReadsEachEntryAsItsOwnRecordWhateverTheOffsetsOrder) {
     const bool various = head.artist.Length > 0 && head.artist.At(1) == '#';
     if (e.Artist.empty() && e.Title.empty() && head.artist.Length > 0) {
       ++lost;
-      EXPECT_EQ(offsets[static_cast<size_t>(k - 1)], 0u) << k;  // the lowest offset, read first
       continue;
     }
     EXPECT_EQ(e.Artist, various ? std::string(VariousArtistsText) : head.artist.Text()) << k;
     EXPECT_EQ(e.Title, head.title.Text()) << k;
     EXPECT_EQ(c.store.Index.Code(k), head.code) << k;
   }
-  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(lost, 0);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using Log = std::vector<std::string>;
 struct IndexFile : StoreFixture {
   void Fill(std::vector<uint32_t> positions) {
     store.Index.Resize(static_cast<int>(positions.size()));
-    for (size_t i = 0; i < positions.size(); ++i) store.Index.Positions[i] = positions[i];
+    for (size_t i = 0; i < positions.size(); ++i) store.Index.Position(static_cast<int>(i + 1)) = positions[i];
   }
 };
 

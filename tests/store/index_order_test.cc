@@ -144,10 +144,7 @@ TEST_F(IndexOrder, RemoveFromIndexMovesLaterEntriesDown) {
   EXPECT_EQ(Pairs(), Strings{"B/2"});
   RemoveFromIndex(store, 5);  // no such entry
   EXPECT_EQ(store.Index.IndexCount, 1);
-  // The lists hold exactly the entries left.
-  EXPECT_EQ(store.Index.Entries.size(), 1u);
-  EXPECT_EQ(store.Index.Codes.size(), 1u);
-  EXPECT_EQ(store.Index.Positions.size(), 1u);
+  EXPECT_EQ(store.Index.Positions(), std::vector<uint32_t>{200});
 }
 
 TEST_F(IndexOrder, FindCodeIgnoresBlankCodesAndMatchesAllSixBytes) {

@@ -215,7 +215,7 @@ TEST_F(Load, RebuildIndexesEveryRecordByArtistAndWritesTheIndex) {
   EXPECT_EQ(Artists(), (Strings{"VARIOUS ARTISTS", "ZED", "ZED"}));
   EXPECT_EQ(Titles(), (Strings{"HITS", "NEW TITLE", "OLD TITLE"}));
   EXPECT_TRUE(store.Index.SortedByArtist);
-  std::vector<uint32_t> positions(store.Index.Positions.begin(), store.Index.Positions.begin() + 3);
+  std::vector<uint32_t> positions = store.Index.Positions();
   EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(3, positions));
   // Loaded again, the new index gives the same catalogue.
   FileServices again_files{fs};
