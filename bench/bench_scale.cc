@@ -243,53 +243,63 @@ void BM_ScaleTab(benchmark::State& state) {
       Tabs);
 }
 
-// A browser key repeated in one visit, at 32767 CDs against the same at 75. A key that
-// changes the catalogue (`changes`) gets a fresh program and files each time.
-void BrowserKeys(benchmark::State& state, int repeats, const std::function<void(TestBackend&, int)>& press,
-                 bool changes) {
-  const std::string index_75 = ScaleCatalogue(3).Contents("orb5ndx.dat");
-  const std::string index_large = ScaleCatalogue(1).Contents("orb5ndx.dat");
-  std::unique_ptr<Started> kept[4];
-  auto visit = [&](int shape, const std::string& index) {
+// A browser visit of `repeats` keys on the catalogue of `shape` (which stays open between
+// visits unless the keys change it, when program and files are fresh each time).
+class BrowserVisits {
+ public:
+  BrowserVisits(std::function<void(TestBackend&, int)> press, bool changes)
+      : press_(std::move(press)), changes_(changes) {
+    for (int shape : {1, 3}) {
+      index_[shape] = ScaleCatalogue(shape).Contents("orb5ndx.dat");
+      if (changes_) ScaleCatalogue(shape).Remove("deleted.dat");
+    }
+  }
+  double Visit(int shape, int repeats) {
     MemoryFileSystem& fs = ScaleCatalogue(shape);
-    std::unique_ptr<Started>& s = kept[shape];
+    std::unique_ptr<Started>& s = kept_[shape];
     if (!s) s = std::make_unique<Started>(fs);
-    for (int i = 0; i < repeats; ++i) press(s->terminal, i);
+    for (int i = 0; i < repeats; ++i) press_(s->terminal, i);
     s->terminal.Press(Key::Esc, 0x1B);
     const double seconds = SecondsOf([&] { BrowseIndex(s->program.catalogue); });
-    if (changes) {
+    if (changes_) {
       s.reset();
-      fs.AddFile("orb5ndx.dat", index);
+      fs.AddFile("orb5ndx.dat", index_[shape]);
       fs.Remove("deleted.dat");
     }
     fs.ClearLog();
     return seconds;
-  };
-  // The deletions' file starts empty in both, each time.
-  if (changes) {
-    ScaleCatalogue(1).Remove("deleted.dat");
-    ScaleCatalogue(3).Remove("deleted.dat");
   }
-  Paired(
-      state, [&] { return visit(1, index_large); }, [&] { return visit(3, index_75); }, repeats);
-}
 
+ private:
+  std::function<void(TestBackend&, int)> press_;
+  bool changes_;
+  std::unique_ptr<Started> kept_[4];
+  std::string index_[4];
+};
+
+// PgDn and PgUp in turn, 200 in one visit, at 32767 CDs against the same at 75.
 void BM_ScaleBrowserPageTurn(benchmark::State& state) {
   state.SetLabel("32767 against 75");
-  BrowserKeys(
-      state, 200,
-      [](TestBackend& t, int i) { t.Press(i % 2 == 0 ? Key::PgDn : Key::PgUp); }, false);
+  constexpr int Turns = 200;
+  BrowserVisits visits([](TestBackend& t, int i) { t.Press(i % 2 == 0 ? Key::PgDn : Key::PgUp); },
+                       false);
+  Paired(
+      state, [&] { return visits.Visit(1, Turns); }, [&] { return visits.Visit(3, Turns); }, Turns);
 }
 
+// Ctrl+D and "y": what a visit of 21 deletions costs beyond one of a single deletion, which
+// enters, draws and leaves the browser (writing the index) alike; at 32767 CDs against 75.
 void BM_ScaleBrowserDelete(benchmark::State& state) {
   state.SetLabel("32767 against 75");
-  BrowserKeys(
-      state, 20,
+  constexpr int Deletions = 21;
+  BrowserVisits visits(
       [](TestBackend& t, int) {
         t.PressCtrl(Key::D);
         t.Type("y");
       },
       true);
+  auto beyond_one = [&](int shape) { return visits.Visit(shape, Deletions) - visits.Visit(shape, 1); };
+  Paired(state, [&] { return beyond_one(1); }, [&] { return beyond_one(3); }, Deletions - 1);
 }
 
 // 5000 dead records (CDs 5000..9999), then the 5000 live CDs of the index (0..4999).

@@ -77,11 +77,7 @@ constexpr int CancelPollInterval = 64;
 // Reads CD i and tells whether any of its tracks passes `test`; the first hit decides.
 template <typename Test>
 bool AnyTrack(Catalogue& c, RecordScanner& records, int i, Test test) {
-  const RecordView& cd = records.At(c.store.Index.Position(i));
-  for (int t = 1; t <= cd.TrackCount; ++t) {
-    if (test(cd.Track(t))) return true;
-  }
-  return false;
+  return records.AnyTrack(c.store.Index.Position(i), test);
 }
 
 bool CdMatches(Catalogue& c, RecordScanner& records, SearchField field, int i) {

@@ -72,20 +72,24 @@ StatisticsLayout LayoutFor(int width) {
   return l;
 }
 
-void CountCd(const RecordView& cd, Figures& f) {
+// Adds the CD at `offset` to the figures; its tracks are visited in order, none stopping the
+// visit.
+void CountCd(RecordScanner& records, uint32_t offset, Figures& f) {
   int64_t cd_length = 0;
-  for (int t = 1; t <= cd.TrackCount; ++t) {
-    const TrackView& track = cd.Track(t);
+  int64_t tracks = 0;
+  records.AnyTrack(offset, [&](const TrackView& track) {
     if (track.Length > 0) f.track_min = std::min<int64_t>(f.track_min, track.Length);
     f.track_max = std::max<int64_t>(f.track_max, track.Length);
     cd_length += track.Length;
     if (track.HasLyrics) ++f.lyrics;
-  }
-  f.tracks_min = std::min<int64_t>(f.tracks_min, cd.TrackCount);
-  f.tracks_max = std::max<int64_t>(f.tracks_max, cd.TrackCount);
+    ++tracks;
+    return false;
+  });
+  f.tracks_min = std::min(f.tracks_min, tracks);
+  f.tracks_max = std::max(f.tracks_max, tracks);
   if (cd_length > 0) f.cd_min = std::min(f.cd_min, cd_length);
   f.cd_max = std::max(f.cd_max, cd_length);
-  f.total_tracks += cd.TrackCount;
+  f.total_tracks += tracks;
   f.total_time += cd_length;
 }
 
@@ -208,7 +212,7 @@ void MoveAboutTheBox(Catalogue& c, const StatisticsLayout& l) {
 Figures CountCatalogue(Store& store) {
   RecordScanner records(store, store.DataFileHandle);
   Figures figures;
-  for (int k : InOffsetOrder(store.Index)) CountCd(records.At(store.Index.Position(k)), figures);
+  for (int k : InOffsetOrder(store.Index)) CountCd(records, store.Index.Position(k), figures);
   return figures;
 }
 

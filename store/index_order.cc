@@ -4,9 +4,9 @@
 // another sorts first. The sorts are stable: entries equal in both keys keep their order,
 // so a catalogue sorted one way and back is as it was.
 //
-// A sort works on a list of small items, each an index number with the first eight bytes
-// of its first key as one number, and then gives the index its new order in one step; most
-// comparisons are decided by the numbers alone, without a look at the texts.
+// A sort works on a list of small items, each an index number with the first bytes of its
+// keys as numbers, and then gives the index its new order in one step; most comparisons are
+// decided by the numbers alone, without a look at the texts.
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -35,35 +35,52 @@ bool ComesAfter(const IndexEntry& a, const IndexEntry& b, bool by_artist) {
   return a_second.compare(b_second) > 0;
 }
 
-// The first eight bytes of a key as a number that orders as the texts do: big-endian, a
-// short text padded with 0. Where two such numbers differ the texts differ within their
-// first eight bytes, and the first difference (a byte, or the end of the shorter text
-// against any byte) decides both the same way.
-uint64_t KeyPrefix(const std::string& text) {
-  uint64_t prefix = 0;
-  for (size_t i = 0; i < 8; ++i) {
+// Eight bytes of a key from `at` on as a number that orders as the texts do: big-endian,
+// a short text padded with 0. Where two such numbers differ, the texts differ within those
+// bytes (or one ends there), and that first difference orders the texts the same way.
+uint64_t KeyWord(const std::string& text, size_t at) {
+  uint64_t word = 0;
+  for (size_t i = at; i < at + 8; ++i) {
     const uint64_t byte = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
-    prefix = prefix << 8 | byte;
+    word = word << 8 | byte;
   }
-  return prefix;
+  return word;
 }
 
+// What a sort compares first: the first key's first 16 bytes and its length (counted up to
+// 17), then, when the first key is no longer than 16 bytes and so wholly in the item, the
+// second key's first 8 bytes. Equal items have equal first keys up to 16 bytes; only then
+// are the texts looked at.
 struct SortItem {
-  uint64_t prefix;
+  uint64_t first[2];
+  uint64_t second;
+  uint32_t first_length;
   int number;  // what is sorted: an index number, or a position in the match list
 };
+
+constexpr size_t WholeInItem = 16;
+
+SortItem ItemFor(const IndexEntry& e, bool by_artist, int number) {
+  const std::string& first = by_artist ? e.Artist : e.Title;
+  const std::string& second = by_artist ? e.Title : e.Artist;
+  const bool whole = first.size() <= WholeInItem;
+  return {{KeyWord(first, 0), KeyWord(first, 8)},
+          whole ? KeyWord(second, 0) : 0,
+          static_cast<uint32_t>(whole ? first.size() : WholeInItem + 1),
+          number};
+}
 
 // Sorts positions 1..count stably by the entry that `entry_of(position)` names, and returns
 // the positions in their new order.
 template <typename EntryOf>
 std::vector<SortItem> SortedPositions(int count, EntryOf entry_of, bool by_artist) {
   std::vector<SortItem> items(static_cast<size_t>(count < 0 ? 0 : count));
-  for (int i = 1; i <= count; ++i) {
-    const IndexEntry& e = entry_of(i);
-    items[static_cast<size_t>(i - 1)] = {KeyPrefix(by_artist ? e.Artist : e.Title), i};
-  }
+  for (int i = 1; i <= count; ++i) items[static_cast<size_t>(i - 1)] = ItemFor(entry_of(i), by_artist, i);
   std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.first[0] != b.first[0]) return a.first[0] < b.first[0];
+    if (a.first[1] != b.first[1]) return a.first[1] < b.first[1];
+    if (a.first_length != b.first_length) return a.first_length < b.first_length;
+    if (a.first_length <= WholeInItem && a.second != b.second) return a.second < b.second;
     return ComesAfter(entry_of(b.number), entry_of(a.number), by_artist);
   });
   return items;

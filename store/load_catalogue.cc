@@ -174,7 +174,7 @@ FileStatus RebuildIndex(Store& store) {
   RecordScanner scanner(store, store.DataFileHandle);
   store.ScanPosition = 0;
   while (index.IndexCount < LargestIndexCapacity) {
-    const RecordView& cd = scanner.At(store.ScanPosition);
+    const RecordView& cd = scanner.HeadAndSizeAt(store.ScanPosition);
     if (cd.Artist.empty()) break;  // the end of the records
     AddEntryToIndex(store, cd.Artist, cd.Title, cd.VariousArtists, cd.Code, store.ScanPosition);
     const uint64_t next = uint64_t{store.ScanPosition} + cd.Size;

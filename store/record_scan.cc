@@ -11,9 +11,10 @@ namespace discorb {
 
 namespace {
 
+using record_scan::LongestText;
+using record_scan::LongestTrack;
 // The most bytes a record can take: every length byte at its largest (255) and 99 tracks
 // of a compilation, which have no terminator.
-constexpr size_t LongestText = 1 + 255;
 constexpr size_t MaxRecordBytes =
     2 * LongestText + 6 + MaxTracks * (2 + 2 * LongestText + 1) + CommentLines * LongestText;
 constexpr size_t MaxHeadBytes = 2 * LongestText + 6;
@@ -43,11 +44,69 @@ class BytesReader {
     return true;
   }
   size_t At() const { return at_; }
+  size_t Left() const { return bytes_.size() - at_; }
+  // A track entry taken without a look at the end, when at least the most a track entry
+  // can take is left; false at the terminator.
+  bool TrackSurely(TrackView& track, bool various) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data() + at_);
+    const uint8_t title = p[2];
+    if (title == 0) {
+      at_ += 3;
+      return false;
+    }
+    track.Length = static_cast<int16_t>(GetLittleEndian16(p));
+    track.Title = bytes_.substr(at_ + 3, std::min<size_t>(title, Text60Capacity));
+    at_ += 3 + title;
+    track.Artist = {};
+    if (various) {
+      const auto artist = static_cast<uint8_t>(bytes_[at_]);
+      track.Artist = bytes_.substr(at_ + 1, std::min<size_t>(artist, Text60Capacity));
+      at_ += 1 + artist;
+    }
+    track.HasLyrics = bytes_[at_++] != 0;
+    return true;
+  }
 
  private:
   std::string_view bytes_;
   size_t at_ = 0;
 };
+
+// The bytes a record's tracks and comment take, from `p` (just after the code), or 0 when
+// they do not lie whole before `end`.
+size_t TracksAndCommentSize(const uint8_t* p, const uint8_t* end, bool various) {
+  const uint8_t* const start = p;
+  for (int t = 0; t < MaxTracks; ++t) {
+    if (end - p >= static_cast<ptrdiff_t>(LongestTrack)) {
+      const uint8_t title = p[2];
+      p += 3;
+      if (title == 0) break;
+      p += title;
+      if (various) p += 1 + *p;
+      ++p;
+      continue;
+    }
+    if (end - p < 3) return 0;
+    const uint8_t title = p[2];
+    p += 3;
+    if (title == 0) break;  // the terminator: a time and an empty title
+    if (end - p < title + 1) return 0;
+    p += title;
+    if (various) {
+      const uint8_t artist = *p++;
+      if (end - p < artist + 1) return 0;
+      p += artist;
+    }
+    ++p;  // the lyrics flag
+  }
+  for (int line = 0; line < CommentLines; ++line) {
+    if (p >= end) return 0;
+    const uint8_t length = *p++;
+    if (end - p < length) return 0;
+    p += length;
+  }
+  return static_cast<size_t>(p - start);
+}
 
 }  // namespace
 
@@ -76,6 +135,11 @@ bool RecordScanner::ViewBytes(std::string_view bytes) {
   v.VariousArtists = v.Artist[0] == '#';
   if (!reader.Text(v.Title) || !reader.Raw(v.Code.data(), v.Code.size())) return false;
   for (TrackView& track : v.Tracks) {
+    if (reader.Left() >= LongestTrack) {
+      if (!reader.TrackSurely(track, v.VariousArtists)) break;
+      ++v.TrackCount;
+      continue;
+    }
     uint8_t time[2];
     if (!reader.Raw(time, 2) || !reader.Text(track.Title)) return false;
     if (track.Title.empty()) break;  // the terminator
@@ -114,6 +178,35 @@ void RecordScanner::ViewReadRecord(uint32_t offset) {
   v.Size = reader.Consumed();
 }
 
+const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
+  window_.Begin(offset);
+  for (size_t wanted = FirstLook;; wanted = std::min(wanted * 4, MaxRecordBytes)) {
+    const size_t got = window_.Available(offset, wanted);
+    if (got > 0) {
+      const std::string_view bytes(window_.At(offset), got);
+      RecordView& v = view_;
+      if (bytes[0] == 0) {  // no CD here
+        v.Artist = {};
+        v.Size = 1;
+        return v;
+      }
+      if (ViewHeadBytes(bytes)) {
+        // A text longer than 60 characters is seen as its first 60 but takes all its bytes.
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+        const size_t head = 2 + p[0] + p[1 + p[0]] + v.Code.size();
+        const size_t rest = TracksAndCommentSize(p + head, p + bytes.size(), v.VariousArtists);
+        if (rest > 0) {
+          v.Size = head + rest;
+          return v;
+        }
+      }
+    }
+    if (got < wanted || wanted == MaxRecordBytes) break;
+  }
+  ViewReadRecord(offset);
+  return view_;
+}
+
 const RecordView& RecordScanner::HeadAt(uint32_t offset) {
   window_.Begin(offset);
   const size_t got = window_.Available(offset, MaxHeadBytes);
@@ -132,6 +225,12 @@ const RecordView& RecordScanner::HeadAt(uint32_t offset) {
   v.Title = head_title_.View();
   v.VariousArtists = !v.Artist.empty() && v.Artist[0] == '#';
   return view_;
+}
+
+std::string_view RecordScanner::FirstLookAt(uint32_t offset) {
+  window_.Begin(offset);
+  const size_t got = window_.Available(offset, FirstLook);
+  return got > 0 ? std::string_view(window_.At(offset), got) : std::string_view();
 }
 
 const RecordView& RecordScanner::At(uint32_t offset) {

@@ -466,11 +466,34 @@ TEST(DamagedFiles, AScanSeesWhatFieldByFieldReadingGives) {
     FileHandle h, plain;
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &plain), Status::Ok);
-    RecordScanner scanner(c.store, h);
+    RecordScanner scanner(c.store, h), walker(c.store, h), searcher(c.store, h);
     for (uint32_t offset : at) {
+      // The tracks as a search tries them, none passing: every one, in order.
+      std::string tried;
+      EXPECT_FALSE(searcher.AnyTrack(offset, [&](const TrackView& t) {
+        tried += "|" + std::to_string(t.Length) + " " + std::string(t.Title) + " / " +
+                 std::string(t.Artist) + (t.HasLyrics ? " *" : "");
+        return false;
+      }));
       const RecordView& view = scanner.At(offset);
       const std::string seen = Shown(view);
       const size_t size = view.Size;
+      std::string expected_tracks;
+      for (int t = 1; t <= view.TrackCount; ++t) {
+        const TrackView& track = view.Track(t);
+        expected_tracks += "|" + std::to_string(track.Length) + " " + std::string(track.Title) +
+                           " / " + std::string(track.Artist) + (track.HasLyrics ? " *" : "");
+      }
+      ASSERT_EQ(tried, expected_tracks) << offset;
+      // A walk from record to record sees the same head and finds the same end.
+      const RecordView& head = walker.HeadAndSizeAt(offset);
+      ASSERT_EQ(head.Artist, view.Artist) << offset;
+      if (!view.Artist.empty()) {
+        ASSERT_EQ(std::string(head.Title) + std::string(head.Code.data(), 6),
+                  std::string(view.Title) + std::string(view.Code.data(), 6)) << offset;
+        ASSERT_EQ(head.VariousArtists, view.VariousArtists) << offset;
+        ASSERT_EQ(head.Size, size) << offset;
+      }
       CdRecord cd;
       int tracks = 0;
       const int64_t end = ReadRecordFieldByField(c.files, plain, offset, cd, &tracks);
