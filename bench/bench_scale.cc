@@ -111,11 +111,13 @@ struct RealFiles {
     PutFile(fs, "orb5.dat", from.Contents("orb5.dat"));
     if (with_index) PutFile(fs, "orb5ndx.dat", from.Contents("orb5ndx.dat"));
   }
+  // Written and flushed, as a catalogue stands on the disk when discorb starts (a file
+  // still being written back would be flushed by the renames of an Optimize).
   static void PutFile(FileSystem& to, const char* name, const std::string& bytes) {
     HostHandle h;
     size_t done = 0;
     if (to.Create(name, &h) != 0 || to.Write(h, bytes.data(), bytes.size(), &done) != 0 ||
-        done != bytes.size() || to.Close(h) != 0) {
+        done != bytes.size() || to.Sync(h) != 0 || to.Close(h) != 0) {
       abort();
     }
   }

@@ -125,6 +125,16 @@ void DropMarker(FileServices& files, FileHandle* marker) {
   *marker = NoFile;
 }
 
+// Records are gathered up to this size before they are written.
+constexpr size_t PendingWrite = 1 << 20;
+
+void WritePending(FileServices& files, OptimizeRun& run) {
+  if (run.pending.empty() || run.write_status != Status::Ok) return;
+  size_t done = 0;
+  run.write_status = WriteFile(files, run.new_data, run.pending.data(), run.pending.size(), &done);
+  run.pending.clear();
+}
+
 }  // namespace
 
 FileStatus RemoveOldBackups(Store& store) {
@@ -147,17 +157,21 @@ FileStatus BeginOptimize(Store& store, OptimizeRun& run) {
 }
 
 void AppendToNewDataFile(Store& store, OptimizeRun& run, int k) {
+  if (store.Cd.Artist.Length == 0) return AppendRecordToNewDataFile(store, run, k, {});
+  AppendRecordToNewDataFile(store, run, k, EncodeCdRecord(store.Cd));
+}
+
+void AppendRecordToNewDataFile(Store& store, OptimizeRun& run, int k, std::string_view record) {
   if (run.write_status != Status::Ok) return;
-  if (store.Cd.Artist.Length == 0) {
+  if (record.empty()) {
     run.dropped.push_back(k);
     return;
   }
-  const std::string record = EncodeCdRecord(store.Cd);
-  size_t done = 0;
-  run.write_status = WriteFile(store.files, run.new_data, record.data(), record.size(), &done);
+  run.pending.append(record);
   run.positions.push_back(run.end);
   ++run.kept;
   run.end += static_cast<uint32_t>(record.size());
+  if (run.pending.size() >= PendingWrite) WritePending(store.files, run);
 }
 
 void AbandonOptimize(Store& store, OptimizeRun& run) {
@@ -176,6 +190,7 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
   CatalogueIndex& index = store.Index;
 
   // Steps 1 and 2: the new files complete and on the disk, then the marker.
+  WritePending(files, run);
   FileStatus status = run.write_status;
   if (status == Status::Ok) status = FlushFile(files, run.new_data);
   const uint8_t scheme = static_cast<uint8_t>(store.ColourSchemeNumber & 0xFF);

@@ -73,17 +73,24 @@ class BytesReader {
 };
 
 // The bytes a record's tracks and comment take, from `p` (just after the code), or 0 when
-// they do not lie whole before `end`.
-size_t TracksAndCommentSize(const uint8_t* p, const uint8_t* end, bool various) {
+// they do not lie whole before `end`. *canonical is cleared by a text longer than 60
+// characters or a lyrics flag other than 0 and 1.
+size_t TracksAndCommentSize(const uint8_t* p, const uint8_t* end, bool various, bool* canonical) {
   const uint8_t* const start = p;
+  // The longest text seen, and the lyrics flags or-ed together (above 1 once one is).
+  unsigned longest = 0, flags = 0;
   for (int t = 0; t < MaxTracks; ++t) {
     if (end - p >= static_cast<ptrdiff_t>(LongestTrack)) {
       const uint8_t title = p[2];
       p += 3;
       if (title == 0) break;
+      longest = std::max<unsigned>(longest, title);
       p += title;
-      if (various) p += 1 + *p;
-      ++p;
+      if (various) {
+        longest = std::max<unsigned>(longest, *p);
+        p += 1 + *p;
+      }
+      flags |= *p++;
       continue;
     }
     if (end - p < 3) return 0;
@@ -91,20 +98,24 @@ size_t TracksAndCommentSize(const uint8_t* p, const uint8_t* end, bool various) 
     p += 3;
     if (title == 0) break;  // the terminator: a time and an empty title
     if (end - p < title + 1) return 0;
+    longest = std::max<unsigned>(longest, title);
     p += title;
     if (various) {
       const uint8_t artist = *p++;
       if (end - p < artist + 1) return 0;
+      longest = std::max<unsigned>(longest, artist);
       p += artist;
     }
-    ++p;  // the lyrics flag
+    flags |= *p++;  // the lyrics flag
   }
   for (int line = 0; line < CommentLines; ++line) {
     if (p >= end) return 0;
     const uint8_t length = *p++;
     if (end - p < length) return 0;
+    longest = std::max<unsigned>(longest, length);
     p += length;
   }
+  *canonical = *canonical && longest <= Text60Capacity && flags <= 1;
   return static_cast<size_t>(p - start);
 }
 
@@ -188,13 +199,16 @@ const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
       if (bytes[0] == 0) {  // no CD here
         v.Artist = {};
         v.Size = 1;
+        v.Canonical = false;
         return v;
       }
       if (ViewHeadBytes(bytes)) {
         // A text longer than 60 characters is seen as its first 60 but takes all its bytes.
         const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
         const size_t head = 2 + p[0] + p[1 + p[0]] + v.Code.size();
-        const size_t rest = TracksAndCommentSize(p + head, p + bytes.size(), v.VariousArtists);
+        v.Canonical = p[0] <= Text60Capacity && p[1 + p[0]] <= Text60Capacity;
+        const size_t rest =
+            TracksAndCommentSize(p + head, p + bytes.size(), v.VariousArtists, &v.Canonical);
         if (rest > 0) {
           v.Size = head + rest;
           return v;
@@ -204,6 +218,7 @@ const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
     if (got < wanted || wanted == MaxRecordBytes) break;
   }
   ViewReadRecord(offset);
+  view_.Canonical = false;  // cut short by the end of the file
   return view_;
 }
 

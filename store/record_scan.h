@@ -38,6 +38,10 @@ struct RecordView {
   std::array<std::string_view, CommentLines> Comment;
   // Bytes from the record's offset to where the next record would start.
   size_t Size = 0;
+  // Set by HeadAndSizeAt: the record's bytes are exactly what encoding it again gives (no
+  // text longer than 60 characters, every lyrics flag 0 or 1), so they may be copied as
+  // they are.
+  bool Canonical = false;
 
   // Tracks are numbered from 1.
   const TrackView& Track(int n) const { return Tracks[static_cast<size_t>(n - 1)]; }
@@ -105,8 +109,9 @@ class RecordScanner {
   // May overwrite the current CD.
   template <typename Test>
   bool AnyTrack(uint32_t offset, Test test);
-  // The head of the record at `offset` and its Size, for a walk from record to record; the
-  // tracks and the comment are passed over and not set. May overwrite the current CD.
+  // The head of the record at `offset`, its Size and whether it is Canonical, for a walk
+  // from record to record; the tracks and the comment are passed over and not set. May
+  // overwrite the current CD.
   const RecordView& HeadAndSizeAt(uint32_t offset);
   // Only the head of the record at `offset`: its artist, title and code (and whether it is
   // a compilation), as loading the index reads them; the rest of the view is not set. The
