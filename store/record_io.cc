@@ -93,6 +93,10 @@ std::string EncodeCdRecord(const CdRecord& cd, bool lyrics_flags) {
 }
 
 FileStatus AppendCdRecord(Store& store, uint32_t* offset) {
+  return AppendRecordBytes(store, EncodeCdRecord(store.Cd), offset);
+}
+
+FileStatus AppendRecordBytes(Store& store, std::string_view records, uint32_t* offset) {
   FileServices& files = store.files;
   FileHandle handle = store.DataFileHandle;
   *offset = 0;
@@ -106,9 +110,8 @@ FileStatus AppendCdRecord(Store& store, uint32_t* offset) {
   FileStatus status = SeekFile(files, handle, 0, 2, &end);
   *offset = static_cast<uint32_t>(end);
   if (status != Status::Ok) return files.FileResult = status;
-  std::string record = EncodeCdRecord(store.Cd);
   size_t done = 0;
-  status = WriteFile(files, handle, record.data(), record.size(), &done);
+  status = WriteFile(files, handle, records.data(), records.size(), &done);
   files.BytesWritten = static_cast<uint32_t>(done);
   if (status == Status::Ok) status = FlushFile(files, handle);
   if (status != Status::Ok) {

@@ -67,6 +67,9 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 // succeeds every append is refused with the cut-back's status: a record never follows a
 // torn one.
 [[nodiscard]] FileStatus AppendCdRecord(Store& store, uint32_t* offset);
+// The same for records already encoded (EncodeCdRecord), one after the other: all in one
+// write and one flush, all or none; *offset is where the first starts.
+[[nodiscard]] FileStatus AppendRecordBytes(Store& store, std::string_view records, uint32_t* offset);
 // Replaces "orb5ndx.dat" atomically with the in-memory index. Returns the status (also in
 // FileResult); on failure the old index file is as it was. In ReadOnlyMode nothing is
 // written and the status is 5 (access denied).

@@ -148,19 +148,20 @@ TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {
   EXPECT_EQ(store().Index.IndexCount, DefaultIndexCapacity);
 }
 
-TEST_F(MergeTest, AFullDiskEndsTheMergeWithWhatWasMerged) {
+// The merged CDs are appended together (in batches of a megabyte): a full disk ends the
+// merge and adds none of them; the data file is cut back to what it was.
+TEST_F(MergeTest, AFullDiskEndsTheMergeAndAddsNoneOfItsCds) {
   SetUpCatalogues(2, 3);
   AddMergeIndex(IndexBytes(3, merge_offsets));
   Start();
   f.fs.FailWritesAfter(RecordBytes(SimpleCd("MERGED 03", "T", {Tr(30, "X")})).size() + 3);
-  AnyKey();  // the second append fails ...
+  AnyKey();  // the append fails ...
   AnyKey();  // ... and so does the index file after it
   MergeCatalogues(catalogue());
   EXPECT_TRUE(MessageIs("File error, press any key to continue."));
-  EXPECT_EQ(store().Index.IndexCount, 3);
+  EXPECT_EQ(store().Index.IndexCount, 2);
   EXPECT_EQ(f.terminal.Remaining(), 0u);
-  EXPECT_EQ(f.fs.Contents("orb5.dat").size(),
-            data.bytes.size() + RecordBytes(SimpleCd("MERGED 03", "T", {Tr(30, "X")})).size());
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), data.bytes);
 }
 
 }  // namespace
