@@ -38,21 +38,21 @@ void DrawItem(Console& console, int item, bool highlighted) {
 
 // The menu screen's layout, drawn with the console's operations.
 void DrawMenu(Console& console, int selection) {
-  ClearWindow(console, 0, 0, 24, 79, Normal);
-  DrawBox(console, 1, 18, 5, 61, 0, Box);
-  ClearWindow(console, 2, 19, 4, 60, Box);
+  ClearWindow(console, {0, 0, 24, 79}, Normal);
+  DrawBox(console, {1, 18, 5, 61}, 0, Box);
+  ClearWindow(console, {2, 19, 4, 60}, Box);
   WriteCentred(console, 2, "Discorb Version 5.01 Budget Edition", Box);
   WriteCentred(console, 3, "A catalogue of compact discs", Box);
   WriteCentred(console, 4, "for one collector", Box);
   WriteCentred(console, 7, " Main Menu", Normal);
-  DrawBox(console, 8, 27, 15, 52, 0, Box);
-  ClearWindow(console, 9, 28, 14, 51, Box);
-  DrawBox(console, 18, 33, 21, 46, 0, Box);
-  ClearWindow(console, 19, 34, 20, 45, Box);
+  DrawBox(console, {8, 27, 15, 52}, 0, Box);
+  ClearWindow(console, {9, 28, 14, 51}, Box);
+  DrawBox(console, {18, 33, 21, 46}, 0, Box);
+  ClearWindow(console, {19, 34, 20, 45}, Box);
   for (int item = 1; item <= 6; ++item) DrawItem(console, item, false);
   WriteText(console, 19, 34, "Press f1 for", Box);
   WriteText(console, 20, 34, "User Manual.", Box);
-  ClearWindow(console, 24, 0, 24, 79, Message);
+  ClearWindow(console, {24, 0, 24, 79}, Message);
   WriteCentred(console, 24,
                "Use up and down arrow keys followed by Enter or press 1-6 to select an option.",
                Message);

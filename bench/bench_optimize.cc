@@ -15,6 +15,7 @@
 #include "dosfiles/memory_file_system.h"
 #include "dosfiles/posix_file_system.h"
 #include "shell/program.h"
+#include "toolkit/start_up.h"
 #include "tools/sample_cds.h"
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
@@ -70,15 +71,14 @@ void Optimize(FileSystem& fs, benchmark::State& state) {
   PutFiles(fs);
   TestBackend terminal;
   Program program(fs, terminal);
-  InitDialogueToolkit(program.tk, {});
-  ConnectStoreMessages(program.tk);
+  StartUp(program.tk, program.store, {}, false);
   if (LoadCatalogue(program.store) != CatalogueState::CatalogueOpen) state.SkipWithError("load");
   terminal.Type("n");  // lyric links as they are
   state.ResumeTiming();
   OptimizeDataFile(program.catalogue);
   state.PauseTiming();
   if (program.store.Index.Position(2) != Full().sizes[0]) state.SkipWithError("not rewritten");
-  (void)CloseFile(program.files, program.store.DataFileHandle);  // only the timing matters
+  (void)program.store.DataFileHandle.Close();  // only the timing matters
   state.ResumeTiming();
 }
 

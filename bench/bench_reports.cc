@@ -15,6 +15,7 @@
 #include "shell/program.h"
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
+#include "toolkit/start_up.h"
 #include "tools/sample_catalogue.h"
 #include "temp_dir.h"
 
@@ -43,8 +44,7 @@ void BM_FullReportToFile(benchmark::State& state) {
   ReportDir dir;
   TestBackend terminal;
   Program p(dir.fs(), terminal);
-  InitDialogueToolkit(p.tk, {});
-  ConnectStoreMessages(p.tk);
+  StartUp(p.tk, p.store, {}, false);
   LoadCatalogue(p.store);
   for (auto _ : state) {
     terminal.Type("report.txt");
@@ -62,8 +62,7 @@ void BM_FullReportBaselineOneWrite(benchmark::State& state) {
   {
     TestBackend terminal;
     Program p(dir.fs(), terminal);
-    InitDialogueToolkit(p.tk, {});
-    ConnectStoreMessages(p.tk);
+    StartUp(p.tk, p.store, {}, false);
     LoadCatalogue(p.store);
     terminal.Type("report.txt");
     terminal.Press(Key::Enter, '\r');

@@ -30,8 +30,7 @@
 #include "scale_catalogues.h"
 #include "shell/program.h"
 #include "temp_dir.h"
-#include "toolkit/colours.h"
-#include "toolkit/messages.h"
+#include "toolkit/start_up.h"
 #include "tools/sample_cds.h"
 
 namespace discorb {
@@ -76,12 +75,12 @@ double ReadOnce(FileSystem& fs, std::initializer_list<const char*> names) {
     size_t i = 0;
     for (const char* name : names) {
       FileServices files(fs);
-      FileHandle handle = NoFile;
+      ScopedFile handle;
       size_t done = 0;
       std::string& buffer = buffers[i++];
       if (OpenFile(files, name, ReadOnlyAccess, &handle) != Status::Ok ||
           ReadFile(files, handle, buffer.data(), buffer.size(), &done) != Status::Ok ||
-          done != buffer.size() || CloseFile(files, handle) != Status::Ok) {
+          done != buffer.size() || handle.Close() != Status::Ok) {
         abort();
       }
       benchmark::DoNotOptimize(buffer.data());
@@ -94,11 +93,12 @@ void SetLabel(benchmark::State& state) { state.SetLabel(ScaleLabel(static_cast<i
 // A program started on `fs` as discorb starts, stopped before the main menu.
 struct Started {
   explicit Started(FileSystem& fs, bool read_only = false) : program(fs, terminal) {
-    InitDialogueToolkit(program.tk, read_only ? std::vector<std::string>{"-l"} : std::vector<std::string>{});
-    ConnectStoreMessages(program.tk);
+    StartUp(program.tk, program.store,
+            read_only ? std::vector<std::string>{"-l"} : std::vector<std::string>{}, false);
     if (LoadCatalogue(program.store) != CatalogueState::CatalogueOpen) abort();
+    ApplyStoredScheme(program.tk, program.store);
   }
-  ~Started() { static_cast<void>(CloseFile(program.files, program.store.DataFileHandle)); }
+  ~Started() { static_cast<void>(CloseCatalogue(program.store)); }
   TestBackend terminal;
   Program program;
 };
@@ -135,7 +135,7 @@ void LoadPaired(benchmark::State& state, FileSystem& fs) {
         const double seconds = SecondsOf([&] {
           if (LoadCatalogue(store) != CatalogueState::CatalogueOpen) abort();
         });
-        static_cast<void>(CloseFile(files, store.DataFileHandle));
+        static_cast<void>(CloseCatalogue(store));
         return seconds;
       },
       [&] { return ReadOnce(fs, {"orb5ndx.dat", "orb5.dat"}); });
@@ -166,7 +166,7 @@ void BM_ScaleRebuild(benchmark::State& state) {
           if (LoadCatalogue(store) != CatalogueState::IndexMissing) abort();
           if (RebuildIndex(store) != Status::Ok) abort();
         });
-        static_cast<void>(CloseFile(files, store.DataFileHandle));
+        static_cast<void>(CloseCatalogue(store));
         fs.Remove("orb5ndx.dat");
         fs.ClearLog();
         return seconds;

@@ -8,6 +8,7 @@
 #include "catalogue/search_menu.h"
 #include "console/test_backend.h"
 #include "dosfiles/memory_file_system.h"
+#include "dosfiles/scoped_file.h"
 #include "shell/program.h"
 #include "full_catalogue.h"
 
@@ -34,11 +35,11 @@ void BM_ReadDataFileOnce(benchmark::State& state) {
   FileServices files(fs);
   std::string buffer(fs.Contents("orb5.dat").size(), '\0');
   for (auto _ : state) {
-    FileHandle handle = NoFile;
+    ScopedFile handle;
     size_t done = 0;
     if (OpenFile(files, "orb5.dat", ReadOnlyAccess, &handle) != Status::Ok ||
         ReadFile(files, handle, buffer.data(), buffer.size(), &done) != Status::Ok ||
-        CloseFile(files, handle) != Status::Ok) {
+        handle.Close() != Status::Ok) {
       state.SkipWithError("the data file cannot be read");
       break;
     }

@@ -32,7 +32,7 @@ void BM_LoadCatalogueAlone(benchmark::State& state) {
     Store store(files);
     store.ReadOnlyMode = true;
     benchmark::DoNotOptimize(LoadCatalogue(store));
-    static_cast<void>(CloseFile(files, store.DataFileHandle));  // opened read-only
+    static_cast<void>(store.DataFileHandle.Close());  // opened read-only
   }
 }
 BENCHMARK(BM_LoadCatalogueAlone);

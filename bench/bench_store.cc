@@ -95,7 +95,7 @@ void Load(FileSystem& fs, benchmark::State& state) {
   Store store{files};
   if (LoadCatalogue(store) != CatalogueState::CatalogueOpen) state.SkipWithError("not loaded");
   benchmark::DoNotOptimize(store.Index.Entry(DefaultIndexCapacity).Artist.data());
-  static_cast<void>(CloseFile(files, store.DataFileHandle));  // only read
+  static_cast<void>(store.DataFileHandle.Close());  // only read
 }
 
 void Rebuild(FileSystem& fs, benchmark::State& state, bool read_only) {
@@ -105,7 +105,7 @@ void Rebuild(FileSystem& fs, benchmark::State& state, bool read_only) {
   if (LoadCatalogue(store) != CatalogueState::IndexMissing) state.SkipWithError("index found");
   if (RebuildIndex(store) != Status::Ok) state.SkipWithError("index not written");
   if (store.Index.IndexCount != DefaultIndexCapacity) state.SkipWithError("not rebuilt");
-  static_cast<void>(CloseFile(files, store.DataFileHandle));  // records only read
+  static_cast<void>(store.DataFileHandle.Close());  // records only read
 }
 
 // Baseline: each file opened, read whole in one read and closed.

@@ -7,6 +7,7 @@
 // temporary directory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "console/test_backend.h"
 #include "dosfiles/file_services.h"
 #include "dosfiles/posix_file_system.h"
+#include "dosfiles/scoped_file.h"
 #include "tools/sample_catalogue.h"
 #include "upgrade/upgrade.h"
 
@@ -65,18 +68,20 @@ const OldCatalogue& Catalogue() {
   return catalogue;
 }
 
-// Runs a program in `dir` with its standard output thrown away; its exit status.
+// Runs a program with `dir` as its working directory (discorb-upgrade works on the current
+// one) and its standard output thrown away; its exit status.
 int RunProcess(const std::string& dir, const std::vector<std::string>& argv) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null < 0 || dup2(null, 1) < 0 || chdir(dir.c_str()) != 0) _exit(127);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return 127;
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -98,19 +103,24 @@ void SyncCopies(const std::string& dir) {
   }
 }
 
-// Removes what the previous upgrade and copy wrote (not timed), for the runs with fresh=1.
+// Removes what the previous upgrade and copy wrote (not timed): for the runs with fresh=1
+// everything, for those with fresh=0 only the catalogue the upgrade kept when it replaced one.
 void RemoveOutputs(benchmark::State& state) {
-  if (state.range(0) == 0) return;
   const std::string& dir = Catalogue().dir;
+  for (const char* name : {"/orb5.001", "/orb5ndx.001"}) std::filesystem::remove(dir + name);
+  if (state.range(0) == 0) return;
   for (const char* name : {"/orb5.dat", "/orb5ndx.dat", "/copy/discorb.dat", "/copy/cd-index.dat"}) {
     std::filesystem::remove(dir + name);
   }
 }
 
+// With fresh=0 the upgrade replaces the catalogue the one before it wrote, as asked to.
+bool Replacing(const benchmark::State& state) { return state.range(0) == 0; }
+
 // Each iteration times the upgrade (the reported time), the copy it is measured against,
 // and the copy again followed by the flush of both copies. With fresh=0 each replaces the
-// files the one before it wrote; with fresh=1 each writes into a directory without them,
-// as a first upgrade does.
+// files the one before it wrote (--replace, keeping them under numbered names); with fresh=1
+// each writes into a directory without them, as a first upgrade does.
 template <typename Upgrade, typename Copy>
 void Paired(benchmark::State& state, Upgrade upgrade, Copy copy) {
   double upgrade_total = 0, copy_total = 0, synced_total = 0;
@@ -140,7 +150,10 @@ void BM_UpgradeProcessVsCp(benchmark::State& state) {
   Paired(
       state,
       [&] {
-        if (RunProcess(dir, {DISCORB_UPGRADE_EXE}) != 0) state.SkipWithError("discorb-upgrade failed");
+        const std::vector<std::string> argv =
+            Replacing(state) ? std::vector<std::string>{DISCORB_UPGRADE_EXE, "--replace"}
+                             : std::vector<std::string>{DISCORB_UPGRADE_EXE};
+        if (RunProcess(dir, argv) != 0) state.SkipWithError("discorb-upgrade failed");
       },
       [&] {
         if (RunProcess(dir, {"/bin/cp", "discorb.dat", "cd-index.dat", "copy/"}) != 0) {
@@ -154,7 +167,7 @@ BENCHMARK(BM_UpgradeProcessVsCp)->ArgName("fresh")->Arg(0)->Arg(1)->UseManualTim
 // Statuses are not looked at: a copy that failed would only make the baseline look faster,
 // and the measured upgrade checks its own result.
 void CopyThroughFileServices(FileServices& files, std::string_view from, std::string_view to) {
-  FileHandle in = NoFile, out = NoFile;
+  ScopedFile in, out;
   static_cast<void>(OpenFile(files, from, ReadOnlyAccess, &in));
   static_cast<void>(CreateFile(files, to, FileAttributes{}, &out));
   std::vector<char> block(64 * 1024);
@@ -162,8 +175,8 @@ void CopyThroughFileServices(FileServices& files, std::string_view from, std::st
   while (ReadFile(files, in, block.data(), block.size(), &done) == Status::Ok && done > 0) {
     static_cast<void>(WriteFile(files, out, block.data(), done, nullptr));
   }
-  static_cast<void>(CloseFile(files, in));
-  static_cast<void>(CloseFile(files, out));
+  static_cast<void>(in.Close());
+  static_cast<void>(out.Close());
 }
 
 void BM_UpgradeInProcessVsCopy(benchmark::State& state) {
@@ -175,7 +188,10 @@ void BM_UpgradeInProcessVsCopy(benchmark::State& state) {
         [&] {
           TestBackend terminal;
           Console console(terminal);
-          if (UpgradeCatalogue(files, console) != 0) state.SkipWithError("upgrade failed");
+          std::ostringstream refusal;
+          if (UpgradeCatalogue(files, console, UpgradeOptions{Replacing(state)}, refusal) != 0) {
+            state.SkipWithError("upgrade failed");
+          }
         },
         [&] {
           CopyThroughFileServices(files, OldDataFileName, "copy/discorb.dat");

@@ -1,7 +1,9 @@
 // The text viewer on large files: open, End, an F2 search for a text on the last page, Esc,
 // against reading the same file once with read() in 16 KB pieces (the least any viewer that
-// shows the whole file must do). Counters: `ratio` is viewer time over read() time, measured
-// in the same iterations; `heap_KiB` the most heap the viewing held beyond what the program
+// shows the whole file must do); and the opening pass alone (which reads the whole file once)
+// over 4 MB files in ASCII only (kind 0), in UTF-8 with accented Latin letters and typographic
+// quotes (1) and in UTF-8 Cyrillic (2), against the same read() pass. Counters: `ratio` is
+// viewer time over read() time, measured in the same iterations; `heap_KiB` the most heap the viewing held beyond what the program
 // had before (sampled at every wait for a key), next to `tables_KiB`, the block and page
 // tables themselves; the block buffer (16 KiB) is allocated once at start-up and not in it.
 #include <benchmark/benchmark.h>
@@ -41,24 +43,40 @@ class TextFiles {
     std::error_code ignored;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
   }
-  const std::string& Get(size_t megabytes) {
-    auto [it, added] = paths_.try_emplace(megabytes);
-    if (added) it->second = Make(megabytes);
+  // Lines of `kind` (0 ASCII, 1 UTF-8 Latin, 2 UTF-8 Cyrillic) up to the size, then a last
+  // line with the marker.
+  const std::string& Get(size_t megabytes, int kind = 0) {
+    auto [it, added] = paths_.try_emplace(megabytes * 4 + static_cast<size_t>(kind));
+    if (added) it->second = Make(megabytes, kind);
     return it->second;
   }
 
  private:
-  std::string Make(size_t megabytes) {
-    const std::string path = folder_ + "/text" + std::to_string(megabytes) + ".txt";
+  static int Line(char* line, size_t size, long n, int kind) {
+    switch (kind) {
+      case 1:
+        return std::snprintf(line, size, "%08ld J\u00f3ga, M\u00fcller, Bj\u00f6rk: \u201cCanci\u00f3n\u201d, "
+                             "don\u2019t stop\n", n);
+      case 2:
+        return std::snprintf(line, size, "%08ld \u041d\u043e\u0447\u044c, \u0443\u043b\u0438\u0446\u0430, "
+                             "\u0444\u043e\u043d\u0430\u0440\u044c, \u0430\u043f\u0442\u0435\u043a\u0430\n", n);
+      default:
+        return std::snprintf(line, size, "%08ld some words to fill the line\n", n);
+    }
+  }
+
+  std::string Make(size_t megabytes, int kind) {
+    const std::string path =
+        folder_ + "/text" + std::to_string(megabytes) + "-" + std::to_string(kind) + ".txt";
     PosixFileSystem fs;
     HostHandle handle = -1;
     if (fs.Create(path, &handle) != 0) return {};
     const size_t size = megabytes << 20;
     std::string chunk;
     size_t written = 0;
-    char line[64];
+    char line[128];
     for (long n = 1; written < size; ++n) {
-      const int length = std::snprintf(line, sizeof line, "%08ld some words to fill the line\n", n);
+      const int length = Line(line, sizeof line, n, kind);
       chunk.append(line, static_cast<size_t>(length));
       if (chunk.size() >= (1u << 20) || written + chunk.size() >= size) {
         size_t done = 0;
@@ -172,6 +190,55 @@ void BM_ViewerEndAndSearch(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 BENCHMARK(BM_ViewerEndAndSearch)->Arg(4)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The opening pass (BuildBlockOffsets: every block read once, the block table, the UTF-8
+// check) over a 4 MB file of the given kind; `decoded` tells whether the file is shown as
+// UTF-8.
+void BM_ViewerOpeningPass(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const std::string& path = Files().Get(4, kind);
+  if (path.empty()) {
+    state.SkipWithError("cannot make the text file");
+    return;
+  }
+  PosixFileSystem fs;
+  TestBackend terminal;
+  Program program(fs, terminal);
+  Toolkit& tk = program.tk;
+  InitDialogueToolkit(tk, {});
+  double pass_total = 0;
+  double read_total = 0;
+  bool decoded = false;
+  for (auto _ : state) {
+    read_total += ReadOnceSeconds(path);
+    ViewerState viewer(tk);
+    if (OpenFile(tk.files, path, ReadOnlyAccess, &viewer.handle) != Status::Ok) {
+      state.SkipWithError("cannot open the text file");
+      return;
+    }
+    const auto start = Clock::now();
+    const FileStatus status = BuildBlockOffsets(viewer);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    static_cast<void>(viewer.handle.Close());
+    if (status != Status::Ok) {
+      state.SkipWithError("the opening pass failed");
+      return;
+    }
+    pass_total += seconds;
+    state.SetIterationTime(seconds);
+    decoded = viewer.utf8;
+  }
+  state.counters["decoded"] = decoded ? 1 : 0;
+  state.counters["ratio"] = pass_total / read_total;
+  state.SetBytesProcessed(state.iterations() * (4 << 20));
+}
+BENCHMARK(BM_ViewerOpeningPass)
+    ->ArgName("kind")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace discorb

@@ -7,6 +7,8 @@
 // The index file is written once, when the browser is left, and only when something in the
 // index changed while browsing: a CD removed or rewritten, or the whole index re-sorted. In a
 // match list only the list is re-sorted, so the index's order is given back on the way out.
+// When the program is told to end (SIGTERM, SIGHUP), the browser is left as Esc leaves it, so
+// that a deletion or a changed CD reaches the index file before the program ends.
 #include "catalogue/browse_index.h"
 
 #include <string>
@@ -16,6 +18,7 @@
 #include "toolkit/banner.h"
 #include "toolkit/colours.h"
 #include "toolkit/field_editors.h"
+#include "toolkit/help_line.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_utils.h"
 
@@ -25,18 +28,11 @@ using namespace BrowseScreen;
 
 namespace {
 
-constexpr std::string_view HelpLine =
-    "Ctrl+d-delete, Enter-display, Tab-swap windows, f2-go to.";
 constexpr int LeftWindowColumn = 1;
 constexpr int RightWindowColumn = 41;
 constexpr int LastCursorColumn = 78;
 constexpr size_t ShownTextLength = 38;
 constexpr int HeadingOffset = 14;
-constexpr char UpArrow = '\x18';
-constexpr char DownArrow = '\x19';
-constexpr uint8_t LeftButton = 1;
-constexpr uint8_t RightButton = 2;
-constexpr int MessageRow = 24;
 
 // What a key or a click asks of the browser.
 enum class Command {
@@ -54,6 +50,14 @@ enum class Command {
   SwapOrder,
   GoToCode,
   Delete,
+};
+
+// "Ctrl+d-delete, Enter-display, Tab-swap windows, f2-go to.", each part a command to click.
+constexpr HelpWord<Command> HelpWords[] = {
+    {"Ctrl+d-delete,", Command::Delete},
+    {"Enter-display,", Command::Open},
+    {"Tab-swap windows,", Command::SwapOrder},
+    {"f2-go to.", Command::GoToCode},
 };
 
 bool ShowingMatches(const Catalogue& c) { return c.ed.MatchKind != MatchKind::AllCds; }
@@ -125,12 +129,7 @@ Command CommandForClick(Catalogue& c, BrowseState& s, Command command) {
   if (row == HeadingRow) return Command::PreviousPage;
   if (row == BottomRow) return Command::NextPage;
   if (row != MessageRow) return Command::None;
-  const int column = MouseColumn(console);
-  if (column >= 11 && column <= 24) return Command::Delete;
-  if (column >= 26 && column <= 39) return Command::Open;
-  if (column >= 41 && column <= 57) return Command::SwapOrder;
-  if (column >= 59 && column <= 67) return Command::GoToCode;
-  return Command::None;
+  return HelpWordAt(HelpWords, MouseColumn(console), Command::None);
 }
 
 // Waits for the next key or click and says what it asks for.
@@ -138,9 +137,9 @@ Command NextCommand(Catalogue& c, BrowseState& s) {
   Toolkit& tk = c.tk;
   Console& console = tk.console;
   ShowMouseCursor(console);
-  WaitForKey(tk, tk.LastKey);
+  const KeyCode key = WaitForKey(tk);
   ReadShiftState(console, &console.LastShiftState);
-  Command command = CommandForKey(tk.LastKey, console.LastShiftState);
+  Command command = CommandForKey(key, console.LastShiftState);
   const uint8_t buttons = MouseButtons(console);
   if (buttons == LeftButton) {
     command = CommandForClick(c, s, command);
@@ -212,10 +211,12 @@ bool OpenCd(Catalogue& c, BrowseState& s, const CdEditor& edit_cd) {
   for (;;) {
     // The editor draws over the work area; each CD starts from a clean one.
     ClearWorkArea(c.tk);
-    c.ed.CdWasDeleted = false;
-    edit_cd(c.ed, BrowseIndexNumber(c, s.BrowsePosition), s.MoveRequest);
+    const EditorHandOver edited =
+        edit_cd(c.ed, BrowseIndexNumber(c, s.BrowsePosition), s.MoveRequest);
+    s.MoveRequest = edited.MoveRequest;
+    if (edited.IndexNeedsSort) s.IndexNeedsSort = true;
     int next = s.BrowsePosition + s.MoveRequest;
-    if (c.ed.CdWasDeleted) {
+    if (edited.CdWasDeleted) {
       if (!RemoveListPosition(c, s.BrowsePosition)) return false;
       // The CD after the dropped one has moved into its place.
       if (s.MoveRequest > 0) next = s.BrowsePosition;
@@ -269,8 +270,7 @@ void SwapSortOrder(Catalogue& c, BrowseState& s) {
 void GoToCode(Catalogue& c, BrowseState& s) {
   Toolkit& tk = c.tk;
   ShowMessage(tk, "Enter cd id code to locate.");
-  EditCode(tk, s.CodeBuffer);
-  if (tk.FieldAccepted) {
+  if (EditCode(tk, s.CodeBuffer)) {
     const int position = ShowingMatches(c) ? FindCodeInMatches(c.store, s.CodeBuffer)
                                            : FindCode(c.store, s.CodeBuffer);
     if (position != 0) {
@@ -279,7 +279,7 @@ void GoToCode(Catalogue& c, BrowseState& s) {
     } else {
       Beep(tk);
       ShowMessage(tk, "Id code not found, press any key to continue.");
-      WaitForKey(tk, tk.LastKey);
+      WaitForKey(tk);
     }
   }
   ShowBrowseHelp(c, s);
@@ -291,7 +291,7 @@ void GoToCode(Catalogue& c, BrowseState& s) {
 // written the user is told and the CD stays. Returns false when the list became empty.
 bool DeleteCd(Catalogue& c, BrowseState& s) {
   Toolkit& tk = c.tk;
-  if (AccessDenied(tk)) {
+  if (AccessDenied(tk, c.store.ReadOnlyMode)) {
     ShowBrowseHelp(c, s);
     return true;
   }
@@ -300,8 +300,8 @@ bool DeleteCd(Catalogue& c, BrowseState& s) {
     return true;
   }
   const int k = BrowseIndexNumber(c, s.BrowsePosition);
-  if (AppendDeletedPosition(c.store, c.store.Index.Position(k)) != Status::Ok) {
-    ReportFileError(tk, DeletedFileName);
+  if (!ReportFileError(tk, AppendDeletedPosition(c.store, c.store.Index.Position(k)),
+                       DeletedFileName)) {
     ShowBrowseHelp(c, s);
     return true;
   }
@@ -382,9 +382,11 @@ void LeaveBrowser(Catalogue& c, const BrowseState& s) {
   }
   if (!index.IndexChanged || c.store.ReadOnlyMode) return;
   ShowMessage(c.tk, "Updating index");
-  if (c.ed.IndexNeedsSort) SortIndex(c.store, index.SortedByArtist);
-  // A failed rewrite leaves the old index file whole; the user is told.
-  if (WriteIndexFile(c.store) != Status::Ok) ReportFileError(c.tk, IndexFileName);
+  if (s.IndexNeedsSort) SortIndex(c.store, index.SortedByArtist);
+  // A failed rewrite leaves the old index file whole and undoes what this visit changed:
+  // the records the editor appended, the offsets Ctrl+D stored, the index in memory
+  // (WriteIndexFile). The user is told.
+  ReportFileError(c.tk, WriteIndexFile(c.store), IndexFileName);
 }
 
 }  // namespace
@@ -398,7 +400,7 @@ int BrowseIndexNumber(const Catalogue& c, int position) {
 }
 
 void ShowBrowseHelp(Catalogue& c, BrowseState& s) {
-  ShowMessage(c.tk, HelpLine);
+  ShowHelpLine(c.tk, HelpWords);
   const std::string page = NumberImage(s.BrowsePage) + "/" + NumberImage(s.BrowsePageCount);
   WriteText(c.tk.console, MessageRow, PageIndicatorColumn, page, c.tk.colours.MessageColour);
 }
@@ -424,8 +426,8 @@ void DrawBrowsePage(Catalogue& c, BrowseState& s) {
                                         : LastRow);
 
   ClearWorkArea(tk);
-  DrawBox(console, HeadingRow, 0, BottomRow, 39, 0, normal);
-  DrawBox(console, HeadingRow, 40, BottomRow, 79, 0, normal);
+  DrawBox(console, {HeadingRow, 0, BottomRow, 39}, 0, normal);
+  DrawBox(console, {HeadingRow, 40, BottomRow, 79}, 0, normal);
   WriteText(console, HeadingRow, s.ArtistColumn + HeadingOffset, " ARTIST ", heading);
   WriteText(console, HeadingRow, s.TitleColumn + HeadingOffset, " CD TITLE ", heading);
   WriteCentred(tk, 1, CountTitle(c));
@@ -444,17 +446,21 @@ void BrowseIndex(Catalogue& c, const CdEditor& edit_cd) {
   s.SavedSortOrder = index.SortedByArtist;
   if (IndexIsEmpty(c.store) || BrowseListLength(c) == 0) return;
   WriteText(c.tk.console, 0, 0, ProgramBanner, c.tk.colours.BannerColour);
-  c.ed.IndexNeedsSort = false;
   index.IndexChanged = false;
   DrawBrowsePage(c, s);
   DrawBrowseLine(c, s, FirstRow, true);
   s.BrowseCursorColumn = s.ArtistColumn;
   SetCursorPosition(c.tk.console, s.BrowseRow, s.BrowseCursorColumn);
-  for (;;) {
-    const Command command = NextCommand(c, s);
-    if (command == Command::Leave) break;
-    if (!Act(c, s, command, edit_cd)) break;
-    HighlightCurrent(c, s);
+  try {
+    for (;;) {
+      const Command command = NextCommand(c, s);
+      if (command == Command::Leave) break;
+      if (!Act(c, s, command, edit_cd)) break;
+      HighlightCurrent(c, s);
+    }
+  } catch (const TerminationRequested&) {
+    LeaveBrowser(c, s);
+    throw;
   }
   LeaveBrowser(c, s);
 }

@@ -11,7 +11,7 @@
 namespace discorb {
 
 // How the browser opens a CD: the editor's signature (EditCd).
-using CdEditor = std::function<void(CdEdit&, int k, int16_t& move_request)>;
+using CdEditor = std::function<EditorHandOver(CdEdit&, int k, int16_t arrived_by)>;
 
 // Rows of the browser's screen.
 namespace BrowseScreen {
@@ -34,7 +34,8 @@ struct BrowseState {
   int16_t ArtistColumn = 1;
   int16_t TitleColumn = 41;
   bool SavedSortOrder = true;
-  int16_t MoveRequest = 0;
+  int16_t MoveRequest = 0;     // the last editor's request
+  bool IndexNeedsSort = false;  // an editor changed a sort key in the index
   CdCode CodeBuffer = BlankCode;
 };
 

@@ -28,11 +28,14 @@ struct Catalogue {
 // The index browser (browse_index.cc): the whole index while MatchKind is AllCds, otherwise
 // the matches of the last search.
 void BrowseIndex(Catalogue& c);
-// The search menu and the scan of the catalogue (search_menu.cc).
-void SearchMenu(Catalogue& c);
+// The search menu and the scan of the catalogue (search_menu.cc). True when the search
+// found CDs, which the caller then browses.
+bool SearchMenu(Catalogue& c);
 // The print menu with its reports (print_menu.cc).
 void PrintMenu(Catalogue& c);
-// Utilities (undelete.cc, optimize.cc, merge.cc, statistics.cc).
+// The utilities menu (utilities_menu.cc), opening on `selection` and leaving the chosen
+// item there, and what it starts (undelete.cc, optimize.cc, merge.cc, statistics.cc).
+void UtilitiesMenu(Catalogue& c, int16_t& selection);
 void UndeleteCds(Catalogue& c);
 void OptimizeDataFile(Catalogue& c);
 void MergeCatalogues(Catalogue& c);

@@ -22,15 +22,17 @@ namespace {
 
 constexpr std::string_view BackupFailedMessage =
     "Backup not created due to error, press any key to continue.";
+// Waited for like the others: gone at once, it would leave the user at the menu as if the
+// rewrite had run.
 constexpr std::string_view CreateFailedMessage =
-    "Cannot create new data file, restoring from backup.";
+    "Cannot create new data file, restoring from backup. Press any key to continue.";
 constexpr std::string_view WriteFailedMessage =
     "Cannot write new data file, restoring from backup. Press any key to continue.";
 
-void Tell(Catalogue& c, std::string_view message, bool wait) {
+void Tell(Catalogue& c, std::string_view message) {
   Beep(c.tk);
   ShowMessage(c.tk, message);
-  if (wait) WaitForKey(c.tk, c.tk.LastKey);
+  WaitForKey(c.tk);
 }
 
 // What the first pass found of entry k's record: its size (0: no CD there) and whether its
@@ -81,15 +83,14 @@ void CopyRecords(Store& store, OptimizeRun& run) {
 void OptimizeDataFile(Catalogue& c) {
   Store& store = c.store;
   const bool empty = IndexIsEmpty(store);
-  const bool denied = AccessDenied(c.tk);
+  const bool denied = AccessDenied(c.tk, c.store.ReadOnlyMode);
   if (empty || denied) return;
   const bool update_links = AskYesNo(c.tk, "Update links to lyric files during optimization");
 
   ShowMessage(c.tk, "Creating backup of database.");
-  if (RemoveOldBackups(store) != Status::Ok) return Tell(c, BackupFailedMessage, true);
+  if (RemoveOldBackups(store) != Status::Ok) return Tell(c, BackupFailedMessage);
   OptimizeRun run;
-  // As before, this message does not wait for a key.
-  if (BeginOptimize(store, run) != Status::Ok) return Tell(c, CreateFailedMessage, false);
+  if (BeginOptimize(store, run) != Status::Ok) return Tell(c, CreateFailedMessage);
 
   ShowMessage(c.tk, "Optimizing database");
   if (update_links) {
@@ -107,11 +108,11 @@ void OptimizeDataFile(Catalogue& c) {
     case OptimizeResult::Done:
       return;
     case OptimizeResult::BackupFailed:
-      return Tell(c, BackupFailedMessage, true);
+      return Tell(c, BackupFailedMessage);
     case OptimizeResult::CreateFailed:
-      return Tell(c, CreateFailedMessage, false);
+      return Tell(c, CreateFailedMessage);
     case OptimizeResult::WriteFailed:
-      return Tell(c, WriteFailedMessage, true);
+      return Tell(c, WriteFailedMessage);
   }
 }
 

@@ -18,21 +18,27 @@ namespace {
 constexpr std::string_view PrintMenuTitle = " Print Menu ";
 constexpr int ControlRow = 20;
 
-MenuItems PrintMenuItems(bool sorted_by_artist) {
-  return {" Return to Main Menu",
-          sorted_by_artist ? " Artist & Title List" : " Title & Artist List",
-          " Full Cd Catalogue  ",
-          " View Text File     ",
-          " Print Text File    ",
-          " Printer Control    "};
+// The menu's items and what each does; an action's true brings the main menu back. The
+// list report's label names the order of the index, which is the report's order.
+MenuTable<Catalogue> PrintMenuTable(bool sorted_by_artist) {
+  return {{
+      {" Return to Main Menu", [](Catalogue&) { return true; }},
+      {sorted_by_artist ? " Artist & Title List" : " Title & Artist List",
+       [](Catalogue& c) { return PrintCatalogueReport(c, false); }},
+      {" Full Cd Catalogue  ", [](Catalogue& c) { return PrintCatalogueReport(c, true); }},
+      {" View Text File     ", [](Catalogue& c) { ViewTextFileItem(c); return false; }},
+      {" Print Text File    ", [](Catalogue& c) { PrintTextFile(c); return true; }},
+      {" Printer Control    ", [](Catalogue& c) { PrinterControl(c); return false; }},
+  }};
 }
 
 }  // namespace
 
 void ViewTextFileItem(Catalogue& c) {
   Text60& name = c.ed.TextFileName;
-  PromptForText(c.tk, "Enter name of text File to view", name, DefaultTextFileName);
-  if (c.tk.LastKey != Key::Esc) ViewTextFile(c.tk, name.View());
+  if (PromptForText(c.tk, "Enter name of text File to view", name, DefaultTextFileName)) {
+    ViewTextFile(c.tk, name.View());
+  }
 }
 
 void PrinterControl(Catalogue& c) {
@@ -41,13 +47,14 @@ void PrinterControl(Catalogue& c) {
   ShowMessage(tk, "Enter the string to send to the printer, you may use Alt key and number pad.");
   ClearTextRow(tk, ControlRow);
   ClearText(text);
-  EditField(tk, text, ControlRow, 10, 69, true, tk.FieldAccepted);
-  if (tk.FieldAccepted && AskYesNo(tk, "Send string")) {
-    if (WaitForPrinter(tk)) {
+  if (EditCodesField(tk, text, ControlRow, 10, 69).accepted && AskYesNo(tk, "Send string")) {
+    // A printer that cannot take control codes has said so already.
+    const PrinterWait wait = WaitForPrinter(tk, PrintContent::Control);
+    if (wait == PrinterWait::GaveUp) {
       ShowMessage(tk, "String not sent due to printer error, press any key to continue.");
-      WaitForKey(tk, tk.LastKey);
-    } else {
-      TextOutput out = TextOutput::ToPrinter(tk);
+      WaitForKey(tk);
+    } else if (wait == PrinterWait::Ready) {
+      TextOutput out = TextOutput::ToPrinter(tk, PrintContent::Control);
       out.Write(text.View());
     }
   }
@@ -55,26 +62,9 @@ void PrinterControl(Catalogue& c) {
 }
 
 void PrintMenu(Catalogue& c) {
-  for (;;) {
-    const MenuItems items = PrintMenuItems(c.store.Index.SortedByArtist);
-    MenuScreen(c.tk, PrintMenuTitle, items, c.print_selection);
-    switch (c.print_selection) {
-      case 2:
-      case 3:
-        if (PrintCatalogueReport(c, c.print_selection == 3)) return;
-        break;
-      case 4:
-        ViewTextFileItem(c);
-        break;
-      case 5:
-        PrintTextFile(c);
-        return;
-      case 6:
-        PrinterControl(c);
-        break;
-      default:
-        return;
-    }
+  // The table is made anew each time round: a report may follow a change of the order.
+  while (!RunMenuChoice(c.tk, PrintMenuTitle, PrintMenuTable(c.store.Index.SortedByArtist),
+                        c.print_selection, c)) {
   }
 }
 

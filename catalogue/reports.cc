@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cdedit/paste_tracks.h"
 #include "toolkit/field_editors.h"
@@ -70,24 +71,23 @@ std::optional<TextOutput> OpenReportOutput(Catalogue& c) {
   c.OutputToPrinter = NamesPrinter(c.OutputFileName);
   if (c.OutputToPrinter) {
     ShowMessage(tk, "Please align paper to top of form and press a key when ready.");
-    WaitForKey(tk, tk.LastKey);
-    if (tk.LastKey == Key::Esc) return std::nullopt;
-    return TextOutput::ToPrinter(tk);
+    if (WaitForKey(tk) == Key::Esc) return std::nullopt;
+    return TextOutput::ToPrinter(tk, PrintContent::PcText);
   }
-  FileHandle handle = NoFile;
-  tk.files.FileResult = IsCatalogueFile(name)
-                            ? Status::AccessDenied
-                            : CreateFile(tk.files, name, FileAttributes{}, &handle);
-  if (!ReportFileError(tk, name)) return std::nullopt;
+  ScopedFile file;
+  const FileStatus created = IsCatalogueFile(name)
+                                 ? Status::AccessDenied
+                                 : CreateFile(tk.files, name, FileAttributes{}, &file);
+  if (!ReportFileError(tk, created, name)) return std::nullopt;
   ShowMessage(tk, "Writing text to " + name);
-  return TextOutput::ToFile(tk, handle);
+  return TextOutput::ToFile(tk, std::move(file));
 }
 
 }  // namespace
 
 void PrintPageHeader(Catalogue& c, Report& report) {
   if (report.GaveUp) return;
-  if (c.OutputToPrinter && WaitForPrinter(c.tk)) {
+  if (c.OutputToPrinter && WaitForPrinter(c.tk, PrintContent::PcText) != PrinterWait::Ready) {
     report.GaveUp = true;
     return;
   }
@@ -145,17 +145,21 @@ bool PrintCatalogueReport(Catalogue& c, bool full) {
   Store& store = c.store;
   if (IndexIsEmpty(store)) return true;
   ClearText(c.OutputFileName);
-  PromptForText(tk, "Enter name of output file or device", c.OutputFileName, "PRN");
-  if (tk.LastKey == Key::Esc) return false;
+  if (!PromptForText(tk, "Enter name of output file or device", c.OutputFileName, "PRN")) {
+    return false;
+  }
   std::optional<TextOutput> out = OpenReportOutput(c);
   if (!out) return true;
   Report report(std::move(*out));
   PrintPageHeader(c, report);
   for (int i = 1; i <= store.Index.IndexCount && !report.GaveUp; ++i) {
-    if (CancelRequested(tk) || tk.LastKey == Key::Esc) break;
+    // Giving up at the printer (Esc) has set GaveUp already.
+    if (CancelRequested(tk)) break;
     ReadCdRecord(store, store.DataFileHandle, store.Index.Position(i));
     if (store.Cd.VariousArtists) store.Cd.Artist = Text60::From(VariousArtistsText);
-    if (c.OutputToPrinter && WaitForPrinter(tk)) break;
+    if (c.OutputToPrinter && WaitForPrinter(tk, PrintContent::PcText) != PrinterWait::Ready) {
+      break;
+    }
     if (full) {
       PrintCdEntry(c, report);
     } else {
@@ -165,10 +169,12 @@ bool PrintCatalogueReport(Catalogue& c, bool full) {
     }
   }
   const FileStatus result = report.out.Finish();
-  if (!c.OutputToPrinter) {
-    // A report cut short by a full disk is not passed over in silence.
-    tk.files.FileResult = result;
-    (void)ReportFileError(tk, c.OutputFileName.View());
+  if (!c.OutputToPrinter && result != Status::Ok) {
+    // A report cut short by a full disk is not passed over in silence, nor left behind to
+    // pass for the whole report. The file was made for this report (whatever stood under
+    // its name was emptied then), so nothing else goes with it.
+    (void)DeleteFile(tk.files, c.OutputFileName.View());
+    (void)ReportFileError(tk, result, c.OutputFileName.View());
   }
   return true;
 }

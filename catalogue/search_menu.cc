@@ -2,8 +2,8 @@
 // length, a range or a bound) and the whole catalogue is scanned in index order. The index
 // numbers of the CDs that match go to the match list and MatchKind says what was searched,
 // so that the browser shows only those CDs and the CD editor can step between the matching
-// tracks. Texts are compared exactly; since everything stored and typed is in capitals the
-// search is case-blind for the user. The scan can be cancelled between CDs with Esc or the
+// tracks. Texts are compared folded (text_folding.h), so that neither letter case nor
+// accents count; the search text is folded once for the whole scan. The scan can be cancelled between CDs with Esc or the
 // right mouse button, and then leaves no matches.
 //
 // The records a search reads are visited in the order of their offsets, so that a search of
@@ -13,7 +13,6 @@
 #include "catalogue/search_menu.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "store/record_scan.h"
@@ -21,7 +20,7 @@
 #include "toolkit/field_editors.h"
 #include "toolkit/menu_screen.h"
 #include "toolkit/messages.h"
-#include "toolkit/text_utils.h"
+#include "toolkit/text_folding.h"
 #include "toolkit/times.h"
 
 namespace discorb {
@@ -29,18 +28,14 @@ namespace discorb {
 namespace {
 
 constexpr std::string_view SearchMenuTitle = " Search Menu ";
-const MenuItems SearchMenuItems = {
-    " Return to Main Menu", " Name of Artist     ", " Cd Title           ",
-    " Track Title        ", " Track Length       ", " Comment Field      ",
-};
 constexpr std::string_view TimePrompt = "Enter time/range. examples: 233, 123-159, >521, <201.";
 constexpr int SearchRow = 20;
 constexpr int SearchFirstColumn = 10;
 constexpr int SearchLastColumn = 69;
 
-void EditSearchText(Catalogue& c) {
-  EditField(c.tk, c.ed.SearchText, SearchRow, SearchFirstColumn, SearchLastColumn, true,
-            c.tk.FieldAccepted);
+bool EditSearchText(Catalogue& c) {
+  return EditField(c.tk, c.ed.SearchText, SearchRow, SearchFirstColumn, SearchLastColumn, true)
+      .accepted;
 }
 
 // Asks for what to look for; false when the user backed out (Esc, or an empty field). A
@@ -48,13 +43,11 @@ void EditSearchText(Catalogue& c) {
 bool AskForSearchText(Catalogue& c, SearchField field) {
   if (field != SearchField::TrackLength) {
     ShowMessage(c.tk, "Enter search text.");
-    EditSearchText(c);
-    return c.tk.FieldAccepted;
+    return EditSearchText(c);
   }
   for (;;) {
     ShowMessage(c.tk, TimePrompt);
-    EditSearchText(c);
-    if (!c.tk.FieldAccepted) return false;
+    if (!EditSearchText(c)) return false;
     ParseTimeSpec(c);
     if (c.ed.TimeOperator != 0) return true;
   }
@@ -80,9 +73,9 @@ bool AnyTrack(Catalogue& c, RecordScanner& records, int i, Test test) {
   return records.AnyTrack(c.store.Index.Position(i), test);
 }
 
-bool CdMatches(Catalogue& c, RecordScanner& records, SearchField field, int i) {
+bool CdMatches(Catalogue& c, RecordScanner& records, SearchField field,
+               const SearchPattern& pattern, int i) {
   const CdEdit& ed = c.ed;
-  const Text60& pattern = ed.SearchText;
   const IndexEntry& entry = c.store.Index.Entry(i);
   switch (field) {
     case SearchField::Artist:
@@ -142,19 +135,20 @@ void ParseTimeSpec(Catalogue& c) {
   if (ed.TimeOperator == 0) {
     Beep(c.tk);
     ShowMessage(c.tk, "Invalid time specification. Press any key to continue.");
-    WaitForKey(c.tk, c.tk.LastKey);
+    WaitForKey(c.tk);
   }
 }
 
-bool CdMatches(Catalogue& c, SearchField field, int i) {
+bool CdMatches(Catalogue& c, SearchField field, const SearchPattern& pattern, int i) {
   RecordScanner records(c.store, c.store.DataFileHandle);
-  return CdMatches(c, records, field, i);
+  return CdMatches(c, records, field, pattern, i);
 }
 
 bool ScanCatalogue(Catalogue& c, SearchField field) {
   MatchList& matches = c.store.Matches;
   matches.Clear();
   c.ed.MatchKind = KindOf(field);
+  const SearchPattern pattern(c.ed.SearchText);
   RecordScanner records(c.store, c.store.DataFileHandle);
   std::vector<int> found;
   int looked_at = 0;
@@ -163,37 +157,57 @@ bool ScanCatalogue(Catalogue& c, SearchField field) {
       c.ed.MatchKind = MatchKind::AllCds;
       return false;
     }
-    if (CdMatches(c, records, field, i)) found.push_back(i);
+    if (CdMatches(c, records, field, pattern, i)) found.push_back(i);
   }
   std::sort(found.begin(), found.end());
   for (int i : found) matches.Add(i);
   return true;
 }
 
-void SearchMenu(Catalogue& c) {
-  Store& store = c.store;
-  MatchList& matches = store.Matches;
+namespace {
+
+// Asks what to look for in `field` and scans the catalogue; true when CDs were found.
+bool SearchFor(Catalogue& c, SearchField field) {
   CdEdit& ed = c.ed;
-  matches.Clear();
-  if (IndexIsEmpty(store)) return;
-  MenuScreen(c.tk, SearchMenuTitle, SearchMenuItems, c.search_selection);
-  if (c.search_selection < 2 || c.search_selection > 6) {
-    ed.MatchKind = MatchKind::AllCds;
-    return;
-  }
-  const auto field = static_cast<SearchField>(c.search_selection);
+  const MatchList& matches = c.store.Matches;
   ed.MatchKind = MatchKind::CdMatch;
   ClearText(ed.SearchText);
   ClearTextRow(c.tk, SearchRow);
-  if (!AskForSearchText(c, field)) return;
+  if (!AskForSearchText(c, field)) return false;
 
   ShowMessage(c.tk, "Searching cds ... Press Esc to cancel.");
-  if (!ScanCatalogue(c, field)) return;
-  if (matches.MatchCount == 0) {
-    Beep(c.tk);
-    ShowMessage(c.tk, "No matches found. Press any key to continue.");
-    WaitForKey(c.tk, c.tk.LastKey);
-  }
+  if (!ScanCatalogue(c, field)) return false;
+  if (matches.MatchCount > 0) return true;
+  Beep(c.tk);
+  ShowMessage(c.tk, "No matches found. Press any key to continue.");
+  WaitForKey(c.tk);
+  return false;
+}
+
+template <SearchField Field>
+bool Search(Catalogue& c) {
+  return SearchFor(c, Field);
+}
+
+const MenuTable<Catalogue> SearchMenuTable = {{
+    {" Return to Main Menu",
+     [](Catalogue& c) {
+       c.ed.MatchKind = MatchKind::AllCds;
+       return false;
+     }},
+    {" Name of Artist     ", Search<SearchField::Artist>},
+    {" Cd Title           ", Search<SearchField::CdTitle>},
+    {" Track Title        ", Search<SearchField::TrackTitle>},
+    {" Track Length       ", Search<SearchField::TrackLength>},
+    {" Comment Field      ", Search<SearchField::Comment>},
+}};
+
+}  // namespace
+
+bool SearchMenu(Catalogue& c) {
+  c.store.Matches.Clear();
+  if (IndexIsEmpty(c.store)) return false;
+  return RunMenuChoice(c.tk, SearchMenuTitle, SearchMenuTable, c.search_selection, c);
 }
 
 }  // namespace discorb

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
+#include "toolkit/text_folding.h"
 
 namespace discorb {
 
@@ -19,9 +20,10 @@ enum class SearchField : int16_t {
 // reported on the message line (bell, message, a key).
 void ParseTimeSpec(Catalogue& c);
 
-// Whether CD i of the index matches the search criteria for `field`. The track and comment
-// fields read the CD's record (which may overwrite the current CD).
-bool CdMatches(Catalogue& c, SearchField field, int i);
+// Whether CD i of the index matches the search criteria for `field`, the texts compared
+// with `pattern` (SearchText, folded). The track and comment fields read the CD's record
+// (which may overwrite the current CD).
+bool CdMatches(Catalogue& c, SearchField field, const SearchPattern& pattern, int i);
 
 // The scan: every CD of the index (in the order of their records in the data file), the
 // matches into the match list in index order and MatchKind set for `field`. Esc or the right

@@ -137,8 +137,8 @@ void DrawStatistics(Catalogue& c, const Figures& f, const StatisticsLayout& l) {
   WriteText(console, 0, 0, ProgramBanner, c.tk.colours.BannerColour);
   ClearWorkArea(c.tk);
   WriteCentred(c.tk, 6, " Statistics ");
-  DrawBox(console, BoxTop, l.box_left, BoxBottom, l.box_right, 0, box);
-  ClearWindow(console, InsideTop, l.inside_left, InsideBottom, l.inside_right, box);
+  DrawBox(console, {BoxTop, l.box_left, BoxBottom, l.box_right}, 0, box);
+  ClearWindow(console, {InsideTop, l.inside_left, InsideBottom, l.inside_right}, box);
   WriteText(console, 8, l.min_column, "min", box);
   WriteText(console, 8, l.mean_column, "mean", box);
   WriteText(console, 8, l.max_column, "max", box);
@@ -175,8 +175,7 @@ void MoveAboutTheBox(Catalogue& c, const StatisticsLayout& l) {
   SetCursorPosition(c.tk.console, row, column);
   ShowCursor(c.tk.console);
   for (;;) {
-    WaitForKey(c.tk, c.tk.LastKey);
-    switch (c.tk.LastKey) {
+    switch (WaitForKey(c.tk)) {
       case Key::Esc:
         HideCursor(c.tk.console);
         return;

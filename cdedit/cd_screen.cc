@@ -19,11 +19,6 @@ namespace {
 
 using namespace CdScreen;
 
-constexpr int TrackFrameTop = 5;
-constexpr int TrackFrameBottom = 16;
-constexpr int TrackFrameLeft = 4;
-constexpr int TrackFrameRight = 75;
-constexpr int TrackLineColumn = 5;
 constexpr int CompilationColumn = 32;
 
 constexpr std::string_view NoTrackArtistText = "NONE SPECIFIED";
@@ -46,22 +41,21 @@ std::string FormatTrackLine(const CdEdit& ed, int track) {
 void ShowTrackPage(CdEdit& ed, int first_track, bool show_empty_slots) {
   Console& console = ed.tk.console;
   const TextColour box = ed.tk.colours.BoxColour;
-  DrawBox(console, TrackFrameTop, TrackFrameLeft, TrackFrameBottom, TrackFrameRight, 0, box);
-  ClearWindow(console, TrackFrameTop + 1, TrackFrameLeft + 1, TrackFrameBottom - 1,
-              TrackFrameRight - 1, box);
+  DrawBox(console, TrackFrame, 0, box);
+  ClearWindow(console, TrackFrame.Inside(), box);
   int last = first_track + TracksPerPage - 1;
   if (!show_empty_slots) last = std::min(last, static_cast<int>(ed.store.TrackCount));
   last = std::min(last, MaxTracks);
   for (int t = first_track; t <= last; ++t) {
     const std::string line =
         t <= ed.store.TrackCount ? FormatTrackLine(ed, t) : EmptySlotLine(t);
-    WriteText(console, FirstTrackRow + t - first_track, TrackLineColumn, line, box);
+    WriteText(console, FirstTrackRow + t - first_track, TrackLineLeft, line, box);
   }
 }
 
 void ShowCdHeading(CdEdit& ed) {
   const CdRecord& cd = ed.store.Cd;
-  ClearWindow(ed.tk.console, CompilationRow, HeadingLeft, TitleRow, HeadingRight,
+  ClearWindow(ed.tk.console, {CompilationRow, HeadingLeft, TitleRow, HeadingRight},
               ed.tk.colours.NormalColour);
   if (cd.VariousArtists) {
     WriteText(ed.tk.console, CompilationRow, CompilationColumn, VariousArtistsText,
@@ -74,7 +68,7 @@ void ShowCdHeading(CdEdit& ed) {
 
 void ShowTrackArtist(CdEdit& ed, int track) {
   const Text60& artist = ed.store.Cd.Track(track).Artist;
-  ClearWindow(ed.tk.console, ArtistRow, HeadingLeft, ArtistRow, HeadingRight,
+  ClearWindow(ed.tk.console, {ArtistRow, HeadingLeft, ArtistRow, HeadingRight},
               ed.tk.colours.NormalColour);
   if (artist.Length == 0) {
     WriteText(ed.tk.console, ArtistRow, NoTrackArtistColumn, NoTrackArtistText,
@@ -91,7 +85,7 @@ void ShowCdCode(CdEdit& ed, const CdCode& code) {
 
 void ShowCommentBox(CdEdit& ed, int row, int column) {
   const TextColour box = ed.tk.colours.BoxColour;
-  DrawBox(ed.tk.console, row, column, row + CommentLines + 1, column + Text60Capacity + 1, 0,
+  DrawBox(ed.tk.console, {row, column, row + CommentLines + 1, column + Text60Capacity + 1}, 0,
           box);
   for (int i = 1; i <= CommentLines; ++i) {
     // The whole line, so that the box's inside is covered; past its length a line holds

@@ -38,10 +38,8 @@ struct CdEdit {
   int16_t TimeLow = 0;
   int16_t TimeHigh = 0;
 
-  // Hand-over between the browser and the editor.
-  int16_t TaggedTime = 0;  // runs on across CDs until cleared with Del
-  bool CdWasDeleted = false;
-  bool IndexNeedsSort = false;
+  // The total time of the tagged tracks, which runs on across CDs until cleared with Del.
+  int16_t TaggedTime = 0;
 
   // The text file last viewed, printed or pasted into; "TRACKS.TXT" is offered while empty.
   Text60 TextFileName;
@@ -58,6 +56,12 @@ constexpr int HeadingLeft = 10;  // artist and title fields: columns 10..69
 constexpr int HeadingRight = 69;
 constexpr int FirstTrackRow = 6;  // ten track lines on rows 6..15
 constexpr int TracksPerPage = 10;
+// The frame around the track lines; the editor's arrows stand on its right corners.
+constexpr ScreenRect TrackFrame{5, 4, 16, 75};
+// A track line runs inside the frame: number, time, title, and the editor's mark last.
+constexpr int TrackLineLeft = TrackFrame.left + 1;
+constexpr int TrackLineRight = TrackFrame.right - 1;
+constexpr int MarkColumn = TrackLineRight;
 constexpr int TimeColumn = 8;         // of a track line
 constexpr int TrackTitleColumn = 14;  // of a track line, up to column 73
 constexpr int CommentRow = 17;        // the comment box's top row
@@ -79,9 +83,16 @@ void ShowCommentBox(CdEdit& ed, int row, int column);
 void EnterNewCd(CdEdit& ed);
 void EnterTracks(CdEdit& ed);
 
-// The CD editor (edit_cd.cc): opens CD k of the index; on return `move_request` is +1 when
-// the user asked for the next CD, -1 for the previous one, 0 after Esc.
-void EditCd(CdEdit& ed, int k, int16_t& move_request);
+// What the CD editor hands back to the browser when it is left.
+struct EditorHandOver {
+  int16_t MoveRequest = 0;      // +1: the next CD of the list asked for, -1 the previous one
+  bool CdWasDeleted = false;    // the CD left the index (its tracks were all deleted)
+  bool IndexNeedsSort = false;  // its artist or title changed in the index
+};
+
+// The CD editor (edit_cd.cc) on CD k of the index. `arrived_by` is the MoveRequest that
+// opened it: -1 (coming back from the next CD) starts on the last matching track.
+[[nodiscard]] EditorHandOver EditCd(CdEdit& ed, int k, int16_t arrived_by = 0);
 
 // Pasting the tagged tracks of the current CD to a text file or the printer (paste_tracks.cc).
 void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags);

@@ -1,17 +1,22 @@
 // The CD editor: one CD of the catalogue on the CD screen, with a cursor on one track.
 //
 // The user pages through the tracks, tags tracks (their total time runs on across CDs),
-// views a track's lyrics, steps with F2 and F3 from match to match of the last search and,
-// with Alt+E, edits the CD. The CD is read from the data file at entry and worked on in
+// views a track's lyrics or writes them in the user's editor (F4), steps with F2 and F3 from
+// match to match of the last search and, with Alt+E, edits the CD. The CD is read from the data file at entry and worked on in
 // memory; when the editor is left a changed CD is appended to the data file as a new copy
 // and its index entry pointed at it, and a CD whose tracks were all deleted is dropped
-// instead (the browser removes it from the index). F2 past the last match and F3 before
+// instead: its stored record goes to "deleted.dat" and the browser removes it from the index.
+// When the program is told to end (SIGTERM, SIGHUP) the editor is left as Esc leaves it, a
+// command being typed finished as accepted, except that tagged tracks are not pasted: the
+// changed CD is written before the program ends. F2 past the last match and F3 before
 // the first hand the browser a request for the neighbouring CD.
 #include <algorithm>
 #include <string>
 
+#include "cdedit/edit_lyrics.h"
 #include "cdedit/editor_state.h"
 #include "console/console.h"
+#include "store/deleted_file.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_viewer.h"
 
@@ -21,31 +26,7 @@ namespace {
 
 using namespace CdScreen;
 
-constexpr int FrameTopRow = 5;
-constexpr int FrameBottomRow = 16;
-constexpr int TrackLineLeft = 5;
-constexpr int TrackLineRight = 74;
-constexpr int MarkColumn = 74;
 
-constexpr std::string_view CommandLine =
-    "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder, Enter-add.";
-
-// A key as the editor acts on it: its scan code and whether Alt was held.
-struct EditorKey {
-  KeyCode key = Key::None;
-  bool alt = false;
-};
-
-// The words of the help line and the keys they stand for when clicked.
-struct HelpWord {
-  int first, last;
-  EditorKey key;
-};
-constexpr HelpWord HelpWords[] = {
-    {2, 8, {Key::F2, false}},     {10, 16, {Key::F3, false}},  {18, 26, {Key::Space, false}},
-    {28, 43, {Key::Space, true}}, {45, 53, {Key::Del, false}}, {55, 64, {Key::E, true}},
-    {66, 78, {Key::Enter, false}},
-};
 
 // A left click by where it landed: on a track line it selects that track, or opens its
 // lyrics when it already was the current one; on the frame it turns the page; on the help
@@ -61,22 +42,18 @@ EditorKey InterpretClick(EditorState& s) {
     s.CursorRow = static_cast<int16_t>(row);
     return {};
   }
-  if (row == FrameTopRow) return {Key::PgUp, false};
-  if (row == FrameBottomRow) return {Key::PgDn, false};
-  if (row == EditorMessageRow) {
-    for (const HelpWord& word : HelpWords) {
-      if (column >= word.first && column <= word.last) return word.key;
-    }
-  }
+  if (row == TrackFrame.top) return {Key::PgUp, false};
+  if (row == TrackFrame.bottom) return {Key::PgDn, false};
+  if (row == MessageRow) return HelpWordAt(EditorHelpWords, column, EditorKey{});
   return {};
 }
 
 EditorKey ReadEditorKey(EditorState& s) {
   Toolkit& tk = s.ed.tk;
   ShowMouseCursor(tk.console);
-  WaitForKey(tk, tk.LastKey);
+  const KeyCode pressed = WaitForKey(tk);
   ReadShiftState(tk.console, &tk.console.LastShiftState);
-  EditorKey key{tk.LastKey, tk.console.LastShiftState.AltDown};
+  EditorKey key{pressed, tk.console.LastShiftState.AltDown};
   // A right click has already become Esc; a left click means what lies under the pointer.
   if (MouseButtons(tk.console) == LeftButton) key = InterpretClick(s);
   HideMouseCursor(tk.console);
@@ -112,11 +89,10 @@ void ViewLyrics(EditorState& s) {
 }
 
 void RunEditCommand(EditorState& s) {
-  if (AccessDenied(s.ed.tk)) {
+  if (AccessDenied(s.ed.tk, s.ed.store.ReadOnlyMode)) {
     ShowEditorHelp(s);
     return;
   }
-  ShowMessage(s.ed.tk, CommandLine);
   const bool was_moving = s.Moving;
   EditCommand(s);
   if (s.Moving && !was_moving) StartMove(s);
@@ -185,6 +161,9 @@ bool ActOnKey(EditorState& s, EditorKey k) {
     case Key::E:
       if (k.alt) RunEditCommand(s);
       return false;
+    case Key::F4:
+      EditLyrics(s);
+      return false;
     case Key::Space:
       if (k.alt) {
         InvertTags(s);
@@ -251,52 +230,109 @@ bool ActOnKey(EditorState& s, EditorKey k) {
   }
 }
 
+// The index entry of CD k as its stored record has it (artist, title, code).
+void RestoreIndexEntry(Store& store, int k) {
+  ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
+  const CdRecord& cd = store.Cd;
+  IndexEntry& entry = store.Index.Entry(k);
+  entry.Artist = cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
+  entry.Title = cd.Title.Text();
+  store.Index.Code(k) = cd.Code;
+}
+
+// The CD stays as it is stored: the lyric files its code changes renamed go back to the names
+// of the code it keeps (newest first, so that each old name is free again), and its index
+// entry shows what is stored.
+void KeepStoredCd(EditorState& s) {
+  Store& store = s.ed.store;
+  for (auto it = s.code_renames.rbegin(); it != s.code_renames.rend(); ++it) {
+    // A file that cannot go back stays under the new code's name, found again by giving the
+    // CD that code.
+    static_cast<void>(RenameFile(store.files, it->second, it->first));
+  }
+  s.code_renames.clear();
+  RestoreIndexEntry(store, s.index_number);
+}
+
+// A CD whose tracks were all deleted leaves the index, as Ctrl+D in the browser deletes
+// one: the offset of its record as it was before the edit goes to "deleted.dat" first, so
+// that Undelete brings it back with its tracks. When the offset cannot be stored the user
+// is told and the CD stays as it was stored, its index entry and lyric files put back too.
+void DropEmptyCd(EditorState& s) {
+  CdEdit& ed = s.ed;
+  Store& store = ed.store;
+  ShowMessage(ed.tk, "Deleting empty cd.");
+  const FileStatus status = AppendDeletedPosition(store, store.Index.Position(s.index_number));
+  if (status == Status::Ok) {
+    s.CdWasDeleted = true;
+    return;
+  }
+  KeepStoredCd(s);
+  ReportFileError(ed.tk, status, DeletedFileName);
+}
+
 // A changed CD is appended as a new copy and the index pointed at it; the old copy stays
 // in the data file as unused space. A failed append has been cut back by the store, so the
-// index keeps pointing at the old copy and the user is told.
+// index keeps pointing at the old copy, the CD is left as stored and the user is told.
 void WriteChangedCd(EditorState& s) {
   CdEdit& ed = s.ed;
   Store& store = ed.store;
   if (store.TrackCount > 0) {
     ShowMessage(ed.tk, "Writing changes to disk.");
     RefreshLyricFlags(ed);
-    if (AppendCdRecord(store, &store.ScanPosition) == Status::Ok) {
+    const FileStatus appended = AppendCdRecord(store, &store.ScanPosition);
+    if (appended == Status::Ok) {
       store.Index.Position(s.index_number) = store.ScanPosition;
     } else {
-      ReportFileError(ed.tk, DataFileName);
+      KeepStoredCd(s);
+      ReportFileError(ed.tk, appended, DataFileName);
     }
   } else {
-    ShowMessage(ed.tk, "Deleting empty cd.");
-    ed.CdWasDeleted = true;
+    DropEmptyCd(s);
   }
   store.Index.IndexChanged = true;
 }
 
-void LeaveEditor(EditorState& s) {
+// Leaves the editor; `ending` when the program is to end, which pastes nothing. Returns
+// whether it is to end (also when that was noticed while pasting).
+bool LeaveEditor(EditorState& s, bool ending) {
   // The text cursor belongs to the editor's track lines; the screens after it have none.
   HideCursor(s.ed.tk.console);
   if (s.Moving) CancelMove(s);
-  if (AnyTrackTagged(s)) PasteTaggedTracks(s.ed, s.Tags);
+  if (!ending && AnyTrackTagged(s)) {
+    try {
+      PasteTaggedTracks(s.ed, s.Tags);
+    } catch (const TerminationRequested&) {
+      ending = true;
+    }
+  }
   if (s.Changed) WriteChangedCd(s);
+  return ending;
 }
 
 }  // namespace
 
-void EditCd(CdEdit& ed, int k, int16_t& move_request) {
-  EditorState s(ed, k, move_request);
-  ed.CdWasDeleted = false;
+EditorHandOver EditCd(CdEdit& ed, int k, int16_t arrived_by) {
+  EditorState s(ed, k, arrived_by);
   ReadCdRecord(ed.store, ed.store.DataFileHandle, ed.store.Index.Position(k));
   s.LastPage = LastPageOf(s);
   ShowEditorScreen(s);
   PlaceCursorAtEntry(s);
   ShowEditorPage(s);
   ShowCurrentTrack(s);
-  while (!ActOnKey(s, ReadEditorKey(s))) {
-    s.CurrentTrack = static_cast<int16_t>(TracksPerPage * s.PageNumber + s.CursorRow -
-                                          FirstTrackRow + 1);
-    ShowCurrentTrack(s);
+  bool ending = false;
+  try {
+    while (!ActOnKey(s, ReadEditorKey(s))) {
+      s.CurrentTrack = static_cast<int16_t>(TracksPerPage * s.PageNumber + s.CursorRow -
+                                            FirstTrackRow + 1);
+      ShowCurrentTrack(s);
+    }
+  } catch (const TerminationRequested&) {
+    ending = true;
   }
-  LeaveEditor(s);
+  // At the end of the program no other CD is opened; the browser's next wait ends it.
+  if (LeaveEditor(s, ending)) s.MoveRequest = 0;
+  return {s.MoveRequest, s.CdWasDeleted, s.IndexNeedsSort};
 }
 
 }  // namespace discorb

@@ -24,38 +24,31 @@ constexpr int TimeRight = TimeColumn + 3;  // four digits, MMSS
 constexpr int TimeLastCell = TimeColumn + 4;
 constexpr int TrackTitleRight = TrackTitleColumn + Text60Capacity - 1;
 
-// The words of the centred command line
-// "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder, Enter-add." and the
-// keys they stand for when clicked.
-struct CommandWord {
-  int first, last;
-  KeyCode key;
-};
-constexpr CommandWord CommandWords[] = {
-    {2, 10, Key::A},  {12, 19, Key::T}, {21, 25, Key::I}, {27, 33, Key::N},
-    {35, 43, Key::L}, {45, 54, Key::C}, {56, 65, Key::R}, {67, 76, Key::Enter},
+// The command line: "a-artist, t-title, i-id, n-name, l-length, c-comment, r-reorder,
+// Enter-add.", each word the key of its command.
+constexpr HelpWord<KeyCode> CommandWords[] = {
+    {"a-artist,", Key::A}, {"t-title,", Key::T},    {"i-id,", Key::I},     {"n-name,", Key::N},
+    {"l-length,", Key::L}, {"c-comment,", Key::C}, {"r-reorder,", Key::R}, {"Enter-add.", Key::Enter},
 };
 
-// A key, or a click: a right click is Esc, a left click Enter except on a command word.
+// Shows the command line and reads a key, or a click: a right click is Esc, a left click
+// Enter except on a command word.
 KeyCode ReadCommandKey(Toolkit& tk) {
+  ShowHelpLine(tk, CommandWords);
   ShowMouseCursor(tk.console);
-  WaitForKey(tk, tk.LastKey);
-  if (MouseButtons(tk.console) == LeftButton && MouseRow(tk.console) == EditorMessageRow) {
-    const int column = MouseColumn(tk.console);
-    for (const CommandWord& word : CommandWords) {
-      if (column >= word.first && column <= word.last) tk.LastKey = word.key;
-    }
+  KeyCode key = WaitForKey(tk);
+  if (MouseButtons(tk.console) == LeftButton && MouseRow(tk.console) == MessageRow) {
+    key = HelpWordAt(CommandWords, MouseColumn(tk.console), key);
   }
   HideMouseCursor(tk.console);
-  return tk.LastKey;
+  return key;
 }
 
 TrackRecord& CurrentSlot(EditorState& s) { return s.ed.store.Cd.Track(s.CurrentTrack); }
 
 bool EditIntoBuffer(EditorState& s, int row, int first_column, int last_column) {
   Toolkit& tk = s.ed.tk;
-  EditField(tk, s.ed.EditBuffer, row, first_column, last_column, true, tk.FieldAccepted);
-  return tk.FieldAccepted;
+  return EditField(tk, s.ed.EditBuffer, row, first_column, last_column, true).accepted;
 }
 
 // On a compilation the artist is the current track's: what was typed is kept whatever key
@@ -81,7 +74,7 @@ bool ChangeArtist(EditorState& s) {
       if (cd.Artist.At(1) == '#') cd.VariousArtists = true;
       ed.store.Index.Entry(s.index_number).Artist =
           cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
-      ed.IndexNeedsSort = true;
+      s.IndexNeedsSort = true;
     }
   }
   ShowCdHeading(ed);
@@ -96,7 +89,7 @@ bool ChangeTitle(EditorState& s) {
   if (accepted) {
     ed.store.Cd.Title = ed.EditBuffer;
     ed.store.Index.Entry(s.index_number).Title = ed.EditBuffer.Text();
-    ed.IndexNeedsSort = true;
+    s.IndexNeedsSort = true;
   }
   ShowCdHeading(ed);
   return accepted;
@@ -110,11 +103,10 @@ bool ChangeCode(EditorState& s) {
   CdCode copy = cd.Code;
   bool accepted = false;
   for (;;) {
-    EditCode(ed.tk, copy);
-    if (!ed.tk.FieldAccepted) break;
+    if (!EditCode(ed.tk, copy)) break;
     const int n = FindCode(ed.store, copy);
     if (n == 0) {
-      RenameLyricFiles(ed, cd.Code, copy);
+      RenameLyricFiles(ed, cd.Code, copy, &s.code_renames);
       ed.store.Index.Code(s.index_number) = copy;
       cd.Code = copy;
     }
@@ -135,7 +127,9 @@ bool ChangeLength(EditorState& s) {
   Toolkit& tk = ed.tk;
   TrackRecord& track = CurrentSlot(s);
   const std::string time_text = FormatTime(track.Length);
-  if (track.Length > 0) {
+  // A length shown as hours ("01h40", only from a damaged record) has no four digits to
+  // offer: the field starts empty, and Esc keeps it.
+  if (track.Length > 0 && track.Length < LongTime) {
     std::string digits;
     for (char c : time_text) {
       if (c != ':') digits += c;
@@ -143,11 +137,12 @@ bool ChangeLength(EditorState& s) {
     ed.EditBuffer = Text60::From(digits);
   }
   WriteChar(tk.console, s.CursorRow, TimeLastCell, '_', tk.colours.BoxColour);
-  EditField(tk, ed.EditBuffer, s.CursorRow, TimeColumn, TimeRight, true, tk.FieldAccepted);
+  const FieldEdit edit = EditField(tk, ed.EditBuffer, s.CursorRow, TimeColumn, TimeRight, true);
   int end = 1;
   bool valid = false;
   const TrackTime seconds = ParseTime(ed.EditBuffer, 1, end, valid);
-  if (tk.LastKey != Key::Esc && valid) {
+  // An emptied field left with Enter clears the time; Esc keeps the old one.
+  if (edit.key != Key::Esc && valid) {
     // A tagged track's new length replaces its old one in the total.
     if (TagOf(s, s.CurrentTrack)) {
       ed.TaggedTime = static_cast<int16_t>(ed.TaggedTime - track.Length + seconds);
@@ -182,9 +177,7 @@ bool ChangeName(EditorState& s) {
 }
 
 bool ChangeComment(EditorState& s) {
-  bool accepted = false;
-  EditTextBlock(s.ed.tk, s.ed.store.Cd.Comment, CommentRow, EditorCommentColumn, accepted);
-  return accepted;
+  return EditTextBlock(s.ed.tk, s.ed.store.Cd.Comment, CommentRow, EditorCommentColumn);
 }
 
 // Runs the command of a field key; false when it was not accepted.
@@ -223,8 +216,10 @@ void EditCommand(EditorState& s) {
     case Key::Esc:
       return;
     case Key::Enter:
+      // Accepted also when the CD was full, and the tracks entered count even when the
+      // program is told to end in the middle of the next one.
+      s.Changed = true;
       EnterTracks(s.ed);
-      s.Changed = true;  // also when the CD was full
       return;
     case Key::R:
       // A second r while a move is pending changes nothing: the first track's lyric file

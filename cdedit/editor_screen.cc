@@ -18,19 +18,11 @@ namespace {
 using namespace CdScreen;
 
 constexpr int TrackCountRow = 1;
-constexpr int ArrowColumn = 75;
-constexpr int UpArrowRow = 5;     // on the track frame's top line
-constexpr int DownArrowRow = 16;  // on its bottom line
-constexpr char UpArrow = '\x18';
-constexpr char DownArrow = '\x19';
-constexpr int MarkColumn = 74;
 constexpr int TotalTop = 18, TotalLeft = 5, TotalBottom = 22, TotalRight = 11;
 constexpr int TotalTimeRow = 21;
 constexpr int TotalTextColumn = 6;
 constexpr TrackTime LargestTotal = 5999;  // 99:59, the most a time field shows
 
-constexpr std::string_view EditorHelp =
-    "F2-next F3-prev Space-tag Alt+Space-invert Del-clear Alt+e-edit Enter-lyrics";
 
 // The mark stands out in the highlight's colour on the track box's background.
 TextColour MarkColour(const Toolkit& tk) {
@@ -56,8 +48,9 @@ void ShowArrows(EditorState& s) {
   Console& console = s.ed.tk.console;
   const TextColour box = s.ed.tk.colours.BoxColour;
   if (s.LastPage == 0) return;
-  if (s.PageNumber > 0) WriteChar(console, UpArrowRow, ArrowColumn, UpArrow, box);
-  if (s.PageNumber < s.LastPage) WriteChar(console, DownArrowRow, ArrowColumn, DownArrow, box);
+  const ScreenRect& frame = TrackFrame;
+  if (s.PageNumber > 0) WriteChar(console, frame.top, frame.right, UpArrow, box);
+  if (s.PageNumber < s.LastPage) WriteChar(console, frame.bottom, frame.right, DownArrow, box);
 }
 
 }  // namespace
@@ -118,7 +111,7 @@ void ShowTaggedTime(EditorState& s) {
 
 void ShowTotalBox(EditorState& s) {
   Toolkit& tk = s.ed.tk;
-  DrawBox(tk.console, TotalTop, TotalLeft, TotalBottom, TotalRight, 0, tk.colours.BoxColour);
+  DrawBox(tk.console, {TotalTop, TotalLeft, TotalBottom, TotalRight}, 0, tk.colours.BoxColour);
   WriteText(tk.console, TotalTop + 1, TotalTextColumn, "Total", tk.colours.HeadingColour);
   WriteText(tk.console, TotalTop + 2, TotalTextColumn, "  =  ", tk.colours.BoxColour);
 }
@@ -128,12 +121,13 @@ void ShowTrackCount(EditorState& s) {
   const int n = s.ed.store.TrackCount;
   // A shorter count must not leave the end of a longer one behind; the code at column 73
   // stays.
-  ClearWindow(tk.console, TrackCountRow, 0, TrackCountRow, CodeColumn - 1, tk.colours.NormalColour);
+  ClearWindow(tk.console, {TrackCountRow, 0, TrackCountRow, CodeColumn - 1},
+              tk.colours.NormalColour);
   WriteCentred(tk, TrackCountRow,
                n == 1 ? " Cd contains 1 track." : " Cd contains " + NumberImage(n) + " tracks. ");
 }
 
-void ShowEditorHelp(EditorState& s) { ShowMessage(s.ed.tk, EditorHelp); }
+void ShowEditorHelp(EditorState& s) { ShowHelpLine(s.ed.tk, EditorHelpWords); }
 
 void ShowEditorScreen(EditorState& s) {
   ShowTrackCount(s);

@@ -10,21 +10,40 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cdedit/cdedit.h"
+#include "toolkit/help_line.h"
 
 namespace discorb {
 
-// The message line, whose words the mouse can click, and the button that clicks them.
-constexpr int EditorMessageRow = 24;
-constexpr uint8_t LeftButton = 1;
+
+// A key as the editor acts on it: its scan code and whether Alt was held.
+struct EditorKey {
+  KeyCode key = Key::None;
+  bool alt = false;
+};
+
+// The editor's help line; a click on a word is its key.
+inline constexpr HelpWord<EditorKey> EditorHelpWords[] = {
+    {"F2-next", {Key::F2, false}},           {"F3-prev", {Key::F3, false}},
+    {"Space-tag", {Key::Space, false}},      {"Alt+Space-invert", {Key::Space, true}},
+    {"Del-clear", {Key::Del, false}},        {"Alt+e-edit", {Key::E, true}},
+    {"Enter-lyrics", {Key::Enter, false}},
+};
 
 struct EditorState {
-  EditorState(CdEdit& editor, int k, int16_t& request)
-      : ed(editor), index_number(k), MoveRequest(request) {}
+  EditorState(CdEdit& editor, int k, int16_t arrived_by)
+      : ed(editor), index_number(k), MoveRequest(arrived_by) {}
   CdEdit& ed;
   int index_number;  // of the CD in the index, 1..IndexCount
-  int16_t& MoveRequest;
+  // The hand-over to the browser (EditorHandOver), built up while the editor runs. The
+  // request starts as the one that opened the editor.
+  int16_t MoveRequest;
+  bool CdWasDeleted = false;
+  bool IndexNeedsSort = false;
 
   int16_t CurrentTrack = 1;
   int16_t PageNumber = 0;
@@ -37,6 +56,9 @@ struct EditorState {
   int16_t MoveFrom = 1;
   TrackRecord SavedTrack;
   bool Changed = false;
+  // The lyric files the code changes of this edit renamed, (from, to) in order: should the
+  // CD then not be stored, they go back to the names of the code it keeps.
+  std::vector<std::pair<std::string, std::string>> code_renames;
 };
 
 // The number of the last page, 0 also when there are no tracks.
@@ -81,6 +103,9 @@ void StartMove(EditorState& s);
 void CompleteMove(EditorState& s);
 void CancelMove(EditorState& s);
 void DeleteTrack(EditorState& s, int track);
-void RenameLyricFiles(CdEdit& ed, const CdCode& old_code, const CdCode& new_code);
+// Gives every track's lyric file the name made with the new code; the renames made, (from,
+// to), are added to `done`.
+void RenameLyricFiles(CdEdit& ed, const CdCode& old_code, const CdCode& new_code,
+                      std::vector<std::pair<std::string, std::string>>* done);
 
 }  // namespace discorb

@@ -6,6 +6,10 @@
 // data file and only when that succeeded does an index entry point at it and the index
 // file get rewritten. Leaving at the artist, the title or the first track name stores
 // nothing. EnterTracks is also the CD editor's command for adding tracks.
+//
+// When the program is told to end (SIGTERM, SIGHUP) during the entry, the field being typed
+// counts as accepted, and a CD whose artist, title and code are complete is stored with the
+// tracks entered so far and the comment as it stands, as ending the entry there would.
 #include <string>
 
 #include "cdedit/cdedit.h"
@@ -28,8 +32,7 @@ constexpr int TrackTitleRight = TrackTitleColumn + Text60Capacity - 1;
 // Clears the work buffer and edits it as a capitals field; true when accepted.
 bool EditIntoBuffer(CdEdit& ed, int row, int first_column, int last_column) {
   ClearText(ed.EditBuffer);
-  EditField(ed.tk, ed.EditBuffer, row, first_column, last_column, true, ed.tk.FieldAccepted);
-  return ed.tk.FieldAccepted;
+  return EditField(ed.tk, ed.EditBuffer, row, first_column, last_column, true).accepted;
 }
 
 bool EnterArtist(CdEdit& ed) {
@@ -52,15 +55,16 @@ bool EnterTitle(CdEdit& ed) {
   return true;
 }
 
-// Asks until the code is one no other CD has; a blank code never clashes.
+// Asks until the code is one no other CD has; a blank code never clashes. Backing out of
+// the field keeps the code as it stands, so the question comes again while that clashes.
 void EnterUniqueCode(CdEdit& ed) {
   CdCode& code = ed.store.Cd.Code;
   ShowMessage(ed.tk, "Enter a unique code for this cd.");
-  EditCode(ed.tk, code);
+  (void)EditCode(ed.tk, code);
   while (FindCode(ed.store, code) != 0) {
     Beep(ed.tk);
     ShowMessage(ed.tk, "This code is not unique, please try again.");
-    EditCode(ed.tk, code);
+    (void)EditCode(ed.tk, code);
   }
   ShowCdCode(ed, code);
 }
@@ -71,7 +75,7 @@ void EnterTrackLength(CdEdit& ed, int track) {
   const int row = TrackRow(track);
   ShowMessage(ed.tk, "Enter time for track " + TwoDigits(track));
   for (;;) {
-    EditIntoBuffer(ed, row, TimeColumn, TimeRight);
+    (void)EditIntoBuffer(ed, row, TimeColumn, TimeRight);
     int end = 1;
     bool ok = false;
     const TrackTime seconds = ParseTime(ed.EditBuffer, 1, end, ok);
@@ -85,9 +89,16 @@ void EnterTrackLength(CdEdit& ed, int track) {
   }
 }
 
+// The name of track t; false when the user backed out, and the track is not added. When the
+// program is told to end at an empty name, the end goes on to the callers as it does from
+// every other wait, so that a new CD is stored as it stands, even before its first track.
 bool EnterTrackName(CdEdit& ed, int track) {
   ShowMessage(ed.tk, "Enter name of track " + TwoDigits(track));
-  if (!EditIntoBuffer(ed, TrackRow(track), TrackTitleColumn, TrackTitleRight)) return false;
+  ClearText(ed.EditBuffer);
+  const FieldEdit name = EditField(ed.tk, ed.EditBuffer, TrackRow(track), TrackTitleColumn,
+                                   TrackTitleRight, true);
+  if (!name.accepted && name.ending) throw TerminationRequested{name.ending->signal_number};
+  if (!name.accepted) return false;
   ed.store.Cd.Track(track).Title = ed.EditBuffer;
   return true;
 }
@@ -105,31 +116,26 @@ void EnterTrackArtist(CdEdit& ed, int track) {
 void EnterComment(CdEdit& ed) {
   ShowMessage(ed.tk, "Please enter a comment for this cd.");
   // Whatever key ends the block, the lines as they stand are kept.
-  bool accepted = false;
-  EditTextBlock(ed.tk, ed.store.Cd.Comment, CommentRow, NewCdCommentColumn, accepted);
+  (void)EditTextBlock(ed.tk, ed.store.Cd.Comment, CommentRow, NewCdCommentColumn);
 }
 
 // Appends the new CD and points the index at it. A failed append has already been cut
 // back by the store, so the index is left alone and the catalogue is as it was. A failed
-// index write leaves the old index file in place; the new entry stays in memory and goes
-// out with the next index write.
+// index write takes the record and the entry back (WriteIndexFile), so that the CD the user
+// was told was not stored does not come back with a later rebuild of the index.
 void StoreNewCd(CdEdit& ed) {
   Store& store = ed.store;
   ShowMessage(ed.tk, "Please wait: Updating index and data file.");
-  // Both writes leave their status in FileResult, which ReportFileError reads.
-  if (AppendCdRecord(store, &store.ScanPosition) != Status::Ok) {
-    ReportFileError(ed.tk, DataFileName);
-    return;
-  }
+  if (!ReportFileError(ed.tk, AppendCdRecord(store, &store.ScanPosition), DataFileName)) return;
   AddToIndex(store, store.ScanPosition);
   SortIndex(store, store.Index.SortedByArtist);
-  if (WriteIndexFile(store) != Status::Ok) ReportFileError(ed.tk, IndexFileName);
+  ReportFileError(ed.tk, WriteIndexFile(store), IndexFileName);
 }
 
 }  // namespace
 
 void EnterNewCd(CdEdit& ed) {
-  if (AccessDenied(ed.tk)) return;
+  if (AccessDenied(ed.tk, ed.store.ReadOnlyMode)) return;
   if (IndexIsFull(ed.store)) return;
   WriteText(ed.tk.console, 0, 0, ProgramBanner, ed.tk.colours.BannerColour);
   ClearWorkArea(ed.tk);
@@ -139,9 +145,14 @@ void EnterNewCd(CdEdit& ed) {
   if (!EnterArtist(ed)) return;
   if (!EnterTitle(ed)) return;
   EnterUniqueCode(ed);
-  EnterTracks(ed);
-  if (ed.store.TrackCount == 0) return;
-  EnterComment(ed);
+  try {
+    EnterTracks(ed);
+    if (ed.store.TrackCount == 0) return;
+    EnterComment(ed);
+  } catch (const TerminationRequested&) {
+    StoreNewCd(ed);
+    throw;
+  }
   StoreNewCd(ed);
 }
 
@@ -150,7 +161,7 @@ void EnterTracks(CdEdit& ed) {
   if (store.TrackCount == MaxTracks) {
     ShowMessage(ed.tk, "Cd is full, no more tracks may be added. Press any key to continue.");
     Beep(ed.tk);
-    WaitForKey(ed.tk, ed.tk.LastKey);
+    WaitForKey(ed.tk);
     return;
   }
   ShowTrackPage(ed, TracksPerPage * (store.TrackCount / TracksPerPage) + 1, true);

@@ -1,6 +1,7 @@
 // Lyric files: one plain text file per track in the "lyrics" directory beside the
-// catalogue, named by LyricFileName (store/file_names.h). The program never writes these
-// files; it only records in each track whether its file is there.
+// catalogue, named by LyricFileName (store/file_names.h). The program itself never writes
+// into these files (the user's editor does, through F4 in the CD editor: edit_lyrics.cc); it
+// records in each track whether its file is there.
 #include "cdedit/cdedit.h"
 #include "dosfiles/file_services.h"
 #include "store/file_names.h"

@@ -4,6 +4,7 @@
 // user names another, or sent to the printer when the name begins with "PRN". Blocks from
 // several CDs thus collect in one file, e.g. to plan a compilation tape.
 #include <string>
+#include <utility>
 
 #include "cdedit/paste_tracks.h"
 
@@ -31,14 +32,15 @@ void WriteBlock(CdEdit& ed, const TrackTags& tags, TextOutput& out) {
 
 // Opens the named file for adding at its end, creating it when it does not exist; never
 // one of the catalogue's own files, which a block of text would damage.
-FileStatus OpenForAppending(FileServices& files, std::string_view name, FileHandle* handle) {
+FileStatus OpenForAppending(FileServices& files, std::string_view name, ScopedFile* file) {
   if (IsCatalogueFile(name)) return Status::AccessDenied;
-  FileStatus status = OpenFile(files, name, OpenMode{}, handle);
-  if (status == Status::FileNotFound) return CreateFile(files, name, FileAttributes{}, handle);
+  FileStatus status = OpenFile(files, name, OpenMode{}, file);
+  if (status == Status::FileNotFound) return CreateFile(files, name, FileAttributes{}, file);
   if (status != Status::Ok) return status;
   int64_t end = 0;
-  status = SeekFile(files, *handle, 0, 2, &end);
-  if (status != Status::Ok) (void)CloseFile(files, *handle);  // the seek's status is the one to tell
+  status = SeekFile(files, *file, 0, 2, &end);
+  // The seek's status is the one to tell; the file, not written to, goes.
+  if (status != Status::Ok) *file = ScopedFile();
   return status;
 }
 
@@ -54,33 +56,28 @@ void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags) {
   Toolkit& tk = ed.tk;
   Beep(tk);
   for (;;) {
-    PromptForText(tk, "Enter Text File name", ed.TextFileName, DefaultTextFile);
-    if (tk.LastKey == Key::Esc) return;
+    if (!PromptForText(tk, "Enter Text File name", ed.TextFileName, DefaultTextFile)) return;
     const std::string name = ed.TextFileName.Text();
     if (NamesPrinter(ed.TextFileName)) {
       ShowMessage(tk, "Please align paper to top of form and press a key when ready.");
-      WaitForKey(tk, tk.LastKey);
-      if (tk.LastKey == Key::Esc) return;
-      if (WaitForPrinter(tk)) return;
-      TextOutput out = TextOutput::ToPrinter(tk);
+      if (WaitForKey(tk) == Key::Esc) return;
+      if (WaitForPrinter(tk, PrintContent::PcText) != PrinterWait::Ready) return;
+      TextOutput out = TextOutput::ToPrinter(tk, PrintContent::PcText);
       WriteBlock(ed, tags, out);
-      tk.files.FileResult = out.Finish();
+      (void)out.Finish();  // errors on the printer are not reported
       return;
     }
     ShowMessage(tk, "Pasting marked tracks to " + name);
-    FileHandle handle = NoFile;
-    tk.files.FileResult = OpenForAppending(tk.files, name, &handle);
-    if (tk.files.FileResult == Status::Ok) {
-      TextOutput out = TextOutput::ToFile(tk, handle);
+    ScopedFile file;
+    if (OpenForAppending(tk.files, name, &file) == Status::Ok) {
+      TextOutput out = TextOutput::ToFile(tk, std::move(file));
       WriteBlock(ed, tags, out);
-      tk.files.FileResult = out.Finish();
       // A block that did not reach the disk whole is not passed over in silence.
-      (void)ReportFileError(tk, name);
+      (void)ReportFileError(tk, out.Finish(), name);
       return;
     }
     ShowMessage(tk, "Error opening " + name + ", press any key to continue or Esc to cancel.");
-    WaitForKey(tk, tk.LastKey);
-    if (tk.LastKey == Key::Esc) return;
+    if (WaitForKey(tk) == Key::Esc) return;
   }
 }
 

@@ -13,7 +13,8 @@ class CursesKeyTable {
  public:
   // The fixed codes only.
   CursesKeyTable();
-  // Adds the terminal's own codes for the modified cursor and editing keys (needs curses).
+  // Adds the terminal's own codes for the number pad's other keys and the modified cursor
+  // and editing keys (needs curses).
   void AddTerminalKeys();
   // False for codes that stand for no key of the PC keyboard.
   bool LookUp(int code, TermInput* input) const;

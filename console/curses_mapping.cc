@@ -1,7 +1,8 @@
 // The PC colour order (blue is 1, red 4) against the curses/ANSI order (red is 1, blue 4), the
-// colour pair scheme, and the comparison of cell buffers.
+// colour pair scheme, the comparison of cell buffers, and the screen's place on the terminal.
 #include "console/curses_mapping.h"
 
+#include <algorithm>
 #include <array>
 
 namespace discorb {
@@ -65,6 +66,20 @@ std::vector<CellRun> ChangedRuns(const Screen& shown, const Screen& next) {
     }
   }
   return runs;
+}
+
+ScreenPlacement PlaceScreen(int lines, int columns) {
+  return ScreenPlacement{std::max(lines - ScreenRows, 0) / 2,
+                         std::max(columns - ScreenColumns, 0) / 2};
+}
+
+bool ScreenCellAt(const ScreenPlacement& placement, int y, int x, int* row, int* column) {
+  const int r = y - placement.top;
+  const int c = x - placement.left;
+  if (r < 0 || r >= ScreenRows || c < 0 || c >= ScreenColumns) return false;
+  *row = r;
+  *column = c;
+  return true;
 }
 
 }  // namespace discorb

@@ -1,7 +1,8 @@
 // How the cell buffer is shown on a curses terminal, as plain functions that need no terminal:
 // PC attribute bytes to curses colours and colour pairs (the 16 colours where the terminal has
 // them, bold for the bright half where it has 8, reverse video where it has none), and the
-// runs of cells that changed since the last presentation, which are all that is handed on.
+// runs of cells that changed since the last presentation, which are all that is handed on;
+// and where the 80 x 25 screen stands on a larger terminal.
 #pragma once
 
 #include <cstdint>
@@ -46,5 +47,18 @@ struct CellRun {
 
 // The runs in which `next` differs from `shown`, row by row, left to right.
 std::vector<CellRun> ChangedRuns(const Screen& shown, const Screen& next);
+
+// Where the 80 x 25 screen stands on a terminal of `lines` rows and `columns` columns: centred
+// both ways, as the program centres its texts (the margin before is (size - 80) div 2, so an
+// odd cell goes after the screen); at the top-left on a terminal of exactly 80 x 25.
+struct ScreenPlacement {
+  int top = 0;
+  int left = 0;
+  bool operator==(const ScreenPlacement&) const = default;
+};
+ScreenPlacement PlaceScreen(int lines, int columns);
+
+// The screen cell under the terminal cell (y, x); false when that lies outside the screen.
+bool ScreenCellAt(const ScreenPlacement& placement, int y, int x, int* row, int* column);
 
 }  // namespace discorb

@@ -2,7 +2,7 @@
 // delivers them; reading one waits (the backend blocks, it never spins), testing for one never
 // waits. The shift state is that of the keystroke read last, with the Insert toggle that the
 // console keeps itself because a terminal has no such state: it starts off and flips on each
-// Ins read.
+// Ins read. A field that takes character codes has them typed through ControlCodeEntry.
 #include "console/console.h"
 
 namespace discorb {
@@ -16,12 +16,26 @@ void PollWaiting(Console& console) {
   console.backend.PollInput(console.screen, true, console.pending, console.mouse);
 }
 
+// The next keystroke, through the entry of character codes while it is on.
+KeyStroke NextStroke(Console& console) {
+  for (;;) {
+    if (!console.coded.empty()) {
+      const KeyStroke stroke = console.coded.front();
+      console.coded.pop_front();
+      return stroke;
+    }
+    while (console.pending.empty()) PollWaiting(console);
+    const KeyStroke stroke = console.pending.front();
+    console.pending.pop_front();
+    if (!console.character_codes) return stroke;
+    for (const KeyStroke& out : console.code_entry.Feed(stroke)) console.coded.push_back(out);
+  }
+}
+
 }  // namespace
 
 void ReadKey(Console& console, KeyCode* key, uint8_t* character) {
-  while (console.pending.empty()) PollWaiting(console);
-  const KeyStroke stroke = console.pending.front();
-  console.pending.pop_front();
+  const KeyStroke stroke = NextStroke(console);
   if (stroke.key == Key::Ins) console.shift_state.InsertOn = !console.shift_state.InsertOn;
   console.shift_state.AltDown = stroke.alt;
   console.shift_state.CtrlDown = stroke.ctrl;
@@ -32,8 +46,15 @@ void ReadKey(Console& console, KeyCode* key, uint8_t* character) {
 }
 
 bool KeyAvailable(Console& console) {
+  if (!console.coded.empty()) return true;
   if (console.pending.empty()) PollWithoutWaiting(console);
   return !console.pending.empty();
+}
+
+// Keystrokes that the entry gave already stay to be read; only a code half typed goes.
+void AcceptCharacterCodes(Console& console, bool on) {
+  console.character_codes = on;
+  console.code_entry.Reset();
 }
 
 void ReadShiftState(Console& console, ShiftState* state) { *state = console.shift_state; }

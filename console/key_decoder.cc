@@ -2,7 +2,8 @@
 // scan codes. An ESC opens a short window: a character inside it is that key with Alt, "O" and
 // "[" inside it begin the keypad and cursor sequences that the terminal library left undecoded
 // (ESC O p..y are the keypad digits, ESC [ 2 ~ is Ins and so on), and once the window has
-// passed a lone ESC is the Esc key.
+// passed a lone ESC is the Esc key. A second ESC in the window is Esc and a new window,
+// unless a sequence follows it at once: then the sequence's key comes with Alt.
 #include "console/key_decoder.h"
 
 #include <array>
@@ -67,20 +68,26 @@ KeyStroke ControlStroke(uint8_t character) {
   return stroke;
 }
 
+TermInput NumberPad(TermKey key) {
+  TermInput input = TermInput::Key(key);
+  input.keypad = true;
+  return input;
+}
+
 // What the character a keypad key sends in keypad-application mode (ESC O <c>) stands for.
 bool KeypadKey(char32_t c, TermInput* input) {
   switch (c) {
-    case 'p': *input = TermInput::Key(TermKey::Ins); return true;
-    case 'q': *input = TermInput::Key(TermKey::End); return true;
-    case 'r': *input = TermInput::Key(TermKey::Down); return true;
-    case 's': *input = TermInput::Key(TermKey::PgDn); return true;
-    case 't': *input = TermInput::Key(TermKey::Left); return true;
-    case 'u': *input = TermInput::Key(TermKey::Center); return true;
-    case 'v': *input = TermInput::Key(TermKey::Right); return true;
-    case 'w': *input = TermInput::Key(TermKey::Home); return true;
-    case 'x': *input = TermInput::Key(TermKey::Up); return true;
-    case 'y': *input = TermInput::Key(TermKey::PgUp); return true;
-    case 'n': *input = TermInput::Key(TermKey::Del); return true;
+    case 'p': *input = NumberPad(TermKey::Ins); return true;
+    case 'q': *input = NumberPad(TermKey::End); return true;
+    case 'r': *input = NumberPad(TermKey::Down); return true;
+    case 's': *input = NumberPad(TermKey::PgDn); return true;
+    case 't': *input = NumberPad(TermKey::Left); return true;
+    case 'u': *input = NumberPad(TermKey::Center); return true;
+    case 'v': *input = NumberPad(TermKey::Right); return true;
+    case 'w': *input = NumberPad(TermKey::Home); return true;
+    case 'x': *input = NumberPad(TermKey::Up); return true;
+    case 'y': *input = NumberPad(TermKey::PgUp); return true;
+    case 'n': *input = NumberPad(TermKey::Del); return true;
     case 'M': *input = TermInput::Key(TermKey::Enter); return true;
     case 'j': *input = TermInput::Char('*'); return true;
     case 'k': *input = TermInput::Char('+'); return true;
@@ -96,8 +103,18 @@ bool KeypadKey(char32_t c, TermInput* input) {
     case 'P': *input = TermInput::Key(TermKey::F1); return true;
     case 'Q': *input = TermInput::Key(TermKey::F2); return true;
     case 'R': *input = TermInput::Key(TermKey::F3); return true;
+    case 'S': *input = TermInput::Key(TermKey::F4); return true;
     default: return false;
   }
+}
+
+// The xterm modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4.
+void ApplyModifier(int modifier, TermInput* input) {
+  if (modifier <= 1) return;
+  const int bits = modifier - 1;
+  input->shift = (bits & 1) != 0;
+  input->alt = (bits & 2) != 0;
+  input->ctrl = (bits & 4) != 0;
 }
 
 // ESC [ <parameters> <final>: the cursor and editing keys of xterm and the VT220 family,
@@ -129,20 +146,31 @@ bool CsiKey(const std::string& parameters, char32_t final_byte, TermInput* input
       case 11: *input = TermInput::Key(TermKey::F1); break;
       case 12: *input = TermInput::Key(TermKey::F2); break;
       case 13: *input = TermInput::Key(TermKey::F3); break;
+      case 14: *input = TermInput::Key(TermKey::F4); break;
       default: return false;
     }
   } else if (final_byte == 'Z') {
     *input = TermInput::Key(TermKey::BackTab);
-  } else if (final_byte < 'A' || final_byte > 'R' || final_byte == 'M' ||
+  } else if (final_byte < 'A' || final_byte > 'S' || final_byte == 'M' ||
              !KeypadKey(final_byte, input)) {
     return false;
   }
-  if (modifier > 1) {
-    const int bits = modifier - 1;
-    input->shift = (bits & 1) != 0;
-    input->alt = (bits & 2) != 0;
-    input->ctrl = (bits & 4) != 0;
+  ApplyModifier(modifier, input);
+  return true;
+}
+
+// ESC O <modifier> <c>: a keypad key with the xterm modifier parameter.
+bool Ss3Key(const std::string& parameters, char32_t c, TermInput* input) {
+  int modifier = 1;
+  if (!parameters.empty()) {
+    modifier = 0;
+    for (const char digit : parameters) {
+      if (digit < '0' || digit > '9' || modifier > 100) return false;
+      modifier = modifier * 10 + (digit - '0');
+    }
   }
+  if (!KeypadKey(c, input)) return false;
+  ApplyModifier(modifier, input);
   return true;
 }
 
@@ -168,6 +196,7 @@ KeyStroke KeyStrokeForTermKey(TermKey key) {
     case TermKey::F1: return Stroke(Key::F1, 0);
     case TermKey::F2: return Stroke(Key::F2, 0);
     case TermKey::F3: return Stroke(Key::F3, 0);
+    case TermKey::F4: return Stroke(Key::F4, 0);
     case TermKey::Home: return Stroke(Key::Home, 0);
     case TermKey::Up: return Stroke(Key::Up, 0);
     case TermKey::PgUp: return Stroke(Key::PgUp, 0);
@@ -195,6 +224,7 @@ bool Translate(const TermInput& input, KeyStroke* stroke) {
     if (input.key == TermKey::None) return false;
     *stroke = KeyStrokeForTermKey(input.key);
     stroke->shift = stroke->shift || input.shift;
+    stroke->keypad = input.keypad;
   } else {
     const int cp437 = Cp437FromUnicode(input.character);
     // The glyphs of the control range are not typed characters.
@@ -224,6 +254,7 @@ std::vector<KeyStroke> KeyDecoder::Feed(const TermInput& input, int64_t now_ms) 
   switch (state_) {
     case State::Ground: Ground(input, out); break;
     case State::Escape: AfterEscape(input, out); break;
+    case State::EscapeEscape: AfterEscapeEscape(input, out); break;
     case State::Ss3: AfterSs3(input, out); break;
     case State::Csi: InCsi(input, out); break;
   }
@@ -246,21 +277,21 @@ void KeyDecoder::Ground(const TermInput& input, std::vector<KeyStroke>& out) {
 }
 
 void KeyDecoder::AfterEscape(const TermInput& input, std::vector<KeyStroke>& out) {
+  // The window runs on from each byte of a sequence.
+  escape_time_ = now_;
+  alt_sequence_ = false;
   if (IsEscape(input)) {
-    // Two ESCs: the first is Esc, the second opens a window of its own.
-    out.push_back(KeyStrokeForChar(0x1B));
-    escape_time_ = now_;
+    // Two ESCs: Esc and the start of another, or Alt with a sequence (ESC ESC O q).
+    state_ = State::EscapeEscape;
     return;
   }
-  // The window runs on from each byte of a sequence.
   if (!input.is_key && input.character == 'O') {
     state_ = State::Ss3;
-    escape_time_ = now_;
+    csi_.clear();
     return;
   }
   if (!input.is_key && input.character == '[') {
     state_ = State::Csi;
-    escape_time_ = now_;
     csi_.clear();
     return;
   }
@@ -270,10 +301,31 @@ void KeyDecoder::AfterEscape(const TermInput& input, std::vector<KeyStroke>& out
   Emit(with_alt, out);
 }
 
+void KeyDecoder::AfterEscapeEscape(const TermInput& input, std::vector<KeyStroke>& out) {
+  const bool sequence = !input.is_key && (input.character == 'O' || input.character == '[');
+  if (sequence) {
+    AfterEscape(input, out);
+    alt_sequence_ = true;
+    return;
+  }
+  // The first ESC was Esc; the second goes on as a window of its own.
+  out.push_back(KeyStrokeForChar(0x1B));
+  state_ = State::Escape;
+  AfterEscape(input, out);
+}
+
 void KeyDecoder::AfterSs3(const TermInput& input, std::vector<KeyStroke>& out) {
+  const char32_t c = input.is_key ? 0 : input.character;
+  if (c >= '0' && c <= '9' && csi_.size() < 4) {
+    csi_ += static_cast<char>(c);
+    escape_time_ = now_;
+    return;
+  }
   TermInput key;
-  if (!input.is_key && KeypadKey(input.character, &key)) {
+  if (!input.is_key && Ss3Key(csi_, c, &key)) {
     state_ = State::Ground;
+    key.alt = key.alt || alt_sequence_;
+    csi_.clear();
     Emit(key, out);
     return;
   }
@@ -291,6 +343,7 @@ void KeyDecoder::InCsi(const TermInput& input, std::vector<KeyStroke>& out) {
   TermInput key;
   if (c >= 0x40 && c <= 0x7E && CsiKey(csi_, c, &key)) {
     state_ = State::Ground;
+    key.alt = key.alt || alt_sequence_;
     Emit(key, out);
     return;
   }
@@ -298,16 +351,25 @@ void KeyDecoder::InCsi(const TermInput& input, std::vector<KeyStroke>& out) {
   Ground(input, out);
 }
 
-// An escape sequence that did not complete: what was typed, with Alt on its first key.
+// An escape sequence that did not complete: what was typed, with Alt on its first key (and
+// Esc before it when it followed an ESC of its own).
 void KeyDecoder::Abandon(std::vector<KeyStroke>& out) {
   const State state = state_;
   state_ = State::Ground;
+  if (alt_sequence_ && (state == State::Ss3 || state == State::Csi)) {
+    out.push_back(KeyStrokeForChar(0x1B));
+  }
+  alt_sequence_ = false;
   switch (state) {
     case State::Ground: return;
     case State::Escape: out.push_back(KeyStrokeForChar(0x1B)); return;
-    case State::Ss3: Emit(TermInput{false, 'O', TermKey::None, true}, out); return;
+    case State::EscapeEscape:
+      out.push_back(KeyStrokeForChar(0x1B));
+      out.push_back(KeyStrokeForChar(0x1B));
+      return;
+    case State::Ss3:
     case State::Csi:
-      Emit(TermInput{false, '[', TermKey::None, true}, out);
+      Emit(TermInput{false, state == State::Ss3 ? U'O' : U'[', TermKey::None, true}, out);
       for (char c : csi_) Emit(TermInput::Char(static_cast<unsigned char>(c)), out);
       csi_.clear();
       return;

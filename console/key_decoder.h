@@ -3,7 +3,9 @@
 // the decoder turns what the terminal library reports (characters, decoded keys, and the
 // escape sequences it leaves undecoded) into such keystrokes. Time is passed in explicitly so
 // that the escape timing (ESC then a key within the delay is Alt+key; ESC alone is Esc once the
-// delay has passed) is tested without a terminal.
+// delay has passed) is tested without a terminal. The number pad's keys in application mode
+// (ESC O p..y) are marked as such; with Alt the terminal sends ESC before the sequence
+// (ESC ESC O q) or a modifier inside it (ESC O 3 q).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,7 @@ KeyStroke KeyStrokeForChar(uint8_t cp437_char);
 
 // A key that the terminal library decoded itself.
 enum class TermKey : uint8_t {
-  None, F1, F2, F3, Home, Up, PgUp, Left, Center, Right, End, Down, PgDn, Ins, Del,
+  None, F1, F2, F3, F4, Home, Up, PgUp, Left, Center, Right, End, Down, PgDn, Ins, Del,
   Enter, Backspace, BackTab,
 };
 
@@ -34,6 +36,7 @@ struct TermInput {
   bool alt = false;
   bool ctrl = false;
   bool shift = false;
+  bool keypad = false;  // a digit or the point of the number pad
 
   static TermInput Char(char32_t c) { return TermInput{false, c, TermKey::None}; }
   static TermInput Key(TermKey k, bool alt = false, bool ctrl = false, bool shift = false) {
@@ -57,10 +60,11 @@ class KeyDecoder {
   int escape_delay_ms() const { return delay_; }
 
  private:
-  enum class State { Ground, Escape, Ss3, Csi };
+  enum class State { Ground, Escape, EscapeEscape, Ss3, Csi };
 
   void Ground(const TermInput& input, std::vector<KeyStroke>& out);
   void AfterEscape(const TermInput& input, std::vector<KeyStroke>& out);
+  void AfterEscapeEscape(const TermInput& input, std::vector<KeyStroke>& out);
   void AfterSs3(const TermInput& input, std::vector<KeyStroke>& out);
   void InCsi(const TermInput& input, std::vector<KeyStroke>& out);
   void Abandon(std::vector<KeyStroke>& out);
@@ -69,7 +73,8 @@ class KeyDecoder {
   State state_ = State::Ground;
   int64_t escape_time_ = 0;  // arrival of the sequence's last byte
   int64_t now_ = 0;
-  std::string csi_;  // parameter bytes of an unfinished ESC [ sequence
+  std::string csi_;  // parameter bytes of an unfinished ESC [ or ESC O sequence
+  bool alt_sequence_ = false;  // the sequence followed an ESC of its own: Alt
 };
 
 }  // namespace discorb

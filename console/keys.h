@@ -24,7 +24,7 @@ constexpr KeyCode A = 0x1E, S = 0x1F, D = 0x20, F = 0x21, G = 0x22, H = 0x23, J 
 constexpr KeyCode Z = 0x2C, X = 0x2D, C = 0x2E, V = 0x2F, B = 0x30, N = 0x31, M = 0x32;
 constexpr KeyCode Alt = 0x38;
 constexpr KeyCode Space = 0x39;
-constexpr KeyCode F1 = 0x3B, F2 = 0x3C, F3 = 0x3D;
+constexpr KeyCode F1 = 0x3B, F2 = 0x3C, F3 = 0x3D, F4 = 0x3E;
 constexpr KeyCode NumLock = 0x45, ScrollLock = 0x46;
 constexpr KeyCode Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B, Keypad5 = 0x4C,
                   Right = 0x4D, End = 0x4F, Down = 0x50, PgDn = 0x51, Ins = 0x52, Del = 0x53;
@@ -43,13 +43,15 @@ struct ShiftState {
 };
 
 // One keystroke as a backend delivers it. `shift` holds the modifiers of this keystroke;
-// the Insert toggle is kept by the console, not by the backend.
+// the Insert toggle is kept by the console, not by the backend. `keypad` marks the number
+// pad's digit and point keys, which share their scan codes with the cursor keys.
 struct KeyStroke {
   KeyCode key = Key::None;
   uint8_t character = 0;
   bool alt = false;
   bool ctrl = false;
   bool shift = false;
+  bool keypad = false;
   bool operator==(const KeyStroke&) const = default;
 };
 

@@ -1,6 +1,9 @@
 // The ncursesw terminal (see ncurses_backend.h). The buffer last handed to curses is kept, so
 // each presentation draws only the runs of cells that changed; a resize or a return from the
-// "too small" notice draws everything again. Input is read without blocking until none is
+// "too small" notice draws everything again; each update goes to the terminal in one write.
+// On a terminal larger than 80 x 25 the screen
+// stands centred with blanks around it (PlaceScreen), and a mouse event is taken at the
+// screen cell under the pointer; one outside the screen is on nothing of the program's. Input is read without blocking until none is
 // left; waiting happens in ppoll on the terminal, never in a loop. curses waits the escape
 // delay itself after an ESC, so an ESC that nothing followed at once is a lone Esc.
 #include "console/ncurses_backend.h"
@@ -17,6 +20,7 @@
 #include <stdexcept>
 
 #include "dosfiles/cp437.h"
+#include "console/child_program.h"
 #include "console/curses_keys.h"
 #include "console/curses_mapping.h"
 #include "console/input_queue.h"
@@ -71,11 +75,14 @@ struct NcursesBackend::State {
   bool started = false;
   bool restored = false;
   bool too_small = false;
+  ScreenPlacement place;  // of the screen on the terminal
   int mouse_known = -1;  // before start: -1 not yet asked, else 0/1
 
   termios original_mode{};
   bool have_mode = false;
   TerminalSignals signals;
+  bool terminal_gone = false;        // the input reported a hang-up
+  bool termination_noticed = false;  // a wait has thrown TerminationRequested already
 
   // Curses colours and attributes of each attribute byte.
   std::array<attr_t, 256> attributes{};
@@ -91,6 +98,11 @@ struct NcursesBackend::State {
   int cursor_visibility = -1;
 
   std::string held_output;
+  // Standard output before the full screen: the line feeds written and whether text
+  // follows the last one, and what erases those lines once the normal screen is back.
+  int lines_before_start = 0;
+  bool text_after_last_line = false;
+  std::string erase_before_start;
 
   FILE* in() const { return options.in != nullptr ? options.in : stdin; }
   FILE* out() const { return options.out != nullptr ? options.out : stdout; }
@@ -106,6 +118,10 @@ struct NcursesBackend::State {
   void ReadAvailable();
   void TakeStrokes(const std::vector<KeyStroke>& strokes);
   void TakeMouse();
+  void NoteOutputBeforeStart(std::string_view bytes);
+  std::string EraseBytes() const;
+  // Throws TerminationRequested when a termination signal has arrived or the terminal is gone.
+  void NoticeTermination();
   void Stop();
 };
 
@@ -139,6 +155,12 @@ void NcursesBackend::State::Start() {
             nullptr);
   mouseinterval(0);
   if (options.handle_signals) signals.SetCrashReset(ResetBytes());
+  erase_before_start = EraseBytes();
+  // curses hands its output to the terminal at every cursor movement until the screen has
+  // once been left (endwin) and taken up again; leaving it once here, before anything is
+  // drawn, lets every later update reach the terminal in one write instead of one per run
+  // of changed cells (two dozen for a fresh screen).
+  endwin();
   CheckSize();
 }
 
@@ -175,6 +197,34 @@ std::string NcursesBackend::State::ResetBytes() const {
   return reset;
 }
 
+void NcursesBackend::State::NoteOutputBeforeStart(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c == '\n') {
+      ++lines_before_start;
+      text_after_last_line = false;
+    } else if (c != '\r' && c != '\x07') {
+      text_after_last_line = true;
+    }
+  }
+}
+
+// The lines written before the full screen stand just above the cursor on the normal
+// screen, which the terminal shows again when the program leaves its own (rmcup): back to
+// the first of them, then clear to the end of the screen. A terminal without a screen of
+// the program's own has painted over them already, and one that cannot move up keeps them.
+std::string NcursesBackend::State::EraseBytes() const {
+  if (lines_before_start == 0 && !text_after_last_line) return {};
+  if (!isatty(options.standard_output)) return {};
+  const std::string up = Capability("cuu1");
+  const std::string clear = Capability("ed");
+  if (Capability("smcup").empty() || Capability("rmcup").empty() || up.empty() || clear.empty()) {
+    return {};
+  }
+  std::string erase = "\r";
+  for (int line = 0; line < lines_before_start; ++line) erase += up;
+  return erase + clear;
+}
+
 void NcursesBackend::State::CheckSize() {
   const bool small = LINES < ScreenRows || COLS < ScreenColumns;
   if (small) {
@@ -185,10 +235,15 @@ void NcursesBackend::State::CheckSize() {
     wnoutrefresh(stdscr);
     doupdate();
     shown_valid = false;
-  } else if (too_small || !shown_valid) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    shown_valid = false;
+  } else {
+    const ScreenPlacement placed = PlaceScreen(LINES, COLS);
+    if (too_small || !shown_valid || !(placed == place)) {
+      // Everything outside the screen is blank, also where the screen stood before.
+      werase(stdscr);
+      clearok(curscr, TRUE);
+      shown_valid = false;
+    }
+    place = placed;
   }
   too_small = small;
 }
@@ -198,6 +253,7 @@ void NcursesBackend::State::Resized() {
   CheckSize();
   shown_valid = false;
   if (!too_small) {
+    werase(stdscr);
     clearok(curscr, TRUE);
     Draw(latest);
   }
@@ -223,11 +279,11 @@ void NcursesBackend::State::DrawRun(const Screen& screen, const CellRun& run) {
   int count = 0;
   for (int column = run.first; column <= run.last; ++column, ++count) {
     const Cell& cell = screen.At(run.row, column);
-    const wchar_t text[2] = {static_cast<wchar_t>(UnicodeFromCp437(cell.character)), L'\0'};
+    const wchar_t text[2] = {static_cast<wchar_t>(cell.Shown()), L'\0'};
     setcchar(&cells[static_cast<size_t>(count)], text, attributes[cell.attribute],
              pairs[cell.attribute], nullptr);
   }
-  mvwadd_wchnstr(stdscr, run.row, run.first, cells.data(), count);
+  mvwadd_wchnstr(stdscr, place.top + run.row, place.left + run.first, cells.data(), count);
 }
 
 void NcursesBackend::State::PlaceCursor(const Screen& screen) {
@@ -235,7 +291,7 @@ void NcursesBackend::State::PlaceCursor(const Screen& screen) {
   if (screen.CursorVisible()) {
     // A cursor of four or more scan lines is the block cursor.
     visibility = screen.cursor_end_line - screen.cursor_start_line >= 3 ? 2 : 1;
-    wmove(stdscr, screen.cursor_row, screen.cursor_column);
+    wmove(stdscr, place.top + screen.cursor_row, place.left + screen.cursor_column);
   }
   if (visibility != cursor_visibility) {
     curs_set(visibility);
@@ -256,7 +312,10 @@ void NcursesBackend::State::ReadAvailable() {
         Resized();
       } else if (code == KEY_MOUSE) {
         TakeMouse();
-      } else if (keys.LookUp(static_cast<int>(code), &input)) {
+      } else {
+        // A key of no meaning here still ends an escape window it falls into, so that an
+        // ESC before it does not make the next key an Alt key.
+        if (!keys.LookUp(static_cast<int>(code), &input)) input = TermInput::Key(TermKey::None);
         TakeStrokes(decoder.Feed(input, now));
       }
     } else {
@@ -278,10 +337,9 @@ void NcursesBackend::State::TakeStrokes(const std::vector<KeyStroke>& strokes) {
 void NcursesBackend::State::TakeMouse() {
   MEVENT event;
   if (getmouse(&event) != OK) return;
-  const bool inside = event.y >= 0 && event.y < ScreenRows && event.x >= 0 &&
-                      event.x < ScreenColumns && !too_small;
-  const int row = inside ? event.y : -1;
-  const int column = inside ? event.x : -1;
+  int row = -1;
+  int column = -1;
+  const bool inside = !too_small && ScreenCellAt(place, event.y, event.x, &row, &column);
   const struct {
     uint8_t bit;
     mmask_t pressed, released, clicked;
@@ -315,8 +373,9 @@ void NcursesBackend::State::Stop() {
   delscreen(curses);
   curses = nullptr;
   fflush(out());
+  if (!erase_before_start.empty()) (void)WriteAll(options.standard_output, erase_before_start);
   if (!held_output.empty()) {
-    (void)WriteAll(1, held_output);
+    (void)WriteAll(options.standard_output, held_output);
     held_output.clear();
   }
 }
@@ -364,20 +423,29 @@ void NcursesBackend::PollInput(const Screen& screen, bool wait, std::deque<KeySt
     return;
   }
   Present(screen);
+  // A signal held back while the program was busy (saving, or running a child) counts
+  // before any key that came meanwhile.
+  if (wait) s.NoticeTermination();
   s.ReadAvailable();
   bool moved = s.queue.Deliver(wait, keys, mouse);
   while (wait && !moved) {
-    if (const int signal_number = s.signals.Requested(); signal_number != 0) {
-      Restore();
-      throw TerminationRequested{signal_number};
-    }
     if (s.signals.WaitReadable(fileno(s.in())) == TerminalSignals::Wait::Closed) {
-      Restore();
-      throw TerminationRequested{SIGHUP};
+      s.terminal_gone = true;
     }
+    s.NoticeTermination();
     s.ReadAvailable();
     moved = s.queue.Deliver(true, keys, mouse);
   }
+}
+
+void NcursesBackend::State::NoticeTermination() {
+  signals.TakeHeld();
+  int signal_number = signals.Requested();
+  if (signal_number == 0 && terminal_gone) signal_number = SIGHUP;
+  if (signal_number == 0) return;
+  const bool first = !termination_noticed;
+  termination_noticed = true;
+  throw TerminationRequested{signal_number, first};
 }
 
 bool NcursesBackend::MousePresent() {
@@ -400,7 +468,8 @@ bool NcursesBackend::MousePresent() {
 void NcursesBackend::WriteStandardOutput(std::string_view bytes) {
   State& s = *state_;
   if (!s.started) {
-    (void)WriteAll(1, bytes);
+    if (!s.restored) s.NoteOutputBeforeStart(bytes);
+    (void)WriteAll(s.options.standard_output, bytes);
     return;
   }
   for (char c : bytes) {
@@ -421,5 +490,26 @@ void NcursesBackend::Bell() {
 }
 
 void NcursesBackend::Restore() { state_->Stop(); }
+
+int NcursesBackend::RunProgram(const std::vector<std::string>& argv) {
+  State& s = *state_;
+  if (s.restored) return -1;
+  if (s.started) {
+    endwin();
+    fflush(s.out());
+  }
+  sigset_t mask;
+  if (s.options.handle_signals) {
+    mask = s.signals.OriginalMask();
+  } else {
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+  }
+  const int status = RunChildProgram(argv, mask);
+  // The program may have left anything on the terminal: all of the screen is drawn again.
+  s.shown_valid = false;
+  s.cursor_visibility = -1;
+  if (s.started) clearok(curscr, TRUE);
+  return status;
+}
 
 }  // namespace discorb

@@ -1,11 +1,17 @@
 // The real terminal, through ncursesw. The full screen starts only when the program first
 // shows its screen or waits for input, so lines written to standard output before that appear
-// as ordinary lines. The 80 x 25 buffer is drawn at the terminal's top-left, CP437 shown as
+// as ordinary lines. The 80 x 25 buffer is drawn centred on the terminal (at its top-left
+// when it is exactly 80 x 25; mouse events are mapped to the screen's cells), CP437 shown as
 // Unicode, attributes as colour pairs; only cells that changed are handed to curses. Input is
 // read through the key decoder, the mouse through xterm mouse reporting (press and release).
+// Lines written to standard output before the full screen are erased from the terminal's
+// normal screen when the program ends, so that a notice such as "Please wait, reading index
+// ..." does not stay behind on the shell's screen.
 // A terminal smaller than 80 x 25 shows a notice instead, and input waits until it is large
-// enough. SIGTERM, SIGHUP and SIGINT end the program at its next input wait
-// (TerminationRequested), with the terminal restored.
+// enough. Another program (the user's editor) can be given the terminal for a while: curses
+// leaves the full screen for it and draws everything again when it has ended. SIGTERM, SIGHUP and SIGINT end the program at its next input wait
+// (TerminationRequested); the terminal stays as it is until the program restores it, once the
+// screens have finished what they had in hand.
 #pragma once
 
 #include <cstdio>
@@ -23,6 +29,7 @@ class NcursesBackend : public TerminalBackend {
     FILE* out = nullptr;  // standard output when null
     std::string term;     // $TERM when empty
     bool handle_signals = true;
+    int standard_output = 1;  // where WriteStandardOutput's bytes go
   };
 
   NcursesBackend();
@@ -46,6 +53,7 @@ class NcursesBackend : public TerminalBackend {
   void WriteStandardOutput(std::string_view bytes) override;
   void Bell() override;
   void Restore() override;
+  int RunProgram(const std::vector<std::string>& argv) override;
 
  private:
   struct State;

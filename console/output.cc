@@ -1,12 +1,16 @@
 // Screen output on the cell buffer, as the PC video services do it: text goes out character
 // by character as a blank with the attribute followed by the character through the teletype,
-// which wraps after column 79, scrolls the whole screen up when the last cell is written and
-// acts on BEL, BS, LF and CR instead of showing them. Boxes and blanking write cells directly
-// and leave the cursor where the services leave it.
+// which wraps after column 79 and scrolls the whole screen up when the last cell is written.
+// Every byte is shown as its glyph of the PC character set, BEL, BS, LF and CR too: the texts
+// drawn come from the catalogue, where a damaged or converted file may hold any byte, and a
+// bell, a backspace or a line end acted on there would ring or tear the screen apart. (The
+// program's own texts hold none; the bell is rung through standard output.) Boxes and
+// blanking write cells directly and leave the cursor where the services leave it.
 #include <algorithm>
 #include <array>
 
 #include "console/console.h"
+#include "dosfiles/cp437.h"
 
 namespace discorb {
 namespace {
@@ -40,18 +44,9 @@ void NextRow(Screen& screen) {
 }
 
 // The teletype: stores the character in the cell at the cursor (its attribute stays) and
-// advances, or acts on the four control characters it knows.
+// advances.
 void Teletype(Console& console, uint8_t character) {
   Screen& screen = console.screen;
-  switch (character) {
-    case 0x07: console.backend.Bell(); return;
-    case 0x08:
-      if (screen.cursor_column > 0) --screen.cursor_column;
-      return;
-    case 0x0A: NextRow(screen); return;
-    case 0x0D: screen.cursor_column = 0; return;
-    default: break;
-  }
   screen.At(screen.cursor_row, screen.cursor_column).character = character;
   if (++screen.cursor_column >= ScreenColumns) {
     screen.cursor_column = 0;
@@ -88,14 +83,14 @@ void PlaceAndWrite(Console& console, int row, int column, uint8_t character, uin
 }  // namespace
 
 void ClearScreen(Console& console) {
-  ClearWindow(console, 0, 0, ScreenRows - 1, ScreenColumns - 1, TextColour{});
+  ClearWindow(console, {0, 0, ScreenRows - 1, ScreenColumns - 1}, TextColour{});
 }
 
-void ClearWindow(Console& console, int top, int left, int bottom, int right, TextColour colour) {
-  top = std::max(top, 0);
-  left = std::max(left, 0);
-  bottom = std::min(bottom, ScreenRows - 1);
-  right = std::min(right, ScreenColumns - 1);
+void ClearWindow(Console& console, ScreenRect area, TextColour colour) {
+  const int top = std::max(area.top, 0);
+  const int left = std::max(area.left, 0);
+  const int bottom = std::min(area.bottom, ScreenRows - 1);
+  const int right = std::min(area.right, ScreenColumns - 1);
   for (int row = top; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) {
       console.screen.At(row, column) = Cell{' ', colour.Attribute()};
@@ -103,8 +98,8 @@ void ClearWindow(Console& console, int top, int left, int bottom, int right, Tex
   }
 }
 
-void DrawBox(Console& console, int top, int left, int bottom, int right, BoxStyle style,
-             TextColour colour) {
+void DrawBox(Console& console, ScreenRect frame, BoxStyle style, TextColour colour) {
+  const auto [top, left, bottom, right] = frame;
   const BoxCharacters& box = BoxStyles[static_cast<size_t>(std::clamp(style, 0, 3))];
   const uint8_t attribute = colour.Attribute();
   const int width = std::max(right - left - 1, 0);
@@ -126,21 +121,46 @@ void WriteText(Console& console, int row, int column, std::string_view text, Tex
   WriteWithAttribute(console, row, column, text, colour.Attribute());
 }
 
+void WriteGlyphs(Console& console, int row, int column, std::string_view text,
+                 TextColour colour) {
+  row = ClampRow(row);
+  column = ClampColumn(column);
+  for (const char c : text) {
+    if (column >= ScreenColumns) break;
+    console.screen.At(row, column++) = Cell{static_cast<uint8_t>(c), colour.Attribute()};
+  }
+  SetCursorPosition(console, row, column);
+}
+
 void WriteChar(Console& console, int row, int column, char character, TextColour colour) {
   WriteWithAttribute(console, row, column, std::string_view(&character, 1), colour.Attribute());
 }
 
-void WriteTextMono(Console& console, int row, int column, std::string_view text, bool bright,
-                   bool blink, bool reverse, bool underline) {
+void WriteTextMono(Console& console, int row, int column, std::string_view text, MonoStyle style) {
   TextColour colour;
-  if (underline && !reverse) colour.Foreground = 1;
-  if (reverse) {
+  if (style.underline && !style.reverse) colour.Foreground = 1;
+  if (style.reverse) {
     colour.Foreground = 0;
     colour.Background = 7;
   }
-  if (bright) colour.Foreground = static_cast<uint8_t>(colour.Foreground + 8);
-  colour.Blink = blink;
+  if (style.bright) colour.Foreground = static_cast<uint8_t>(colour.Foreground + 8);
+  colour.Blink = style.blink;
   WriteText(console, row, column, text, colour);
+}
+
+void WriteUnicodeText(Console& console, int row, int column, std::u32string_view text,
+                      TextColour colour) {
+  SetCursorPosition(console, row, column);
+  Screen& screen = console.screen;
+  const uint8_t attribute = colour.Attribute();
+  int at = screen.cursor_column;
+  for (const char32_t c : text) {
+    if (at >= ScreenColumns) break;
+    const int cp437 = Cp437FromUnicode(c);
+    screen.At(screen.cursor_row, at++) =
+        cp437 >= 0 ? Cell{static_cast<uint8_t>(cp437), attribute} : Cell{'?', attribute, c};
+  }
+  screen.cursor_column = std::min(at, ScreenColumns - 1);
 }
 
 void SetCursorPosition(Console& console, int row, int column, int /*page*/) {

@@ -8,6 +8,8 @@
 
 namespace discorb {
 
+char32_t Cell::Shown() const { return unicode != 0 ? unicode : UnicodeFromCp437(character); }
+
 std::string Screen::RowText(int row) const { return Text(row, 0, ScreenColumns - 1); }
 
 std::string Screen::Text(int row, int first, int last) const {
@@ -25,7 +27,7 @@ std::string Screen::Dump() const {
   std::string dump;
   for (int row = 0; row < ScreenRows; ++row) {
     for (int column = 0; column < ScreenColumns; ++column) {
-      AppendUtf8(dump, UnicodeFromCp437(At(row, column).character));
+      AppendUtf8(dump, At(row, column).Shown());
     }
     dump += '\n';
   }

@@ -1,6 +1,9 @@
 // The 25 x 80 text screen as a plain value: one CP437 character and one attribute byte per
 // cell (background * 16 + foreground, + 80h for blink), a cursor position and a cursor that
 // is shown or hidden. Backends present it; tests read it cell by cell or as a text dump.
+// A cell may instead show a character that the PC set lacks (a letter of a UTF-8 file in the
+// text viewer): then `unicode` holds it, and `character` is "?", its stand-in for whatever
+// reads the cell as CP437.
 #pragma once
 
 #include <array>
@@ -12,10 +15,17 @@ namespace discorb {
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 
+// The PC character set's arrows, which mark that a list goes on above or below.
+constexpr char UpArrow = '\x18';
+constexpr char DownArrow = '\x19';
+
 struct Cell {
   uint8_t character = ' ';
   uint8_t attribute = 0x07;
+  char32_t unicode = 0;  // shown instead of `character` when not 0
   bool operator==(const Cell&) const = default;
+  // What the cell shows, as Unicode.
+  char32_t Shown() const;
 };
 
 struct Screen {

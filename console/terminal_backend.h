@@ -4,7 +4,9 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keys.h"
 #include "console/screen.h"
@@ -19,11 +21,16 @@ struct MouseState {
   uint8_t buttons = 0;
 };
 
-// Thrown out of an input wait when SIGTERM or SIGHUP arrived; the program entry catches it,
-// restores the terminal and ends. Not derived from std::exception on purpose, so that the
-// "Program terminated due to error." handler does not take it.
+// Thrown out of every input wait once SIGTERM, SIGHUP or SIGINT has arrived (or the terminal
+// has gone away, which counts as SIGHUP). The screens with work in hand catch it and finish
+// that work as the user's way out of them would, asking nothing (a field being typed counts
+// as accepted: first_notice is set only on the wait that noticed the signal, the one the
+// user was typing at); the program entry then closes the catalogue, restores the terminal
+// and ends with 128 + the signal number. Not derived from std::exception on purpose, so
+// that the "Program terminated due to error." handler does not take it.
 struct TerminationRequested {
   int signal_number;
+  bool first_notice = false;
 };
 
 class TerminalBackend {
@@ -42,6 +49,11 @@ class TerminalBackend {
   virtual void Bell() { WriteStandardOutput("\x07"); }
   // Gives the terminal back in the state the program found it (idempotent).
   virtual void Restore() = 0;
+  // Hands the terminal to another program (argv[0], looked up on PATH) until it ends: the
+  // full screen is left as for the shell, and afterwards comes back whole at the next
+  // presentation. A termination signal that arrives meanwhile is noticed at the next input
+  // wait. Returns the program's exit status, or -1 when it could not be started.
+  virtual int RunProgram(const std::vector<std::string>& /*argv*/) { return -1; }
 };
 
 }  // namespace discorb

@@ -96,7 +96,22 @@ void TerminalSignals::Uninstall() {
   }
 }
 
-int TerminalSignals::Requested() const { return requested_signal; }
+// A signal recorded for an earlier screen (a test's) does not count for this one.
+int TerminalSignals::Requested() const { return installed_ ? requested_signal : 0; }
+
+void TerminalSignals::TakeHeld() {
+  if (!installed_) return;
+  sigset_t pending;
+  sigpending(&pending);
+  bool held = false;
+  for (int signal_number : TerminationSignals) held = held || sigismember(&pending, signal_number);
+  if (!held) return;
+  // Unblocking delivers the pending signals to the handler before sigprocmask returns.
+  sigset_t during = saved_mask_, before;
+  for (int signal_number : TerminationSignals) sigdelset(&during, signal_number);
+  sigprocmask(SIG_SETMASK, &during, &before);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 TerminalSignals::Wait TerminalSignals::WaitReadable(int fd) {
   pollfd input{fd, POLLIN, 0};

@@ -44,7 +44,15 @@ void TestBackend::PressShift(KeyCode key) {
   PressStroke(stroke);
 }
 
-void TestBackend::PressStroke(const KeyStroke& stroke) { script_.PushKey(stroke, type_ahead_); }
+void TestBackend::PressStroke(const KeyStroke& stroke) {
+  script_.PushKey(stroke, type_ahead_);
+  ++scripted_;
+}
+
+void TestBackend::Signal(int signal_number) {
+  signal_ = signal_number;
+  signal_after_ = scripted_;
+}
 
 void TestBackend::Click(int row, int column, uint8_t button) {
   MouseDown(row, column, button);
@@ -53,9 +61,13 @@ void TestBackend::Click(int row, int column, uint8_t button) {
 
 void TestBackend::MouseDown(int row, int column, uint8_t buttons) {
   script_.PushMouse(row, column, buttons, type_ahead_);
+  ++scripted_;
 }
 
-void TestBackend::MouseUp() { script_.PushMouse(-1, -1, 0, type_ahead_); }
+void TestBackend::MouseUp() {
+  script_.PushMouse(-1, -1, 0, type_ahead_);
+  ++scripted_;
+}
 
 void TestBackend::Present(const Screen&) { ++presents_; }
 
@@ -63,6 +75,11 @@ void TestBackend::PollInput(const Screen& screen, bool wait, std::deque<KeyStrok
                             MouseState& mouse) {
   if (wait) {
     Present(screen);
+    if (signal_ != 0 && scripted_ - script_.size() >= signal_after_) {
+      const bool first = !signal_noticed_;
+      signal_noticed_ = true;
+      throw TerminationRequested{signal_, first};
+    }
     if (script_.empty()) throw TestScriptRanDry{screen.Dump()};
   }
   script_.Deliver(wait, keys, mouse);
@@ -73,6 +90,11 @@ void TestBackend::WriteStandardOutput(std::string_view bytes) {
   for (char c : bytes) {
     if (c == '\x07') ++bells_;
   }
+}
+
+int TestBackend::RunProgram(const std::vector<std::string>& argv) {
+  ++program_runs_;
+  return runner_ ? runner_(argv) : -1;
 }
 
 }  // namespace discorb

@@ -6,11 +6,16 @@
 // without waiting, so that the dialogues can see where the click was. Events scripted while
 // type-ahead is on arrive on any poll, as keys typed while the program was busy.
 // When the program waits and the script has run dry, TestScriptRanDry is thrown: the test
-// fails instead of hanging.
+// fails instead of hanging. A scripted signal (SIGTERM, SIGHUP) arrives once everything
+// scripted before it has been handed over: from then on every wait throws
+// TerminationRequested, as the real terminal's waits do, and what was scripted after it is
+// never delivered.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "console/input_queue.h"
@@ -39,6 +44,13 @@ class TestBackend : public TerminalBackend {
   // While on, what is scripted reaches the program on any poll, even one that does not wait.
   void SetTypeAhead(bool on) { type_ahead_ = on; }
   void SetMousePresent(bool present) { mouse_present_ = present; }
+  // The signal arrives after the events scripted so far.
+  void Signal(int signal_number);
+  // What RunProgram does in place of running a program (a scripted editor): it gets the
+  // arguments and returns the exit status. Without one, no program can be started (-1).
+  using ProgramRunner = std::function<int(const std::vector<std::string>& argv)>;
+  void SetProgramRunner(ProgramRunner runner) { runner_ = std::move(runner); }
+  int ProgramRuns() const { return program_runs_; }
 
   const std::string& StandardOutput() const { return standard_output_; }
   int BellCount() const { return bells_; }
@@ -52,14 +64,21 @@ class TestBackend : public TerminalBackend {
   void WriteStandardOutput(std::string_view bytes) override;
   void Bell() override { ++bells_; }
   void Restore() override {}
+  int RunProgram(const std::vector<std::string>& argv) override;
 
  private:
   InputQueue script_{true};
+  size_t scripted_ = 0;  // events scripted so far
+  int signal_ = 0;
+  size_t signal_after_ = 0;  // events to hand over before the signal
+  bool signal_noticed_ = false;
   bool type_ahead_ = false;
   bool mouse_present_ = true;
   std::string standard_output_;
   int bells_ = 0;
   int presents_ = 0;
+  ProgramRunner runner_;
+  int program_runs_ = 0;
 };
 
 }  // namespace discorb

@@ -3,6 +3,7 @@
 // conversions of whole texts between CP437 and UTF-8.
 #include "dosfiles/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace discorb {
@@ -42,16 +43,45 @@ char32_t UnicodeFromCp437(uint8_t character) {
   return HighGlyphs[static_cast<size_t>(character - 0x7F)];
 }
 
+namespace {
+
+struct Glyph {
+  char32_t code_point;
+  uint8_t byte;
+};
+
+// Every code point from 80h up that the set has, sorted, with its byte: the bytes from 80h
+// up first, then 7Fh, then the control range, so that of two bytes showing the same
+// character the earlier one is kept.
+constexpr std::array<Glyph, 160> SortedGlyphs = [] {
+  std::array<Glyph, 160> glyphs{};
+  size_t n = 0;
+  auto add = [&](char32_t code_point, int byte) {
+    if (code_point < 0x80) return;
+    for (size_t k = 0; k < n; ++k) {
+      if (glyphs[k].code_point == code_point) return;
+    }
+    glyphs[n++] = Glyph{code_point, static_cast<uint8_t>(byte)};
+  };
+  for (size_t i = 1; i < HighGlyphs.size(); ++i) add(HighGlyphs[i], static_cast<int>(0x7F + i));
+  add(HighGlyphs[0], 0x7F);
+  for (size_t i = 1; i < LowGlyphs.size(); ++i) add(LowGlyphs[i], static_cast<int>(i));
+  // Unused entries sort last.
+  for (size_t k = n; k < glyphs.size(); ++k) glyphs[k] = Glyph{0x110000, 0};
+  std::sort(glyphs.begin(), glyphs.end(),
+            [](const Glyph& a, const Glyph& b) { return a.code_point < b.code_point; });
+  return glyphs;
+}();
+
+}  // namespace
+
 int Cp437FromUnicode(char32_t code_point) {
   if (code_point < 0x80) return static_cast<int>(code_point);
-  for (size_t i = 1; i < HighGlyphs.size(); ++i) {
-    if (HighGlyphs[i] == code_point) return static_cast<int>(0x7F + i);
-  }
-  if (code_point == HighGlyphs[0]) return 0x7F;
-  for (size_t i = 1; i < LowGlyphs.size(); ++i) {
-    if (LowGlyphs[i] == code_point) return static_cast<int>(i);
-  }
-  return -1;
+  const auto found = std::lower_bound(
+      SortedGlyphs.begin(), SortedGlyphs.end(), code_point,
+      [](const Glyph& glyph, char32_t wanted) { return glyph.code_point < wanted; });
+  if (found == SortedGlyphs.end() || found->code_point != code_point) return -1;
+  return found->byte;
 }
 
 void AppendUtf8(std::string& out, char32_t code_point) {
@@ -108,13 +138,26 @@ int64_t NextUtf8(std::string_view text, size_t* i) {
   return value;
 }
 
-char Cp437Character(char32_t code_point) {
-  if (code_point == '\t') return ' ';
-  if (code_point < 0x20 || code_point == 0x7F) return '?';
+bool IsPrintable(int byte) { return byte >= 0x20 && byte != 0x7F; }
+
+void AppendCp437Character(std::string& out, char32_t code_point, const MissingCharacter& missing) {
+  if (code_point == '\t') {
+    out += ' ';
+    return;
+  }
+  if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0)) {
+    out += '?';
+    return;
+  }
   const int byte = Cp437FromUnicode(code_point);
-  // The glyphs of the control range stand for control bytes in the files: not stored.
-  if (byte < 0x20 || byte == 0x7F) return '?';
-  return static_cast<char>(byte);
+  // The glyphs of the control range stand for control bytes in the files: never stored.
+  if (IsPrintable(byte)) {
+    out += static_cast<char>(byte);
+    return;
+  }
+  const std::string replacement = missing ? missing(code_point) : std::string();
+  if (replacement.empty()) out += '?';
+  for (char c : replacement) out += IsPrintable(static_cast<uint8_t>(c)) ? c : '?';
 }
 
 }  // namespace
@@ -126,15 +169,15 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-std::string Cp437FromOutsideText(std::string_view text) {
+std::string Cp437FromOutsideText(std::string_view text, const MissingCharacter& missing) {
   std::string out;
   out.reserve(text.size());
   if (IsUtf8(text)) {
     for (size_t i = 0; i < text.size();) {
-      out += Cp437Character(static_cast<char32_t>(NextUtf8(text, &i)));
+      AppendCp437Character(out, static_cast<char32_t>(NextUtf8(text, &i)), missing);
     }
   } else {
-    for (char c : text) out += Cp437Character(static_cast<uint8_t>(c));
+    for (char c : text) AppendCp437Character(out, static_cast<uint8_t>(c), missing);
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,10 +30,12 @@ std::string Utf8FromCp437(std::string_view cp437);
 // U+10FFFF).
 bool IsUtf8(std::string_view text);
 
-// A text from outside the catalogue (a CUE sheet, an xmcd file, CD-Text) as CP437: read as
-// UTF-8 when it is well-formed UTF-8, otherwise as ISO 8859-1, the older character set of
-// such files. A tab becomes a blank; characters that CP437 lacks, and control characters,
-// become "?", so that every character of the source keeps its place.
-std::string Cp437FromOutsideText(std::string_view text);
+// A text from outside the catalogue (a CUE sheet, an xmcd file, CD-Text, a tag) as CP437:
+// read as UTF-8 when it is well-formed UTF-8, otherwise as ISO 8859-1, the older character
+// set of such files. A tab becomes a blank; control characters become "?". A character that
+// CP437 lacks becomes what `missing` gives for it (its bytes that are not printable CP437
+// characters become "?"), or "?" without one.
+using MissingCharacter = std::function<std::string(char32_t code_point)>;
+std::string Cp437FromOutsideText(std::string_view text, const MissingCharacter& missing = {});
 
 }  // namespace discorb

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "dosfiles/dos_names.h"
+#include "dosfiles/scoped_file.h"
 
 namespace discorb {
 
@@ -68,20 +69,22 @@ void CheckDosVersion(FileServices& files) {
 }
 
 FileStatus CreateFile(FileServices& files, std::string_view name, FileAttributes,
-                      FileHandle* handle) {
+                      ScopedFile* file) {
   std::string path = ResolveDosName(files.fs, name);
-  *handle = NoFile;
-  int error = files.fs.Create(path, handle);
-  if (error) *handle = NoFile;
+  *file = ScopedFile();
+  HostHandle handle = NoFile;
+  const int error = files.fs.Create(path, &handle);
+  if (!error) *file = ScopedFile(files, handle);
   return StatusForName(files, path, error);
 }
 
 FileStatus OpenFile(FileServices& files, std::string_view name, OpenMode mode,
-                    FileHandle* handle) {
+                    ScopedFile* file) {
   std::string path = ResolveDosName(files.fs, name);
-  *handle = NoFile;
-  int error = files.fs.Open(path, mode.Access != 0, handle);
-  if (error) *handle = NoFile;
+  *file = ScopedFile();
+  HostHandle handle = NoFile;
+  const int error = files.fs.Open(path, mode.Access != 0, &handle);
+  if (!error) *file = ScopedFile(files, handle);
   return StatusForName(files, path, error);
 }
 
@@ -110,6 +113,36 @@ FileStatus WriteFile(FileServices& files, FileHandle handle, const void* buffer,
 FileStatus DeleteFile(FileServices& files, std::string_view name) {
   std::string path = ResolveDosName(files.fs, name);
   return StatusForName(files, path, files.fs.Remove(path));
+}
+
+std::string HostPathOf(FileServices& files, std::string_view name) {
+  return ResolveDosName(files.fs, name);
+}
+
+FileStatus CreateDirectory(FileServices& files, std::string_view name) {
+  std::string path = ResolveDosName(files.fs, name);
+  return StatusForName(files, path, files.fs.MakeDirectory(path));
+}
+
+FileStatus RemoveDirectory(FileServices& files, std::string_view name) {
+  std::string path = ResolveDosName(files.fs, name);
+  return StatusForName(files, path, files.fs.RemoveDirectory(path));
+}
+
+FileStatus ListDirectoryNames(FileServices& files, std::string_view directory,
+                              std::vector<std::string>* names) {
+  std::string path = ResolveDosName(files.fs, directory);
+  return StatusForName(files, path, files.fs.ListDirectory(path, names));
+}
+
+FileStatus CreateNewFile(FileServices& files, std::string_view directory,
+                         std::string_view file_name, ScopedFile* file) {
+  std::string path = ResolveDosName(files.fs, directory) + "/" + std::string(file_name);
+  *file = ScopedFile();
+  HostHandle handle = NoFile;
+  const int error = files.fs.Create(path, &handle);
+  if (!error) *file = ScopedFile(files, handle);
+  return StatusForName(files, path, error);
 }
 
 FileStatus RenameFile(FileServices& files, std::string_view old_name,
@@ -186,6 +219,16 @@ FileStatus StartFlushFile(FileServices& files, FileHandle handle) {
 
 FileStatus LockFile(FileServices& files, FileHandle handle) {
   int error = files.fs.Lock(handle);
+  if (error == EWOULDBLOCK || error == EAGAIN) return Status::LockViolation;
+  return StatusFromErrno(error);
+}
+
+FileStatus LockDirectoryOf(FileServices& files, std::string_view name, ScopedFile* lock) {
+  const std::string path = ResolveDosName(files.fs, name);
+  *lock = ScopedFile();
+  HostHandle handle = NoFile;
+  const int error = files.fs.LockDirectory(DirectoryOf(path), &handle);
+  if (!error) *lock = ScopedFile(files, handle);
   if (error == EWOULDBLOCK || error == EAGAIN) return Status::LockViolation;
   return StatusFromErrno(error);
 }

@@ -40,6 +40,8 @@ constexpr FileStatus OtherError = 40;
 // A DOS error code to FileStatus (0..35 as they are, 80..83 to 36..39, others 40).
 [[nodiscard]] FileStatus StatusFromDosError(int dos_error);
 
+class ScopedFile;
+
 struct OpenMode {
   bool NotInherited = true;
   uint8_t Sharing = 0;
@@ -76,17 +78,36 @@ struct FileServices {
 // Nothing to refuse on Linux: records the version the programs report (5.0).
 void CheckDosVersion(FileServices& files);
 
-[[nodiscard]] FileStatus CreateFile(FileServices& files, std::string_view name, FileAttributes attributes,
-                      FileHandle* handle);
+// The file opened comes back in a ScopedFile (scoped_file.h), which closes it; whatever file
+// `file` held before is closed first. On failure `file` holds none.
+[[nodiscard]] FileStatus CreateFile(FileServices& files, std::string_view name,
+                                    FileAttributes attributes, ScopedFile* file);
 // Access 0 opens for reading only; any other access for reading and writing.
 [[nodiscard]] FileStatus OpenFile(FileServices& files, std::string_view name, OpenMode mode,
-                    FileHandle* handle);
+                                  ScopedFile* file);
+// Only ScopedFile closes the files the services open.
 [[nodiscard]] FileStatus CloseFile(FileServices& files, FileHandle handle);
 [[nodiscard]] FileStatus ReadFile(FileServices& files, FileHandle handle, void* buffer, size_t count,
                     size_t* done);
 [[nodiscard]] FileStatus WriteFile(FileServices& files, FileHandle handle, const void* buffer, size_t count,
                      size_t* done);
 [[nodiscard]] FileStatus DeleteFile(FileServices& files, std::string_view name);
+// The host path (from the file system's root, for discorb the current directory) under which
+// the file `name` is found, or would be made: for handing the file to another program.
+std::string HostPathOf(FileServices& files, std::string_view name);
+// Makes a directory; FileExists when there is one of that name (whatever its letter case).
+[[nodiscard]] FileStatus CreateDirectory(FileServices& files, std::string_view name);
+// Removes an empty directory; a directory with something in it stays (not Ok).
+[[nodiscard]] FileStatus RemoveDirectory(FileServices& files, std::string_view name);
+// The names in a directory, for a program that makes many files in it: one listing tells
+// which names are taken, whatever their letter case, where a lookup of each name would list
+// the directory once a name.
+[[nodiscard]] FileStatus ListDirectoryNames(FileServices& files, std::string_view directory,
+                                            std::vector<std::string>* names);
+// As CreateFile, for a file of `directory` that the caller knows no name there to equal,
+// ignoring case (ListDirectoryNames): only the directory's name is looked up.
+[[nodiscard]] FileStatus CreateNewFile(FileServices& files, std::string_view directory,
+                                       std::string_view file_name, ScopedFile* file);
 // As on DOS, a rename never replaces a file: when `new_name` exists the status is 5 and
 // both files stay as they were.
 [[nodiscard]] FileStatus RenameFile(FileServices& files, std::string_view old_name, std::string_view new_name);
@@ -103,6 +124,10 @@ void CheckDosVersion(FileServices& files);
 // flushing them, both flushes can be served by one journal commit.
 [[nodiscard]] FileStatus StartFlushFile(FileServices& files, FileHandle handle);
 [[nodiscard]] FileStatus LockFile(FileServices& files, FileHandle handle);
+// Locks the directory that holds `name` through a handle of its own (closed to let go);
+// LockViolation when another process holds it. Renames in the directory leave it.
+[[nodiscard]] FileStatus LockDirectoryOf(FileServices& files, std::string_view name,
+                                         ScopedFile* lock);
 // Renames `from` over `to`, which is replaced when it exists (a read-only `to` is not: 5).
 [[nodiscard]] FileStatus ReplaceFile(FileServices& files, std::string_view from, std::string_view to);
 // Makes a rename in the directory holding `name` durable.

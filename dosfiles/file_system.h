@@ -50,12 +50,19 @@ class FileSystem {
   virtual int StartSync(HostHandle handle) = 0;
   // An exclusive advisory lock, not waited for: EWOULDBLOCK when another process holds it.
   virtual int Lock(HostHandle handle) = 0;
+  // The same lock on a directory, through a handle of its own that Close lets go. A lock on
+  // the directory is not moved by renames inside it, as a lock on a file's handle is.
+  virtual int LockDirectory(const std::string& path, HostHandle* handle) = 0;
   virtual int Remove(const std::string& path) = 0;
   // Replaces `to` when it exists (POSIX rename semantics).
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Stat(const std::string& path, HostFileInfo* info) = 0;
   // The names in a directory ("." for the current one), without "." and "..".
   virtual int ListDirectory(const std::string& path, std::vector<std::string>* names) = 0;
+  // Makes a directory (EEXIST when the name is taken).
+  virtual int MakeDirectory(const std::string& path) = 0;
+  // Removes an empty directory (ENOTEMPTY when anything is in it).
+  virtual int RemoveDirectory(const std::string& path) = 0;
   // Makes sure a rename inside the directory survives a crash (fsync of the directory).
   virtual int SyncDirectory(const std::string& path) = 0;
 };

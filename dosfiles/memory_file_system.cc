@@ -147,11 +147,27 @@ void MemoryFileSystem::ClearFaults() {
 }
 
 void MemoryFileSystem::HoldForeignLock(const std::string& path, bool held) {
-  if (auto node = FindFile(Normalize(path))) node->foreign_lock = held;
+  const std::string normalized = Normalize(path);
+  if (auto node = FindFile(normalized)) {
+    node->foreign_lock = held;
+  } else if (held) {
+    foreign_directory_locks_.insert(normalized);
+  } else {
+    foreign_directory_locks_.erase(normalized);
+  }
+}
+
+void MemoryFileSystem::CloseAllHandles() {
+  for (auto& [handle, file] : handles_) {
+    if (file.node->locked_by == handle) file.node->locked_by = -1;
+  }
+  handles_.clear();
+  directory_locks_.clear();
 }
 
 void MemoryFileSystem::DropUnsyncedData() {
   handles_.clear();
+  directory_locks_.clear();
   files_ = durable_files_;
   for (auto& [path, node] : files_) {
     node->data = node->synced;
@@ -204,6 +220,10 @@ int MemoryFileSystem::Close(HostHandle handle) {
   if (!file) return EBADF;
   int error = TakeFault("close", file->path);
   if (file->node->locked_by == handle) file->node->locked_by = -1;
+  if (auto lock = directory_locks_.find(file->path);
+      lock != directory_locks_.end() && lock->second == handle) {
+    directory_locks_.erase(lock);
+  }
   handles_.erase(handle);
   return error;  // as with close(2), the handle is gone even when the close reports an error
 }
@@ -296,6 +316,24 @@ int MemoryFileSystem::Lock(HostHandle handle) {
   return 0;
 }
 
+int MemoryFileSystem::LockDirectory(const std::string& path, HostHandle* handle) {
+  const std::string normalized = Normalize(path);
+  if (int error = TakeFault("lockdir", normalized)) return error;
+  if (files_.count(normalized)) return ENOTDIR;
+  if (!IsDirectory(normalized)) {
+    const int error = CheckParent(normalized);
+    return error ? error : ENOENT;
+  }
+  if (foreign_directory_locks_.count(normalized) || directory_locks_.count(normalized)) {
+    return EWOULDBLOCK;
+  }
+  *handle = next_handle_++;
+  // The handle reads nothing: a directory has no data of its own here.
+  handles_[*handle] = OpenFile{std::make_shared<Node>(), normalized, 0, false};
+  directory_locks_[normalized] = *handle;
+  return 0;
+}
+
 int MemoryFileSystem::Remove(const std::string& path) {
   std::string normalized;
   if (int error = FileNamed("remove", path, &normalized)) return error;
@@ -361,6 +399,37 @@ int MemoryFileSystem::ListDirectory(const std::string& path, std::vector<std::st
   for (const auto& [file, node] : files_) add_child(file);
   for (const auto& dir : directories_) add_child(dir);
   std::sort(names->begin(), names->end());
+  return 0;
+}
+
+int MemoryFileSystem::MakeDirectory(const std::string& path) {
+  std::string normalized = Normalize(path);
+  if (int error = TakeFault("mkdir", normalized)) return error;
+  if (int error = CheckParent(normalized)) return error;
+  if (files_.count(normalized) || IsDirectory(normalized)) return EEXIST;
+  if (DirectoryReadOnly(normalized)) return EACCES;
+  directories_.insert(normalized);
+  Record("mkdir " + normalized);
+  return 0;
+}
+
+int MemoryFileSystem::RemoveDirectory(const std::string& path) {
+  std::string normalized = Normalize(path);
+  if (int error = TakeFault("rmdir", normalized)) return error;
+  if (files_.count(normalized)) return ENOTDIR;
+  if (normalized == "." || !IsDirectory(normalized)) {
+    const int error = CheckParent(normalized);
+    return error ? error : normalized == "." ? EBUSY : ENOENT;
+  }
+  auto inside = [&](const std::string& entry) { return ParentOf(entry) == normalized; };
+  if (std::any_of(files_.begin(), files_.end(), [&](const auto& file) { return inside(file.first); }) ||
+      std::any_of(directories_.begin(), directories_.end(), inside)) {
+    return ENOTEMPTY;
+  }
+  if (DirectoryReadOnly(normalized)) return EACCES;
+  directories_.erase(normalized);
+  read_only_directories_.erase(normalized);
+  Record("rmdir " + normalized);
   return 0;
 }
 

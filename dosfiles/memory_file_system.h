@@ -10,8 +10,9 @@
 // - Observation: a log of every change made to the files (create, write, truncate, remove,
 //   rename) and of every sync, in order, so that a test can assert that a failed operation
 //   touched nothing.
-// - Locks: Lock works per handle like flock; a second handle on the same file gets
-//   EWOULDBLOCK, and HoldForeignLock plays another process holding the lock.
+// - Locks: Lock and LockDirectory work per handle like flock; a second handle on the same
+//   file or directory gets EWOULDBLOCK, and HoldForeignLock plays another process holding
+//   the lock.
 //
 // Paths are relative to the root "."; "a/b" is "b" inside directory "a". A leading "./",
 // repeated or trailing "/" and "." components are ignored. Directories must exist for the
@@ -59,14 +60,15 @@ class MemoryFileSystem : public FileSystem {
   // Writes may store `bytes` more bytes in all; then the disk is full.
   void FailWritesAfter(uint64_t bytes) { write_budget_ = bytes; }
   // The next call of `op` ("open", "create", "close", "read", "write", "seek", "truncate",
-  // "sync", "lock", "remove", "rename", "stat", "list", "syncdir") fails with `error`;
+  // "sync", "lock", "lockdir", "remove", "rename", "stat", "list", "mkdir", "rmdir",
+  // "syncdir") fails with `error`;
   // with a path, only a call on that path (for handle operations: the handle's file; for
   // rename: either name) counts.
   void FailNext(const std::string& op, int error, const std::string& path = "");
   // As FailNext, but every such call fails until ClearFaults.
   void FailAlways(const std::string& op, int error, const std::string& path = "");
   void ClearFaults();
-  // Another process holds (or no longer holds) the lock of that file.
+  // Another process holds (or no longer holds) the lock of that file or directory.
   void HoldForeignLock(const std::string& path, bool held = true);
 
   // --- Crash ---
@@ -74,6 +76,9 @@ class MemoryFileSystem : public FileSystem {
   // directory changes (creations, removals, renames) since the directory's last
   // SyncDirectory. Every handle is closed.
   void DropUnsyncedData();
+  // A process killed: every handle is closed and every lock let go, without a log entry;
+  // what was written stays.
+  void CloseAllHandles();
 
   // --- FileSystem ---
   int Create(const std::string& path, HostHandle* handle) override;
@@ -86,10 +91,13 @@ class MemoryFileSystem : public FileSystem {
   int Sync(HostHandle handle) override;
   int StartSync(HostHandle handle) override;
   int Lock(HostHandle handle) override;
+  int LockDirectory(const std::string& path, HostHandle* handle) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Stat(const std::string& path, HostFileInfo* info) override;
   int ListDirectory(const std::string& path, std::vector<std::string>* names) override;
+  int MakeDirectory(const std::string& path) override;
+  int RemoveDirectory(const std::string& path) override;
   int SyncDirectory(const std::string& path) override;
 
  private:
@@ -136,6 +144,9 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> directories_;
   std::set<std::string> read_only_directories_;
   std::map<HostHandle, OpenFile> handles_;
+  // Directory locks: the handle holding each, and those another process holds.
+  std::map<std::string, HostHandle> directory_locks_;
+  std::set<std::string> foreign_directory_locks_;
   HostHandle next_handle_ = 3;
   std::optional<uint64_t> write_budget_;
   std::vector<Fault> faults_;

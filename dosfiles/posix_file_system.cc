@@ -27,10 +27,21 @@ int RefuseDirectory(int fd) {
 
 }  // namespace
 
+PosixFileSystem::PosixFileSystem(const std::string& root) {
+  do {
+    root_ = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (root_ < 0 && errno == EINTR);
+  if (root_ < 0) root_error_ = errno;
+}
+
+PosixFileSystem::~PosixFileSystem() {
+  if (root_ >= 0) close(root_);
+}
+
 int PosixFileSystem::Create(const std::string& path, HostHandle* handle) {
   int fd;
   do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = openat(root_, path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   *handle = fd;
@@ -40,7 +51,7 @@ int PosixFileSystem::Create(const std::string& path, HostHandle* handle) {
 int PosixFileSystem::Open(const std::string& path, bool writable, HostHandle* handle) {
   int fd;
   do {
-    fd = open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    fd = openat(root_, path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   if (int error = RefuseDirectory(fd)) return error;
@@ -136,17 +147,31 @@ int PosixFileSystem::Lock(HostHandle handle) {
   return result == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::LockDirectory(const std::string& path, HostHandle* handle) {
+  int fd;
+  do {
+    fd = openat(root_, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  if (int error = Lock(fd)) {
+    close(fd);
+    return error;
+  }
+  *handle = fd;
+  return 0;
+}
+
 int PosixFileSystem::Remove(const std::string& path) {
-  return unlink(path.c_str()) == 0 ? 0 : errno;
+  return unlinkat(root_, path.c_str(), 0) == 0 ? 0 : errno;
 }
 
 int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  return renameat(root_, from.c_str(), root_, to.c_str()) == 0 ? 0 : errno;
 }
 
 int PosixFileSystem::Stat(const std::string& path, HostFileInfo* info) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return errno;
+  if (fstatat(root_, path.c_str(), &st, 0) != 0) return errno;
   info->is_directory = S_ISDIR(st.st_mode);
   info->size = static_cast<uint64_t>(st.st_size);
   info->mtime = st.st_mtime;
@@ -156,8 +181,14 @@ int PosixFileSystem::Stat(const std::string& path, HostFileInfo* info) {
 
 int PosixFileSystem::ListDirectory(const std::string& path, std::vector<std::string>* names) {
   names->clear();
-  DIR* dir = opendir(path.c_str());  // the descriptor it opens is closed on exec
-  if (!dir) return errno;
+  const int fd = openat(root_, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  DIR* dir = fdopendir(fd);  // which closedir closes
+  if (!dir) {
+    const int error = errno;
+    close(fd);
+    return error;
+  }
   errno = 0;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
@@ -169,8 +200,16 @@ int PosixFileSystem::ListDirectory(const std::string& path, std::vector<std::str
   return error;
 }
 
+int PosixFileSystem::MakeDirectory(const std::string& path) {
+  return mkdirat(root_, path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::RemoveDirectory(const std::string& path) {
+  return unlinkat(root_, path.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
 int PosixFileSystem::SyncDirectory(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = openat(root_, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   int result;
   do {

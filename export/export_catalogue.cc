@@ -42,8 +42,7 @@ int ExportCatalogue(Store& store, const ExportOptions& options, std::ostream& ou
     case ExportFormat::Json: WriteJson(store, out); break;
     case ExportFormat::Text: WriteText(store, out); break;
   }
-  (void)CloseFile(store.files, store.DataFileHandle);  // only read
-  store.DataFileHandle = NoFile;
+  (void)store.DataFileHandle.Close();  // only read
   out.flush();
   if (!out) {
     err << "discorb-export: the output cannot be written\n";

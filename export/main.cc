@@ -1,13 +1,11 @@
-// Entry of discorb-export: goes to the catalogue's directory and writes the catalogue to
+// Entry of discorb-export: reads the catalogue in the directory it is given and writes it to
 // standard output.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "dosfiles/command_line.h"
 #include "dosfiles/file_services.h"
 #include "dosfiles/posix_file_system.h"
 #include "export/export_catalogue.h"
@@ -15,42 +13,47 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: discorb-export [--dir DIR] [--format csv|json|text] [--by title|artist]\n"
-    "\n"
-    "Writes the discorb catalogue in DIR (default: the current directory) to standard\n"
-    "output in UTF-8, in the index's order or the one asked for. The catalogue is only\n"
-    "read: it may be on read-only media, or open in discorb at the same time.\n"
-    "\n"
-    "  --dir DIR       the catalogue's directory\n"
-    "  --format csv    one row per track, the CD's fields repeated, a header row (default)\n"
-    "  --format json   an array of one object per CD with its tracks\n"
-    "  --format text   the layout of the full catalogue report\n"
-    "  --by artist     ordered by artist, then title\n"
-    "  --by title      ordered by title, then artist\n"
-    "  --help          show this help and exit\n"
-    "  --version       show the version and exit\n"
-    "\n"
-    "Exit status: 0 when the catalogue was written, 1 when it cannot be read or the output\n"
-    "cannot be written, 2 for bad arguments.\n";
+const discorb::ProgramOption Options[] = {
+    {"dir", 0, "DIR", "the catalogue's directory"},
+    {"format", 0, "FORMAT", "csv, json or text (below); csv when not given"},
+    {"by", 0, "ORDER", "artist: by artist, then title; title: by title, then artist"},
+};
 
-// An error text, or empty when the arguments are good.
-std::string Parse(const std::vector<std::string>& args, discorb::ExportOptions& o) {
-  // Every option takes a value: the arguments go in pairs.
-  for (size_t i = 0; i < args.size(); i += 2) {
-    const std::string& arg = args[i];
-    const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
-    if (arg == "--dir" && i + 1 < args.size()) {
-      o.dir = value;
-    } else if (arg == "--format" && (value == "csv" || value == "json" || value == "text")) {
-      o.format = value == "csv"    ? discorb::ExportFormat::Csv
-                 : value == "json" ? discorb::ExportFormat::Json
-                                   : discorb::ExportFormat::Text;
-    } else if (arg == "--by" && (value == "artist" || value == "title")) {
-      o.by_artist = value == "artist";
+const discorb::CommandLineSpec CommandLine{
+    "discorb-export", "[--dir DIR] [--format csv|json|text] [--by title|artist]",
+    "Writes the discorb catalogue in DIR (default: the current directory) to\n"
+    "standard output in UTF-8, in the index's order or the one asked for. The\n"
+    "catalogue is only read: it may be on read-only media, or open in discorb at the\n"
+    "same time.",
+    Options,
+    "Formats: csv   one row per track, the CD's fields repeated, a header row\n"
+    "         json  an array of one object per CD with its tracks\n"
+    "         text  the layout of the full catalogue report\n"
+    "\n"
+    "Exit status: 0 when the catalogue was written, 1 when it cannot be read or the\n"
+    "output cannot be written, 2 for bad arguments.",
+    false, discorb::ExportUsage};
+
+// Why the option's value is refused, or an empty text.
+std::string TakeOption(discorb::ExportOptions& o, const discorb::ProgramOption& option,
+                       std::string_view value) {
+  if (option.name == "dir") {
+    o.dir = value;
+  } else if (option.name == "format") {
+    if (value == "csv") {
+      o.format = discorb::ExportFormat::Csv;
+    } else if (value == "json") {
+      o.format = discorb::ExportFormat::Json;
+    } else if (value == "text") {
+      o.format = discorb::ExportFormat::Text;
     } else {
-      return "bad argument: " + arg;
+      return "--format is csv, json or text, not " + std::string(value);
     }
+  } else if (option.name == "by") {
+    if (value != "artist" && value != "title") {
+      return "--by is artist or title, not " + std::string(value);
+    }
+    o.by_artist = value == "artist";
   }
   return {};
 }
@@ -58,28 +61,24 @@ std::string Parse(const std::vector<std::string>& args, discorb::ExportOptions& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "--help") {
-    std::cout << Usage;
-    return 0;
-  }
-  if (!args.empty() && args[0] == "--version") {
-    std::cout << "discorb-export 5.01 Budget Edition\n";
-    return 0;
-  }
   discorb::ExportOptions options;
-  const std::string problem = Parse(args, options);
-  if (!problem.empty()) {
-    std::cerr << "discorb-export: " << problem << "\n" << Usage;
-    return discorb::ExportUsage;
+  const discorb::ParsedArguments parsed = discorb::ParseCommandLine(
+      CommandLine, argc, argv, std::cout, std::cerr,
+      [&options](const discorb::ProgramOption& option, std::string_view value) {
+        return TakeOption(options, option, value);
+      });
+  if (parsed.exit_status) return *parsed.exit_status;
+  if (!parsed.operands.empty()) {
+    return discorb::RefuseArguments(CommandLine, "unexpected argument " + parsed.operands.front(),
+                                    std::cerr);
   }
-  if (chdir(options.dir.c_str()) != 0) {
+  discorb::PosixFileSystem file_system(options.dir);
+  if (file_system.RootError() != 0) {
     std::cerr << discorb::MissingDataMessage << "\ndiscorb-export: cannot use the directory "
-              << options.dir << " (" << std::strerror(errno) << ")\n";
+              << options.dir << " (" << std::strerror(file_system.RootError()) << ")\n";
     return discorb::ExportFailed;
   }
   std::ios::sync_with_stdio(false);
-  discorb::PosixFileSystem file_system;
   discorb::FileServices files(file_system);
   discorb::Store store(files);
   try {

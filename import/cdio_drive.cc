@@ -41,7 +41,9 @@ std::string CdText(cdtext_t* text, cdtext_field_t field, track_t track) {
 }
 
 // Makes the directory of an image file the working directory for its lifetime; devices and
-// names without a directory change nothing.
+// names without a directory change nothing. This is the one place the programs change their
+// working directory: libcdio's TOC reader offers no other way to find an image's data files,
+// and nothing else runs while the image is opened.
 class InImageDirectory {
  public:
   explicit InImageDirectory(const std::string& source) : name_(source) {

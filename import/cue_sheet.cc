@@ -77,6 +77,38 @@ int CountTracks(std::string_view text) {
 
 std::string Text(const char* text) { return text == nullptr ? std::string() : text; }
 
+// A REM value: the rest of the line, its quotes dropped.
+std::string RemValue(std::string_view rest) {
+  size_t a = rest.find_first_not_of(" \t");
+  size_t b = rest.find_last_not_of(" \t\r");
+  if (a == std::string_view::npos) return {};
+  rest = rest.substr(a, b - a + 1);
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+    rest = rest.substr(1, rest.size() - 2);
+  }
+  return std::string(rest);
+}
+
+// The disc's REM GENRE and REM COMMENT (those before the first TRACK), which libcue does not
+// keep; a second line of one kind is added to the first.
+void ReadDiscRemarks(std::string_view text, SourceRelease* release) {
+  bool in_tracks = false;
+  ForEachLine(text, [&](const std::string& first, std::string_view rest) {
+    if (first == "TRACK") in_tracks = true;
+    if (first != "REM" || in_tracks) return;
+    size_t a = rest.find_first_not_of(" \t");
+    if (a == std::string_view::npos) return;
+    size_t b = rest.find_first_of(" \t", a);
+    const std::string kind = Upper(rest.substr(a, b == std::string_view::npos ? b : b - a));
+    const std::string value =
+        b == std::string_view::npos ? std::string() : RemValue(rest.substr(b));
+    std::string* field = kind == "GENRE" ? &release->genre
+                         : kind == "COMMENT" ? &release->comment
+                                             : nullptr;
+    if (field != nullptr && !value.empty()) *field += (field->empty() ? "" : " ") + value;
+  });
+}
+
 }  // namespace
 
 bool CueNamesDiscImage(std::string_view text) {
@@ -90,6 +122,21 @@ bool CueNamesDiscImage(std::string_view text) {
     if (type == "BINARY" || type == "MOTOROLA") image = true;
   });
   return image;
+}
+
+std::vector<std::string> CueFileNames(std::string_view text) {
+  std::vector<std::string> names;
+  ForEachLine(text, [&](const std::string& first, std::string_view rest) {
+    if (first != "FILE") return;
+    const size_t a = rest.find_first_not_of(" \t");
+    if (a == std::string_view::npos) return;
+    rest = rest.substr(a);
+    // "name with blanks" TYPE, or name TYPE.
+    const size_t end = rest[0] == '"' ? rest.find('"', 1) : rest.find_first_of(" \t\r");
+    if (rest[0] == '"' && end == std::string_view::npos) return;
+    names.emplace_back(rest[0] == '"' ? rest.substr(1, end - 1) : rest.substr(0, end));
+  });
+  return names;
 }
 
 bool ParseCueSheet(std::string_view text, const AudioFrames& audio_frames, SourceCd* cd,
@@ -113,10 +160,8 @@ bool ParseCueSheet(std::string_view text, const AudioFrames& audio_frames, Sourc
   Cdtext* disc_text = cd_get_cdtext(sheet.get());
   cd->performer = Text(cdtext_get(PTI_PERFORMER, disc_text));
   cd->title = Text(cdtext_get(PTI_TITLE, disc_text));
-  if (Rem* rem = cd_get_rem(sheet.get())) {
-    std::string date = Text(rem_get(REM_DATE, rem));
-    if (!date.empty()) cd->comment.push_back(date);
-  }
+  if (Rem* rem = cd_get_rem(sheet.get())) cd->release.year = Text(rem_get(REM_DATE, rem));
+  ReadDiscRemarks(text, &cd->release);
   const int count = cd_get_ntrack(sheet.get());
   for (int i = 1; i <= count; ++i) {
     Track* track = cd_get_track(sheet.get(), i);
@@ -142,7 +187,7 @@ bool ParseCueSheet(std::string_view text, const AudioFrames& audio_frames, Sourc
     } else {
       cd->warnings.push_back("the length of track " + std::to_string(i) +
                              " is not known (\"" + file +
-                             "\" is not a WAV file that can be read): stored as 0");
+                             "\" is not an audio file that can be read): stored as 0");
     }
     if (start < 0 || (source.frames != UnknownLength && source.frames < 0)) {
       *problem = "the INDEX 01 positions of tracks " + std::to_string(i) + " and " +

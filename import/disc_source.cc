@@ -17,7 +17,7 @@ bool SourceFromDisc(DiscDrive& drive, const std::string& source, SourceCd* cd,
       ++data_tracks;
       continue;
     }
-    cd->tracks.push_back(SourceTrack{track.title, track.performer, track.frames});
+    cd->tracks.push_back(SourceTrack{track.title, track.performer, track.frames, {}});
   }
   if (data_tracks > 0) {
     cd->warnings.push_back(std::to_string(data_tracks) + " data track(s) left out");

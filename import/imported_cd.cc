@@ -1,15 +1,16 @@
 // Making the catalogue record of an imported CD. A record must never hold an empty artist
 // (a reader takes it for "no CD here") nor an empty track title (it ends the track list), so
 // a source that leaves them out gets "UNKNOWN ARTIST", "UNKNOWN TITLE" and "TRACK nn", with
-// a warning. A CD is a compilation when some track's performer differs from the disc's; its
-// stored artist is then "#" followed by the disc's performer ("#VARIOUS ARTISTS" when the
-// source names none), and a track without a performer of its own takes the disc's.
+// a warning. A CD is a compilation when the source marks it so or some track's performer
+// differs from the disc's; its stored artist is then "#" followed by the disc's performer
+// ("#VARIOUS ARTISTS" when the source names none), and a track without a performer of its
+// own takes the disc's.
 #include "import/imported_cd.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "dosfiles/cp437.h"
+#include "import/transliteration.h"
 
 namespace discorb {
 
@@ -24,21 +25,100 @@ std::string TwoDigitNumber(int n) {
 
 bool IsCodeCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
 
+// The code character a CP437 character gives: a digit, or the capital letter of a letter
+// (an accented one included: E for É); 0 for a character between words.
+char CodeCharacter(char c) {
+  if (c >= '0' && c <= '9') return c;
+  return CodeLetter(static_cast<uint8_t>(c));
+}
+
 // Up to `count` code characters of a text: the initials of its words, or, for a text of
-// fewer words, its first code characters ("NINA HOLM" gives NH, "PAPER" gives PA).
+// fewer words, its first code characters ("NINA HOLM" gives NH, "PAPER" gives PA,
+// "LODIE" gives EL).
 std::string CodeLetters(std::string_view text, size_t count) {
   std::string initials, leading;
   bool word_start = true;
   for (char c : text) {
-    if (!IsCodeCharacter(c)) {
+    const char code = CodeCharacter(c);
+    if (code == '\0') {
       word_start = true;
       continue;
     }
-    if (word_start && initials.size() < count) initials += c;
-    if (leading.size() < count) leading += c;
+    if (word_start && initials.size() < count) initials += code;
+    if (leading.size() < count) leading += code;
     word_start = false;
   }
   return initials.size() == count ? initials : leading;
+}
+
+// A text from outside as the catalogue stores it, not yet cut to a field: CP437, blanks
+// around it dropped, ASCII letters in capitals.
+std::string CatalogueString(std::string_view text) {
+  std::string pc = PcText(text);
+  const size_t first = pc.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  pc = pc.substr(first, pc.find_last_not_of(' ') - first + 1);
+  for (char& c : pc) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return pc;
+}
+
+std::string Joined(const std::string& a, const std::string& b) {
+  return a.empty() || b.empty() ? a + b : a + " " + b;
+}
+
+// The words of a text in lines of at most `width` characters, broken between words (a
+// longer word is cut); blanks, tabs and line breaks are all one blank.
+std::vector<std::string> WrappedLines(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    i = end;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    while (word.size() > width) {
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    line = Joined(line, word);
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The comment lines, in the same order for every kind of source: the year and the genre
+// ("1994 JAZZ"), the label and the catalogue number ("BLUE NOTE BST-84001"), then the
+// source's own comment, broken between words over the lines that are left. A line with
+// nothing to say is left out, so the lines below it move up.
+void FillComment(const SourceRelease& release, CdRecord* cd, std::vector<std::string>* warnings) {
+  std::vector<std::string> lines;
+  for (const std::string& line :
+       {Joined(CatalogueString(release.year), CatalogueString(release.genre)),
+        Joined(CatalogueString(release.label), CatalogueString(release.catalogue_number))}) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  std::string comment;
+  for (char c : release.comment) comment += c == '\n' || c == '\r' ? ' ' : c;
+  for (const std::string& line : WrappedLines(CatalogueString(comment), Text60Capacity)) {
+    lines.push_back(line);
+  }
+  if (lines.size() > cd->Comment.size()) {
+    warnings->push_back("the comment is longer than the five comment lines: cut");
+  }
+  for (size_t j = 0; j < lines.size() && j < cd->Comment.size(); ++j) {
+    cd->Comment[j] = Text60::From(lines[j]);  // the year and label lines cut to 60
+  }
 }
 
 bool Taken(const Store& store, const CdCode& code, const std::vector<CdCode>& also_taken) {
@@ -48,16 +128,13 @@ bool Taken(const Store& store, const CdCode& code, const std::vector<CdCode>& al
 
 }  // namespace
 
-Text60 CatalogueText(std::string_view utf8) {
-  std::string text = Cp437FromOutsideText(utf8);
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return Text60{};
-  size_t last = text.find_last_not_of(' ');
-  text = text.substr(first, last - first + 1);
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return Text60::From(text);  // cut to 60 characters
+Text60 CatalogueText(std::string_view text) {
+  return Text60::From(CatalogueString(text));  // cut to 60 characters
+}
+
+bool IsVariousArtists(std::string artist) {
+  for (char& c : artist) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return artist == "various" || artist == "various artists" || artist == "va";
 }
 
 int16_t SecondsFromFrames(int64_t frames) {
@@ -81,16 +158,18 @@ bool MakeImportedCd(const SourceCd& source, CdRecord* cd, std::vector<std::strin
   Text60 artist = CatalogueText(source.performer);
   std::vector<Text60> performers;
   for (const SourceTrack& track : source.tracks) performers.push_back(CatalogueText(track.performer));
-  bool compilation = false;
+  // None for the disc and one performer named by every track that names one: that is the
+  // disc's artist (a track without a performer is the disc's, not another artist's).
+  const auto named = std::find_if(performers.begin(), performers.end(),
+                                  [](const Text60& p) { return p.Length > 0; });
+  if (artist.Length == 0 && named != performers.end() &&
+      std::all_of(performers.begin(), performers.end(),
+                  [&](const Text60& p) { return p.Length == 0 || p.View() == named->View(); })) {
+    artist = *named;
+  }
+  bool compilation = source.compilation;
   for (const Text60& p : performers) {
     if (p.Length > 0 && p.View() != artist.View()) compilation = true;
-  }
-  // One performer named on every track and none for the disc: that is the disc's artist.
-  if (compilation && artist.Length == 0 &&
-      std::all_of(performers.begin(), performers.end(),
-                  [&](const Text60& p) { return p.View() == performers.front().View(); })) {
-    artist = performers.front();
-    compilation = false;
   }
   if (compilation) {
     std::string mark = "#" + (artist.Length > 0 ? artist.Text() : std::string(VariousArtistsText));
@@ -108,6 +187,13 @@ bool MakeImportedCd(const SourceCd& source, CdRecord* cd, std::vector<std::strin
   if (cd->Title.Length == 0) {
     cd->Title = Text60::From("UNKNOWN TITLE");
     warnings->push_back("the source names no title: stored as UNKNOWN TITLE");
+  }
+  if (source.disc_number > 0) {
+    // The disc's number is kept whole: the title makes room for it.
+    const std::string disc = " (DISC " + std::to_string(source.disc_number) + ")";
+    std::string title = cd->Title.Text();
+    title.resize(std::min(title.size(), Text60Capacity - disc.size()));
+    cd->Title = Text60::From(title + disc);
   }
   int untitled = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -127,9 +213,7 @@ bool MakeImportedCd(const SourceCd& source, CdRecord* cd, std::vector<std::strin
   if (untitled > 0) {
     warnings->push_back(std::to_string(untitled) + " track(s) without a title: stored as TRACK nn");
   }
-  for (size_t j = 0; j < source.comment.size() && j < cd->Comment.size(); ++j) {
-    cd->Comment[j] = CatalogueText(source.comment[j]);
-  }
+  FillComment(source.release, cd, warnings);
   return true;
 }
 

@@ -1,6 +1,6 @@
 // Reading one source into a SourceCd. Sources are files of the user's, named on the command
 // line; they are only read. The audio files that a CUE sheet names are looked for beside
-// the sheet, as players look for them.
+// the sheet, as players look for them, and give the length of the last track of each.
 #include "import/read_source.h"
 
 #include <sys/stat.h>
@@ -12,7 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "import/audio_file.h"
 #include "import/cue_sheet.h"
+#include "import/music_library.h"
 #include "import/wav_file.h"
 #include "import/xmcd_file.h"
 
@@ -51,6 +53,30 @@ bool ReadText(const std::string& path, uint64_t size, std::string* text, std::st
   return true;
 }
 
+// The length of a sheet's audio file: a WAV file's from its header, to the frame; any other
+// from TagLib, to the millisecond.
+std::optional<int64_t> AudioFileFrames(const std::string& path) {
+  if (std::optional<int64_t> frames = WavFileFrames(path)) return frames;
+  if (std::optional<int64_t> ms = AudioFileMilliseconds(path)) {
+    return (*ms * FramesPerSecond + 500) / 1000;
+  }
+  return std::nullopt;
+}
+
+// The audio file a sheet names, beside it; when it is not there, an audio file of the same
+// name but for its extension (music_library.h).
+std::optional<int64_t> SheetAudioFrames(const std::filesystem::path& folder, const std::string& name) {
+  if (std::optional<int64_t> frames = AudioFileFrames((folder / name).string())) return frames;
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+    if (IsAudioFileName(entry.path().filename().string())) files.push_back(entry.path().string());
+  }
+  const std::string other = AudioFileNamed(files, name);
+  if (other.empty()) return std::nullopt;
+  return AudioFileFrames(other);
+}
+
 bool LooksLikeCueSheet(const std::string& ext, const std::string& text) {
   return ext == ".cue" || (text.find("TRACK") != std::string::npos &&
                            text.find("FILE") != std::string::npos);
@@ -78,7 +104,7 @@ bool ReadSource(const std::string& path, DiscDrive& drive, SourceCd* cd, std::st
   if (LooksLikeCueSheet(ext, text)) {
     if (CueNamesDiscImage(text)) return SourceFromDisc(drive, path, cd, problem);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    auto audio = [&](const std::string& name) { return WavFileFrames((folder / name).string()); };
+    auto audio = [&](const std::string& name) { return SheetAudioFrames(folder, name); };
     return ParseCueSheet(text, audio, cd, problem);
   }
   if (LooksLikeXmcd(text)) return ParseXmcd(text, cd, problem);

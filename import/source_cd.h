@@ -17,13 +17,26 @@ struct SourceTrack {
   std::string title;
   std::string performer;  // empty: the disc's
   int64_t frames = UnknownLength;
+  std::string lyrics;     // the track's lyrics, when the source carries them
+};
+
+// What a source tells of the release besides its tracks. The comment lines hold it in one
+// order for every kind of source (imported_cd.h).
+struct SourceRelease {
+  std::string year;
+  std::string genre;
+  std::string label;
+  std::string catalogue_number;
+  std::string comment;  // free text, such as a CUE sheet's REM COMMENT or xmcd's EXTD
 };
 
 struct SourceCd {
   std::string performer;
   std::string title;
+  bool compilation = false;  // the source marks it so, whatever its performers
+  int disc_number = 0;       // one disc of several: its title is followed by "(DISC n)"
   std::vector<SourceTrack> tracks;
-  std::vector<std::string> comment;   // lines worth keeping, such as the year
+  SourceRelease release;
   std::vector<std::string> warnings;  // what the reader could not tell
 };
 

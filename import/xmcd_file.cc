@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "import/imported_cd.h"
+
 namespace discorb {
 
 namespace {
@@ -57,15 +59,10 @@ void SplitArtistTitle(const std::string& text, std::string* artist, std::string*
   *title = std::string(Trim(std::string_view(text).substr(slash + 3)));
 }
 
-bool IsVarious(std::string artist) {
-  for (char& c : artist) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return artist == "various" || artist == "various artists" || artist == "va";
-}
-
 struct XmcdFields {
   std::vector<int64_t> offsets;
   int64_t disc_seconds = -1;
-  std::map<std::string, std::string> keywords;  // DTITLE, DYEAR, DGENRE
+  std::map<std::string, std::string> keywords;  // DTITLE, DYEAR, DGENRE, EXTD
   std::map<int, std::string> track_titles;
 };
 
@@ -108,7 +105,7 @@ bool ReadKeywordLine(std::string_view line, XmcdFields& f, std::string* problem)
       return false;
     }
     f.track_titles[static_cast<int>(n)] += value;
-  } else if (key == "DTITLE" || key == "DYEAR" || key == "DGENRE") {
+  } else if (key == "DTITLE" || key == "DYEAR" || key == "DGENRE" || key == "EXTD") {
     f.keywords[key] += value;
   }
   return true;
@@ -170,7 +167,7 @@ bool ParseXmcd(std::string_view text, SourceCd* cd, std::string* problem) {
 
   *cd = SourceCd{};
   SplitArtistTitle(f.keywords["DTITLE"], &cd->performer, &cd->title);
-  bool split_tracks = IsVarious(cd->performer);
+  bool split_tracks = IsVariousArtists(cd->performer);
   for (int i = 0; i < tracks; ++i) {
     SourceTrack track;
     auto title = f.track_titles.find(i);
@@ -192,12 +189,9 @@ bool ParseXmcd(std::string_view text, SourceCd* cd, std::string* problem) {
   } else if (f.disc_seconds < 0) {
     cd->warnings.push_back("the file gives no disc length: the last track's length is stored as 0");
   }
-  std::string year(Trim(f.keywords["DYEAR"])), genre(Trim(f.keywords["DGENRE"]));
-  if (!year.empty() || !genre.empty()) {
-    std::string line = year;
-    if (!genre.empty()) line += (line.empty() ? "" : " ") + genre;
-    cd->comment.push_back(line);
-  }
+  cd->release.year = std::string(Trim(f.keywords["DYEAR"]));
+  cd->release.genre = std::string(Trim(f.keywords["DGENRE"]));
+  cd->release.comment = std::string(Trim(f.keywords["EXTD"]));
   return true;
 }
 

@@ -1,6 +1,6 @@
 // freedb/xmcd files: the plain-text disc descriptions of the freedb database. The comment
 // block gives the frame offset of every track and the disc length in seconds; the keyword
-// lines give DTITLE ("artist / title"), DYEAR, DGENRE and TTITLEn (values of a keyword
+// lines give DTITLE ("artist / title"), DYEAR, DGENRE, EXTD and TTITLEn (values of a keyword
 // that repeats are joined). On a various-artists disc the track titles are "artist /
 // title" as well.
 #pragma once

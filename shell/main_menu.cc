@@ -1,86 +1,47 @@
-// The main menu loop and the utilities menu. Each menu opens on the item chosen last time;
-// item 1 is always the way out, so Esc leaves.
-#include "shell/menus.h"
-#include "shell/program.h"
-
+// The main menu loop. It opens on the item chosen last time; item 1 is the way out, so Esc
+// leaves, once the user confirms.
 #include "catalogue/catalogue.h"
 #include "cdedit/cdedit.h"
-#include "toolkit/colours.h"
+#include "shell/menus.h"
+#include "shell/program.h"
+#include "toolkit/menu_screen.h"
 #include "toolkit/messages.h"
 
 namespace discorb {
 
 namespace {
 
-void SetColourScheme(Program& p) {
-  ++p.store.ColourSchemeNumber;
-  SelectColourScheme(p.tk, p.store.ColourSchemeNumber);
-  p.store.IndexHeader[4] = static_cast<uint8_t>(p.store.ColourSchemeNumber);
-  if (p.store.ReadOnlyMode) return;
-  // The scheme is kept in the index header; a failed rewrite leaves the old index file and
-  // is reported from FileResult, which WriteIndexFile sets.
-  if (WriteIndexFile(p.store) != Status::Ok) ReportFileError(p.tk, IndexFileName);
+// The matches are browsed only when the search found some and was not left with Esc;
+// afterwards the browser shows the whole index again.
+bool SearchAndBrowse(Program& p) {
+  if (SearchMenu(p.catalogue)) {
+    BrowseIndex(p.catalogue);
+    p.cdedit.MatchKind = MatchKind::AllCds;
+  }
+  return false;
 }
+
+bool BrowseAll(Program& p) {
+  p.cdedit.MatchKind = MatchKind::AllCds;
+  BrowseIndex(p.catalogue);
+  return false;
+}
+
+// Each action returns whether the program is to end.
+const MenuTable<Program> MainMenuTable = {{
+    {" Exit Discorb       ", [](Program& p) { return AskYesNo(p.tk, "Exit Discorb"); }},
+    {" Search Menu        ", SearchAndBrowse},
+    {" Browse Cd Index    ", BrowseAll},
+    {" Enter a New Cd     ", [](Program& p) { EnterNewCd(p.cdedit); return false; }},
+    {" Print Menu         ", [](Program& p) { PrintMenu(p.catalogue); return false; }},
+    {" Utilities Menu     ",
+     [](Program& p) { UtilitiesMenu(p.catalogue, p.shell.utilities_selection); return false; }},
+}};
 
 }  // namespace
 
-void UtilitiesMenu(Program& p) {
-  MenuScreen(p.tk, UtilitiesMenuTitle, UtilitiesMenuItems, p.shell.utilities_selection);
-  switch (p.shell.utilities_selection) {
-    case 1:
-      return;
-    case 2:
-      OptimizeDataFile(p.catalogue);
-      return;
-    case 3:
-      UndeleteCds(p.catalogue);
-      return;
-    case 4:
-      MergeCatalogues(p.catalogue);
-      return;
-    case 5:
-      SetColourScheme(p);
-      return;
-    case 6:
-      ShowStatistics(p.catalogue);
-      return;
-    default:
-      return;
-  }
-}
-
 void RunMainMenu(Program& p) {
-  for (;;) {
-    MenuScreen(p.tk, MainMenuTitle, MainMenuItems, p.shell.main_selection);
-    switch (p.shell.main_selection) {
-      case 1:
-        if (AskYesNo(p.tk, "Exit Discorb")) return;
-        break;
-      case 2:
-        // The matches are browsed only when the search found some and was not left with
-        // Esc; afterwards the browser shows the whole index again.
-        SearchMenu(p.catalogue);
-        if (p.store.Matches.MatchCount > 0 && p.tk.LastKey != Key::Esc) {
-          BrowseIndex(p.catalogue);
-          p.cdedit.MatchKind = MatchKind::AllCds;
-        }
-        break;
-      case 3:
-        p.cdedit.MatchKind = MatchKind::AllCds;
-        BrowseIndex(p.catalogue);
-        break;
-      case 4:
-        EnterNewCd(p.cdedit);
-        break;
-      case 5:
-        PrintMenu(p.catalogue);
-        break;
-      case 6:
-        UtilitiesMenu(p);
-        break;
-      default:
-        break;
-    }
+  while (!RunMenuChoice(p.tk, MainMenuTitle, MainMenuTable, p.shell.main_selection, p)) {
   }
 }
 

@@ -1,13 +1,10 @@
-// The fixed item tables of the main and utilities menus.
+// The main menu's title; its items and what they start are one table (main_menu.cc).
 #pragma once
 
-#include "toolkit/menu_screen.h"
+#include <string_view>
 
 namespace discorb {
 
-extern const MenuItems MainMenuItems;
-extern const MenuItems UtilitiesMenuItems;
 inline constexpr std::string_view MainMenuTitle = " Main Menu";
-inline constexpr std::string_view UtilitiesMenuTitle = " Utilities Menu ";
 
 }  // namespace discorb

@@ -9,6 +9,7 @@
 
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
+#include "toolkit/start_up.h"
 
 namespace discorb {
 
@@ -17,46 +18,40 @@ namespace {
 void ShowTermination(Program& p, std::string_view message) {
   ClearScreen(p.console);
   Beep(p.tk);
-  WriteTextMono(p.console, 0, 0, message, false, false, false, false);
+  WriteTextMono(p.console, 0, 0, message, MonoStyle{});
   p.termination_message = std::string(message);
 }
 
+// How opening the catalogue went.
+struct Opening {
+  bool open = true;                    // false: the run ends (termination_message says why)
+  int exit_status = ExitNormal;        // the run's status when it ends here
+  FileStatus index_written = Status::Ok;  // the write of an index rebuilt at opening
+};
+
 // Opens the catalogue, rebuilding the index from the data file when it is missing or
-// unreadable. Returns false when the run cannot go on (termination_message says why).
-// A rebuilt index that could not be written leaves *index_written false: the catalogue is
-// open with the index in memory, and the next index write tries again.
-bool OpenCatalogue(Program& p, int* status, bool* index_written) {
+// unreadable. A rebuilt index that could not be written leaves the catalogue open with
+// the index in memory; the next index write tries again.
+Opening OpenCatalogue(Program& p) {
   WriteConsoleLine(p.console, "Please wait, reading index ...");
   switch (LoadCatalogue(p.store)) {
     case CatalogueState::CatalogueOpen:
-      return true;
+      return {};
     case CatalogueState::IndexMissing:
-      *index_written = RebuildIndex(p.store) == Status::Ok;
-      return true;
+      return {true, ExitNormal, RebuildIndex(p.store)};
     case CatalogueState::CatalogueLocked:
       p.termination_message = std::string(LockedMessage);
-      *status = ExitLocked;
-      return false;
+      return {false, ExitLocked};
     case CatalogueState::CatalogueUnusable:
       break;
   }
   ShowTermination(p, DataTermination);
-  *status = ExitTerminated;
-  return false;
-}
-
-void ApplyStoredScheme(Program& p) {
-  SelectColourScheme(p.tk, p.store.ColourSchemeNumber);
-  p.store.IndexHeader = {'o', 'r', 'b', '5', static_cast<uint8_t>(p.store.ColourSchemeNumber)};
-  HideCursor(p.console);
+  return {false, ExitTerminated};
 }
 
 void Leave(Program& p) {
-  if (p.store.DataFileHandle != NoFile) {
-    // Every record was flushed when it was appended; the close has nothing left to lose.
-    p.files.FileResult = CloseFile(p.files, p.store.DataFileHandle);
-    p.store.DataFileHandle = NoFile;
-  }
+  // Every record was flushed when it was appended; the close has nothing left to lose.
+  p.files.FileResult = CloseCatalogue(p.store);
   ClearScreen(p.console);
   SetCursorPosition(p.console, 0, 0);
   ShowCursor(p.console);
@@ -66,14 +61,19 @@ void Leave(Program& p) {
 
 int MainProcedure(Program& p) {
   try {
-    ConnectStoreMessages(p.tk);
-    int status = ExitNormal;
-    bool index_written = true;
-    if (!OpenCatalogue(p, &status, &index_written)) return status;
-    ApplyStoredScheme(p);
-    // Told once the colours are set; FileResult still holds the failed write's status.
-    if (!index_written) ReportFileError(p.tk, IndexFileName);
-    RunMainMenu(p);
+    const Opening opening = OpenCatalogue(p);
+    if (!opening.open) return opening.exit_status;
+    ApplyStoredScheme(p.tk, p.store);
+    try {
+      // Told once the colours are set.
+      ReportFileError(p.tk, opening.index_written, IndexFileName);
+      RunMainMenu(p);
+    } catch (const TerminationRequested& termination) {
+      // The screens have finished what they had in hand; the catalogue is closed (its lock
+      // goes with it) before the terminal is given back.
+      Leave(p);
+      return ExitSignalled + termination.signal_number;
+    }
     Leave(p);
     return ExitNormal;
   } catch (const std::exception&) {
@@ -83,9 +83,7 @@ int MainProcedure(Program& p) {
 }
 
 int RunDiscorb(Program& p, const std::vector<std::string>& arguments) {
-  InitMouse(p.console);
-  CheckDosVersion(p.files);
-  InitDialogueToolkit(p.tk, arguments);
+  StartUp(p.tk, p.store, arguments);
   return MainProcedure(p);
 }
 

@@ -24,17 +24,15 @@ constexpr int FromEnd = 2;
     status = CreateFile(files, DeletedFileName, FileAttributes{}, &store.DeletedFileHandle);
     *created = status == Status::Ok;
   }
-  if (status != Status::Ok) store.DeletedFileHandle = NoFile;
   return status;
 }
 
-// Writes the four bytes at the end of the open file and flushes them; on failure the file is
-// cut back to its old length.
-[[nodiscard]] FileStatus WriteAtEnd(Store& store, uint32_t position) {
+// Writes the four bytes at the end of the open file and flushes them, handing back where the
+// file ended before; on failure the file is cut back to that length.
+[[nodiscard]] FileStatus WriteAtEnd(Store& store, uint32_t position, int64_t* end) {
   FileServices& files = store.files;
   const FileHandle handle = store.DeletedFileHandle;
-  int64_t end = 0;
-  FileStatus status = SeekFile(files, handle, 0, FromEnd, &end);
+  FileStatus status = SeekFile(files, handle, 0, FromEnd, end);
   if (status != Status::Ok) return status;
   std::string bytes;
   PutLittleEndian(bytes, position, 4);
@@ -43,8 +41,8 @@ constexpr int FromEnd = 2;
   if (status == Status::Ok) status = FlushFile(files, handle);
   if (status != Status::Ok) {
     // Best effort: the failure being reported is the write's, not the clean-up's.
-    (void)TruncateFile(files, handle, static_cast<uint64_t>(end));
-    (void)SeekFile(files, handle, end, FromStart, nullptr);
+    (void)TruncateFile(files, handle, static_cast<uint64_t>(*end));
+    (void)SeekFile(files, handle, *end, FromStart, nullptr);
   }
   return status;
 }
@@ -54,14 +52,20 @@ constexpr int FromEnd = 2;
 FileStatus AppendDeletedPosition(Store& store, uint32_t position) {
   FileServices& files = store.files;
   bool created = false;
+  int64_t end = 0;
   FileStatus status = OpenDeletedFile(store, &created);
   if (status == Status::Ok) {
-    status = WriteAtEnd(store, position);
-    const FileStatus closed = CloseFile(files, store.DeletedFileHandle);
-    store.DeletedFileHandle = NoFile;
+    status = WriteAtEnd(store, position, &end);
+    const FileStatus closed = store.DeletedFileHandle.Close();
     if (status == Status::Ok) status = closed;
     // A file this call created and could not fill goes again, so nothing is left behind.
     if (status != Status::Ok && created) (void)DeleteFile(files, DeletedFileName);
+  }
+  // The first deletion since the index was last written: should the index write that drops
+  // the CD fail, the file goes back to this length (saved_catalogue.cc).
+  if (status == Status::Ok && store.saved.deleted_end < 0) {
+    store.saved.deleted_end = end;
+    store.saved.deleted_existed = !created;
   }
   // The clean-up above must not hide the failure from the caller's report.
   files.FileResult = status;

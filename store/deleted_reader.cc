@@ -12,10 +12,8 @@
 namespace discorb {
 
 FileStatus OpenDeletedFile(Store& store) {
-  FileServices& files = store.files;
-  files.FileResult = OpenFile(files, DeletedFileName, ReadOnlyAccess, &store.DeletedFileHandle);
-  if (files.FileResult != Status::Ok) store.DeletedFileHandle = NoFile;
-  return files.FileResult;
+  return store.files.FileResult =
+             OpenFile(store.files, DeletedFileName, ReadOnlyAccess, &store.DeletedFileHandle);
 }
 
 bool ReadDeletedPosition(Store& store) {
@@ -30,8 +28,7 @@ bool ReadDeletedPosition(Store& store) {
 
 void CloseDeletedFile(Store& store) {
   // Only read: a failing close loses nothing.
-  (void)CloseFile(store.files, store.DeletedFileHandle);
-  store.DeletedFileHandle = NoFile;
+  (void)store.DeletedFileHandle.Close();
 }
 
 bool ReadMergeHeader(Store& store, FileHandle handle) {
@@ -42,7 +39,7 @@ bool ReadMergeHeader(Store& store, FileHandle handle) {
   return done == sizeof header && std::memcmp(header, "orb5", 4) == 0;
 }
 
-std::vector<uint32_t> ReadMergePositions(Store& store, FileHandle handle, int room) {
+std::vector<uint32_t> ReadMergePositions(Store& store, FileHandle handle) {
   FileServices& files = store.files;
   uint8_t count_bytes[2] = {0, 0};
   size_t done = 0;
@@ -50,10 +47,9 @@ std::vector<uint32_t> ReadMergePositions(Store& store, FileHandle handle, int ro
   if (done < 2) return {};
   // The sign only tells the other catalogue's order; -32768 has a magnitude here too.
   const int count = static_cast<int16_t>(GetLittleEndian16(count_bytes));
-  int n = count < 0 ? -count : count;
-  if (n > room) n = room;
-  if (n <= 0) return {};
-  std::vector<uint8_t> offsets(4 * static_cast<size_t>(n));
+  const size_t n = static_cast<size_t>(count < 0 ? -count : count);
+  if (n == 0) return {};
+  std::vector<uint8_t> offsets(4 * n);
   files.FileResult = ReadFile(files, handle, offsets.data(), offsets.size(), &done);
   files.BytesRead = static_cast<uint32_t>(done);
   std::vector<uint32_t> positions(done / 4);

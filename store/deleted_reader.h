@@ -20,8 +20,8 @@ void CloseDeletedFile(Store& store);
 
 // Reads the 5-byte header of a merge index; true when all 5 came and the first 4 are "orb5".
 bool ReadMergeHeader(Store& store, FileHandle handle);
-// Reads the count that follows the header and then up to `room` offsets (the count's
-// magnitude, whatever its sign, lowered to `room`). Returns the whole offsets read.
-std::vector<uint32_t> ReadMergePositions(Store& store, FileHandle handle, int room);
+// Reads the count that follows the header and then the offsets it announces (its magnitude,
+// whatever its sign). Returns the whole offsets read, in the merge index's order.
+std::vector<uint32_t> ReadMergePositions(Store& store, FileHandle handle);
 
 }  // namespace discorb

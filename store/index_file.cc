@@ -1,7 +1,8 @@
 // The index file is replaced whole: the new bytes go to "orb5ndx.tmp" in the same directory,
 // are flushed to the disk, and the temporary file is then renamed over "orb5ndx.dat" and the
 // directory flushed. A crash or a failure at any step leaves the previous index file as it
-// was (and the temporary file removed); both indexes point only at flushed records.
+// was (and the temporary file removed); both indexes point only at flushed records. A failure
+// also takes back what was stored for the new index only (saved_catalogue.cc).
 #include "store/byte_order.h"
 #include "store/store.h"
 
@@ -37,27 +38,27 @@ FileStatus WriteIndexFile(Store& store) {
 
   FileStatus status = CreateFile(files, TemporaryIndexName, FileAttributes{},
                                  &store.IndexFileHandle);
-  if (status != Status::Ok) {
-    store.IndexFileHandle = NoFile;
-    return files.FileResult = status;
+  if (status == Status::Ok) {
+    size_t done = 0;
+    status = WriteFile(files, store.IndexFileHandle, bytes.data(), bytes.size(), &done);
+    files.BytesWritten = static_cast<uint32_t>(done);
+    if (status == Status::Ok) status = FlushFile(files, store.IndexFileHandle);
+    const FileStatus closed = store.IndexFileHandle.Close();
+    if (status == Status::Ok) status = closed;
+    if (status == Status::Ok) status = ReplaceFile(files, TemporaryIndexName, IndexFileName);
   }
-  size_t done = 0;
-  status = WriteFile(files, store.IndexFileHandle, bytes.data(), bytes.size(), &done);
-  files.BytesWritten = static_cast<uint32_t>(done);
-  if (status == Status::Ok) status = FlushFile(files, store.IndexFileHandle);
-  FileStatus closed = CloseFile(files, store.IndexFileHandle);
-  store.IndexFileHandle = NoFile;
-  if (status == Status::Ok) status = closed;
-  if (status == Status::Ok) status = ReplaceFile(files, TemporaryIndexName, IndexFileName);
   if (status != Status::Ok) {
     // A temporary file left behind is harmless: nothing reads it, the next write replaces
-    // it. The status that counts is the one that stopped the write.
+    // it (and the next start removes it). The status that counts is the one that stopped
+    // the write.
     static_cast<void>(DeleteFile(files, TemporaryIndexName));
+    RevertToSavedCatalogue(store);
     return files.FileResult = status;
   }
   // The new index is in place. Should the directory flush fail, a crash could at worst
   // bring back the previous index, which points at records that are still there.
   static_cast<void>(FlushDirectoryOf(files, IndexFileName));
+  RecordSavedCatalogue(store);
   return files.FileResult = Status::Ok;
 }
 

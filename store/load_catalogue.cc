@@ -5,14 +5,12 @@
 // an error: the caller rebuilds the index by scanning the data file. Loading changes no file,
 // except that a missing data file is created empty.
 #include <algorithm>
-#include <array>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 #include "dosfiles/dos_names.h"
 #include "store/byte_order.h"
-#include "store/optimize_files.h"
+#include "store/file_swap.h"
 #include "store/record_reader.h"
 #include "store/record_scan.h"
 #include "store/store.h"
@@ -27,9 +25,7 @@ bool ReadIndexFile(Store& store, std::vector<int>* order) {
   FileServices& files = store.files;
   CatalogueIndex& index = store.Index;
   // The index is only read here, so a read-only index file loads as well.
-  files.FileResult = OpenFile(files, IndexFileName, ReadOnlyAccess, &store.IndexFileHandle);
-  if (files.FileResult != Status::Ok) {
-    store.IndexFileHandle = NoFile;
+  if (OpenFile(files, IndexFileName, ReadOnlyAccess, &store.IndexFileHandle) != Status::Ok) {
     return false;
   }
   // Two reads: the header with the count, then every offset the count names. Their status
@@ -68,8 +64,7 @@ bool ReadIndexFile(Store& store, std::vector<int>* order) {
     }
   }
   // Closing a file only read cannot lose anything that was read.
-  static_cast<void>(CloseFile(files, store.IndexFileHandle));
-  store.IndexFileHandle = NoFile;
+  static_cast<void>(store.IndexFileHandle.Close());
   if (!readable) {
     index.Resize(0);
     index.SortedByArtist = true;
@@ -77,22 +72,19 @@ bool ReadIndexFile(Store& store, std::vector<int>* order) {
   return readable;
 }
 
-// Opens "orb5.dat", creating it empty when it is missing (then *created). False: neither
-// worked, the catalogue is unusable.
-bool OpenDataFile(Store& store, bool* created) {
+// Opens "orb5.dat", creating it empty when it is missing (then *created). A failure:
+// neither worked, the catalogue is unusable.
+FileStatus OpenDataFile(Store& store, bool* created) {
   FileServices& files = store.files;
   OpenMode mode = store.ReadOnlyMode ? ReadOnlyAccess : OpenMode{};
-  files.FileResult = OpenFile(files, DataFileName, mode, &store.DataFileHandle);
-  if (files.FileResult == Status::FileNotFound) {
+  FileStatus status = OpenFile(files, DataFileName, mode, &store.DataFileHandle);
+  if (status == Status::FileNotFound) {
     store.Index.Resize(0);  // a new catalogue, whatever the index file said
-    files.FileResult = CreateFile(files, DataFileName, FileAttributes{}, &store.DataFileHandle);
-    *created = files.FileResult == Status::Ok;
+    status = CreateFile(files, DataFileName, FileAttributes{}, &store.DataFileHandle);
+    *created = status == Status::Ok;
   }
-  if (files.FileResult != Status::Ok) {
-    store.DataFileHandle = NoFile;
-    return false;
-  }
-  return true;
+  files.FileResult = status;
+  return status;
 }
 
 // Only one writer at a time. Where the file system offers no locks, the catalogue opens.
@@ -101,8 +93,7 @@ bool LockedByAnother(Store& store) {
   FileStatus status = LockFile(store.files, store.DataFileHandle);
   if (status != Status::LockViolation) return false;
   // Nothing was written through this handle; the lock refusal is what the caller reports.
-  static_cast<void>(CloseFile(store.files, store.DataFileHandle));
-  store.DataFileHandle = NoFile;
+  static_cast<void>(store.DataFileHandle.Close());
   store.files.FileResult = status;
   return true;
 }
@@ -131,40 +122,88 @@ void LoadIndexEntries(Store& store, const std::vector<int>& order) {
 
 }  // namespace
 
-CatalogueState LoadCatalogue(Store& store) {
+void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) {
+  const std::vector<int> order = InOffsetOrder(positions);
+  store.Index.Reset(positions, order);
+  LoadIndexEntries(store, order);
+}
+
+namespace {
+
+void RemoveIndexLeftover(Store& store) {
+  DirectoryEntry entry;
+  if (FindFirstFile(store.files, TemporaryIndexName, FileAttributes{}, &entry) == Status::Ok) {
+    // One that cannot be removed does no harm: the next index write replaces it.
+    (void)DeleteFile(store.files, TemporaryIndexName);
+  }
+}
+
+// Loading once the catalogue's lock is held (or not needed). A data file that cannot be
+// opened leaves its status in *failure.
+CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
   CatalogueIndex& index = store.Index;
-  index.Resize(0);
-  index.SortedByArtist = true;
-  // A rewrite of the data file that was cut short is finished before anything is read.
-  // Almost always none was: one look at the directory tells, instead of a lookup of each
-  // of its files.
-  const bool optimize_files = AnyDosNameExists(
-      store.files.fs, {OptimizeMarkerName, NewDataFileName, NewIndexFileName});
-  switch (optimize_files ? FinishInterruptedOptimize(store) : RecoveryResult::NothingToDo) {
+  // A swap of the catalogue's files (Optimize, the upgrade) that was cut short is finished,
+  // or undone, before anything is read, and the files of writes cut short are removed.
+  // Almost always there are none: one look at the directory tells, instead of a lookup of
+  // each of its files.
+  const bool leftovers = AnyDosNameExists(
+      store.files.fs, {OptimizeMarkerName, NewDataFileName, NewIndexFileName, TemporaryIndexName});
+  switch (leftovers ? FinishInterruptedSwap(store) : RecoveryResult::NothingToDo) {
     case RecoveryResult::Locked:
       return CatalogueState::CatalogueLocked;
     case RecoveryResult::Failed:
       return CatalogueState::CatalogueUnusable;
     case RecoveryResult::NothingToDo:
     case RecoveryResult::Finished:
+    case RecoveryResult::Restored:
       break;
   }
   std::vector<int> order;
   bool loaded = ReadIndexFile(store, &order);
   bool created = false;
-  bool usable = OpenDataFile(store, &created);
+  *failure = OpenDataFile(store, &created);
+  const bool usable = *failure == Status::Ok;
   if (!usable || LockedByAnother(store)) {
     index.Resize(0);
     return usable ? CatalogueState::CatalogueLocked : CatalogueState::CatalogueUnusable;
   }
-  // With the lock held no rewrite can be under way: new files without a marker are what a
-  // rewrite cut short before it was complete left behind.
-  if (!store.ReadOnlyMode && optimize_files) RemoveOptimizeLeftovers(store);
-  if (created) return CatalogueState::CatalogueOpen;  // a new, empty catalogue
-  if (!loaded) return CatalogueState::IndexMissing;
-  LoadIndexEntries(store, order);
+  // With the locks held no write can be under way: new files without a marker are what a
+  // swap cut short before it was complete left behind, and "orb5ndx.tmp" what an index
+  // write cut short left (the index it was to replace is whole).
+  if (!store.ReadOnlyMode && leftovers) {
+    RemoveSwapLeftovers(store);
+    RemoveIndexLeftover(store);
+  }
+  if (!created && !loaded) return CatalogueState::IndexMissing;
+  if (!created) LoadIndexEntries(store, order);  // else a new, empty catalogue
   store.IndexCapacity = std::max(store.IndexCapacity, static_cast<int>(index.IndexCount));
+  RecordSavedCatalogue(store);
   return CatalogueState::CatalogueOpen;
+}
+
+}  // namespace
+
+CatalogueState LoadCatalogue(Store& store, FileStatus* failure) {
+  FileStatus status = Status::Ok;
+  if (failure == nullptr) failure = &status;
+  *failure = Status::Ok;
+  CatalogueIndex& index = store.Index;
+  index.Resize(0);
+  index.SortedByArtist = true;
+  // Nothing is looked at before the lock is held: another program may be in the middle of
+  // replacing the files.
+  if (!store.ReadOnlyMode && !store.catalogue_lock.Take()) return CatalogueState::CatalogueLocked;
+  const CatalogueState state = OpenLockedCatalogue(store, failure);
+  if (state == CatalogueState::CatalogueLocked || state == CatalogueState::CatalogueUnusable) {
+    store.catalogue_lock.Release();
+  }
+  return state;
+}
+
+FileStatus CloseCatalogue(Store& store) {
+  const FileStatus status = store.DataFileHandle.Close();
+  store.catalogue_lock.Release();
+  return status;
 }
 
 FileStatus RebuildIndex(Store& store) {
@@ -184,6 +223,8 @@ FileStatus RebuildIndex(Store& store) {
   index.SortedByArtist = true;
   SortIndex(store, true);
   store.IndexCapacity = std::max(store.IndexCapacity, static_cast<int>(index.IndexCount));
+  // The rebuilt index is what the data file holds, whether or not its file can be written.
+  RecordSavedCatalogue(store);
   // A read-only catalogue keeps the rebuilt index in memory only.
   if (store.ReadOnlyMode) return Status::Ok;
   return WriteIndexFile(store);

@@ -1,10 +1,9 @@
 // Rewriting the data file without its dead space, so that no moment of it can lose the
 // catalogue. The new data and index files are built beside the old ones under names of
-// their own ("orb5.new", "orb5ndx.new") and flushed; a marker file ("orb5.opt") then records
-// that both are complete; only after that do the old files become the backups ("orb5.bak",
-// "orb5ndx.bak") and the new ones take their names. A start of discorb that finds the marker
-// finishes those renames first (FinishInterruptedOptimize), so a catalogue is always found
-// whole: the old one before the marker, the new one after it. See store/FORMAT.md.
+// their own ("orb5.new", "orb5ndx.new") and flushed; the guarded swap (file_swap.h) then
+// records that both are complete and puts them in place, the old files becoming the
+// backups ("orb5.bak", "orb5ndx.bak"). A start of discorb that finds the swap's marker
+// finishes it first, so a catalogue is always found whole. See store/FORMAT.md.
 #pragma once
 
 #include <vector>
@@ -27,8 +26,7 @@ enum class OptimizeResult {
 // One rewrite between its steps: the new data file being filled, where each CD kept now
 // starts in it (index order), and which index entries held no CD.
 struct OptimizeRun {
-  FileHandle new_data = NoFile;
-  FileHandle marker = NoFile;
+  ScopedFile new_data;
   uint32_t end = 0;
   FileStatus write_status = Status::Ok;
   int kept = 0;
@@ -50,23 +48,12 @@ void AppendToNewDataFile(Store& store, OptimizeRun& run, int k);
 // The same for a record given as its bytes (exactly those an encoding of it gives); empty
 // bytes: no CD stood at the entry's offset, and it is dropped.
 void AppendRecordToNewDataFile(Store& store, OptimizeRun& run, int k, std::string_view record);
-// Flushes the new data file, writes the new index, records the intent and puts both in
-// place. On Done, DataFileHandle is the new data file (locked), Positions point into it and
-// "deleted.dat" is gone; on any other result the files, the handle and the index are as
-// before and the new files are removed.
+// Flushes the new data file, writes the new index and swaps both in. On Done,
+// DataFileHandle is the new data file (locked), Positions point into it and "deleted.dat" is
+// gone; on any other result the files, the handle and the index are as before and the new
+// files are removed (unless a rename could not be undone: then the next start finishes).
 OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run);
 // Removes what BeginOptimize made, after a failure on the caller's side.
 void AbandonOptimize(Store& store, OptimizeRun& run);
-
-enum class RecoveryResult { NothingToDo, Finished, Locked, Failed };
-// At start-up, before the data file is opened: when the marker of an interrupted rewrite is
-// there, puts the new files in place (or what of them is still to be placed) and removes
-// "deleted.dat" and the marker. Locked: another discorb is rewriting right now. Failed: the
-// renames could not be done and the files are not a whole catalogue under their names.
-// Nothing is done in ReadOnlyMode.
-RecoveryResult FinishInterruptedOptimize(Store& store);
-// At start-up, once the data file is locked: removes the new files of a rewrite that was
-// cut short before its marker was written (they are incomplete and not needed).
-void RemoveOptimizeLeftovers(Store& store);
 
 }  // namespace discorb

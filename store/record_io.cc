@@ -92,11 +92,23 @@ std::string EncodeCdRecord(const CdRecord& cd, bool lyrics_flags) {
   return out;
 }
 
+FileStatus CutDataFileBack(Store& store, uint64_t end) {
+  const auto at = static_cast<int64_t>(end);
+  const FileStatus cut = TruncateFile(store.files, store.DataFileHandle, end);
+  if (cut == Status::Ok) {
+    if (store.torn_tail_at >= at) store.torn_tail_at = -1;  // the torn tail went with it
+  } else {
+    store.torn_tail_at = at;
+    MarkTornTail(store.files, store.DataFileHandle, at);
+  }
+  return cut;
+}
+
 FileStatus AppendCdRecord(Store& store, uint32_t* offset) {
   return AppendRecordBytes(store, EncodeCdRecord(store.Cd), offset);
 }
 
-FileStatus AppendRecordBytes(Store& store, std::string_view records, uint32_t* offset) {
+FileStatus AppendRecordBytes(Store& store, std::string_view records, uint32_t* offset, bool flush) {
   FileServices& files = store.files;
   FileHandle handle = store.DataFileHandle;
   *offset = 0;
@@ -113,15 +125,12 @@ FileStatus AppendRecordBytes(Store& store, std::string_view records, uint32_t* o
   size_t done = 0;
   status = WriteFile(files, handle, records.data(), records.size(), &done);
   files.BytesWritten = static_cast<uint32_t>(done);
-  if (status == Status::Ok) status = FlushFile(files, handle);
+  if (status == Status::Ok && flush) status = FlushFile(files, handle);
   if (status != Status::Ok) {
     // Whatever part of the record reached the file is cut off again, so the data file
     // ends where it ended before and the next append starts there. Should that fail, the
     // next append cuts it first.
-    if (TruncateFile(files, handle, static_cast<uint64_t>(end)) != Status::Ok && done > 0) {
-      store.torn_tail_at = end;
-      MarkTornTail(files, handle, end);
-    }
+    if (done > 0) static_cast<void>(CutDataFileBack(store, static_cast<uint64_t>(end)));
     // The next append seeks to the end itself; this seek only keeps the position tidy.
     static_cast<void>(SeekFile(files, handle, end, 0, nullptr));
   }

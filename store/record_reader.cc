@@ -64,10 +64,11 @@ size_t FileWindow::Available(uint64_t offset, size_t wanted) {
     piece_ = std::min(piece_ * 2, max_piece_);
     Reserve(size_ + ask);
     size_t done = 0;
-    files_.FileResult = ReadFile(files_, handle_, bytes_.get() + size_, ask, &done);
+    const FileStatus read = ReadFile(files_, handle_, bytes_.get() + size_, ask, &done);
+    files_.FileResult = read;
     size_ += done;
     file_position_ += done;
-    if (files_.FileResult != Status::Ok) failed_ = true;
+    if (read != Status::Ok) failed_ = true;
     if (done < ask) at_end_ = true;
   }
   return std::min(wanted, Held(offset));

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "dosfiles/file_services.h"
+#include "dosfiles/scoped_file.h"
+#include "store/catalogue_lock.h"
 #include "store/file_names.h"
 #include "store/records.h"
 #include "store/store_ui.h"
@@ -22,8 +24,21 @@ enum class CatalogueState {
   CatalogueOpen,
   IndexMissing,
   CatalogueUnusable,
-  // Another discorb holds the write lock on the data file (Linux only).
+  // Another discorb program holds the catalogue's lock (Linux only).
   CatalogueLocked,
+};
+
+// What the catalogue's files hold as of the last load or index write: the index as written
+// (its offsets and order: the entries are the heads of those records, which never change),
+// where the data file ended then, and how long "deleted.dat" was before the first deletion
+// since (-1: none since; `deleted_existed` false when that deletion created it). Records
+// appended and deletions stored after it count only once an index write has taken them in.
+struct SavedCatalogue {
+  std::vector<uint32_t> positions;
+  bool sorted_by_artist = true;
+  uint64_t data_end = 0;
+  int64_t deleted_end = -1;
+  bool deleted_existed = false;
 };
 
 struct Store {
@@ -42,9 +57,13 @@ struct Store {
   CatalogueIndex Index;
   MatchList Matches;
 
-  FileHandle DataFileHandle = NoFile;
-  FileHandle IndexFileHandle = NoFile;
-  FileHandle DeletedFileHandle = NoFile;
+  // Held from loading on, unless in ReadOnlyMode, until CloseCatalogue; it goes after the
+  // files below are closed.
+  CatalogueLock catalogue_lock{files};
+  // Each closes itself (scoped_file.h); the data file stays open from loading to the end.
+  ScopedFile DataFileHandle;
+  ScopedFile IndexFileHandle;
+  ScopedFile DeletedFileHandle;
   uint32_t ScanPosition = 0;
   int16_t ColourSchemeNumber = 2;
   std::array<uint8_t, 5> IndexHeader{};
@@ -54,6 +73,7 @@ struct Store {
   // which could not be cut off, follows it; -1 when there is none. Nothing is appended
   // until the tail is gone.
   int64_t torn_tail_at = -1;
+  SavedCatalogue saved;
 };
 
 // Reading and writing records (record_io.cc) and the index file (index_file.cc).
@@ -68,19 +88,44 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 // torn one.
 [[nodiscard]] FileStatus AppendCdRecord(Store& store, uint32_t* offset);
 // The same for records already encoded (EncodeCdRecord), one after the other: all in one
-// write and one flush, all or none; *offset is where the first starts.
-[[nodiscard]] FileStatus AppendRecordBytes(Store& store, std::string_view records, uint32_t* offset);
+// write and one flush, all or none; *offset is where the first starts. Without `flush` the
+// caller flushes the data file before any index file takes the records in.
+[[nodiscard]] FileStatus AppendRecordBytes(Store& store, std::string_view records, uint32_t* offset,
+                                           bool flush = true);
 // Replaces "orb5ndx.dat" atomically with the in-memory index. Returns the status (also in
-// FileResult); on failure the old index file is as it was. In ReadOnlyMode nothing is
-// written and the status is 5 (access denied).
+// FileResult). On failure the catalogue is put back as its files hold it
+// (RevertToSavedCatalogue): the old index file is as it was, and so are the data file and
+// "deleted.dat", whose records and entries added since the last index write are taken
+// back, and the index in memory. In ReadOnlyMode nothing is written and the status is 5
+// (access denied).
 [[nodiscard]] FileStatus WriteIndexFile(Store& store);
 
+// The saved catalogue (saved_catalogue.cc). RecordSavedCatalogue: the files hold what is in
+// memory now (after loading, a rebuild, an index write, an Optimize). RevertToSavedCatalogue:
+// what was changed since is undone, in the files and in memory: the data file is cut back to
+// where it ended (should that fail, the torn-tail rule of AppendCdRecord keeps the records
+// after it from ever being read), the offsets added to "deleted.dat" are taken back (a file
+// they created is removed), and the index is the saved one again.
+void RecordSavedCatalogue(Store& store);
+void RevertToSavedCatalogue(Store& store);
+// Cuts the data file back to `end`; when that fails, the record starting there is marked
+// torn (AppendCdRecord). Returns the cut's status.
+FileStatus CutDataFileBack(Store& store, uint64_t end);
+
+// The index of these offsets (in index order), each entry read from the head of its record
+// as loading reads it (load_catalogue.cc).
+void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions);
+
 // Opening and loading (load_catalogue.cc). Loading writes nothing except a missing data
-// file, created empty. The data file is opened for reading and writing and locked (a
-// lock held elsewhere: CatalogueLocked, nothing open); in ReadOnlyMode both files are
-// opened for reading only and no lock is taken. Every offset the index file holds is
+// file, created empty. The catalogue's lock is taken first and the data file is opened for
+// reading and writing and locked as well (either lock held elsewhere: CatalogueLocked,
+// nothing open, no lock kept); in ReadOnlyMode both files are opened for reading only and
+// no lock is taken. When the data file can be neither opened nor created (CatalogueUnusable),
+// *failure, when given, is the status that stopped it. Every offset the index file holds is
 // loaded, and IndexCapacity raised to their number when it is below.
-CatalogueState LoadCatalogue(Store& store);
+CatalogueState LoadCatalogue(Store& store, FileStatus* failure = nullptr);
+// Closes the data file and lets the catalogue's lock go; the close's status is returned.
+FileStatus CloseCatalogue(Store& store);
 // Scans the data file from its start into the index (every record up to the first empty
 // artist or the end of the file, at most LargestIndexCapacity), orders it by artist, raises
 // IndexCapacity to the number found and writes the index file; in ReadOnlyMode the index is

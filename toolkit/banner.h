@@ -1,12 +1,13 @@
-// The program's version text, the 80-character banner written on row 0, and the two notice
-// lines of the title box on every menu screen.
+// The 80-character banner written on row 0, and the two notice lines of the title box on
+// every menu screen.
 #pragma once
 
 #include <string_view>
 
+#include "dosfiles/command_line.h"  // VersionText, which every program reports
+
 namespace discorb {
 
-inline constexpr std::string_view VersionText = "5.01 Budget Edition";
 // "      DISCORB V", the version text, then a 46-character notice field.
 extern const std::string_view ProgramBanner;
 

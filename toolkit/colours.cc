@@ -54,11 +54,11 @@ std::string FindInstalledManual(FileSystem& fs) {
 
 }  // namespace
 
-void InitDialogueToolkit(Toolkit& tk, const std::vector<std::string>& arguments) {
-  if (!arguments.empty() && arguments.front() == "-l") tk.ReadOnlyMode = true;
+bool InitDialogueToolkit(Toolkit& tk, const std::vector<std::string>& arguments) {
   tk.scheme_table = BuiltInSchemes;
   if (tk.viewer_buffer.size() != ViewerBlockSize) tk.viewer_buffer.assign(ViewerBlockSize, 0);
   tk.installed_manual = FindInstalledManual(tk.files.fs);
+  return !arguments.empty() && arguments.front() == "-l";
 }
 
 void SelectColourScheme(Toolkit& tk, int16_t& scheme_number) {

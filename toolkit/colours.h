@@ -9,9 +9,10 @@
 
 namespace discorb {
 
-// Reads "-l" (exact, first argument only) into ReadOnlyMode, fills the scheme table,
-// allocates the viewer block and finds the installed manual. `arguments` excludes argv[0].
-void InitDialogueToolkit(Toolkit& tk, const std::vector<std::string>& arguments);
+// Fills the scheme table, allocates the viewer block and finds the installed manual; returns
+// the read-only switch: true when the first argument is exactly "-l" (`arguments` excludes
+// argv[0]). The program makes it the store's ReadOnlyMode.
+bool InitDialogueToolkit(Toolkit& tk, const std::vector<std::string>& arguments);
 // A number outside 1..4 becomes 1; the six roles are loaded from that scheme.
 void SelectColourScheme(Toolkit& tk, int16_t& scheme_number);
 void WriteCentred(Toolkit& tk, int row, std::string_view text);

@@ -6,7 +6,15 @@
 //
 // Keys that type nothing (function keys, Alt combinations, Ctrl with a letter that has no
 // meaning here, any keystroke whose character is a control character below 20h) are ignored
-// rather than typed, so a field never receives a control character.
+// rather than typed, so a field never receives a control character; except a field for
+// character codes (the printer's control string), which takes the codes typed with Ctrl+V or
+// Alt and digits as they are and shows each character as its glyph.
+//
+// When the program is told to end (SIGTERM, SIGHUP) while a field or the block is being
+// typed, it ends as Enter (the block: as Enter on its last line) would end it: what was
+// typed counts as accepted, and the caller stores it as usual. Only the wait that noticed the
+// signal is taken so; every later wait throws on. A prompt for the name of a file or the
+// printer is not accepted so: the end of the program starts no output.
 #include "toolkit/field_editors.h"
 
 #include <string>
@@ -28,6 +36,7 @@ struct Field {
   int row;
   int first;
   int width;
+  bool codes = false;  // takes character codes, shown as their glyphs
   int p = 1;
   bool first_key = true;
 
@@ -90,12 +99,21 @@ void DeleteWord(Editor& e) {
 
 // --- the one-line field ---------------------------------------------------------------
 
-void RedrawFrom(Field& f) {
+// Shows cells of a field: a field of character codes shows each as its glyph.
+void ShowCells(Field& f, int column, std::string_view cells) {
   const TextColour colour = f.tk.colours.BoxColour;
+  if (f.codes) {
+    WriteGlyphs(f.tk.console, f.row, column, cells, colour);
+  } else {
+    WriteText(f.tk.console, f.row, column, cells, colour);
+  }
+}
+
+void RedrawFrom(Field& f) {
   std::string cells(Span(f.text, f.p, f.width));
   const int free_from = f.text.Length + 1 > f.p ? f.text.Length + 1 : f.p;
   if (free_from <= f.width) cells.append(static_cast<size_t>(f.width - free_from + 1), '_');
-  if (!cells.empty()) WriteText(f.tk.console, f.row, f.first + f.p - 1, cells, colour);
+  if (!cells.empty()) ShowCells(f, f.first + f.p - 1, cells);
 }
 
 void DeleteAt(Field& f) {
@@ -120,17 +138,13 @@ void TypeCharacter(Field& f, char c, bool upper_case, bool insert_on) {
   if (f.p < f.width) ++f.p;
 }
 
-// Acts on one key; true when the key leaves the field, with `accepted` set.
-bool ActOnFieldKey(Field& f, KeyCode key, const ShiftState& shift, bool upper_case,
-                   bool& accepted) {
+// Acts on one key; true when the key leaves the field.
+bool ActOnFieldKey(Field& f, KeyCode key, const ShiftState& shift, bool upper_case) {
   Text60& t = f.text;
   switch (key) {
     case Key::Esc:
-      accepted = false;
-      return true;
     case Key::Enter:
     case Key::Tab:
-      accepted = t.Length != 0;
       return true;
     case Key::Backspace:
       DeleteBefore(f);
@@ -157,7 +171,10 @@ bool ActOnFieldKey(Field& f, KeyCode key, const ShiftState& shift, bool upper_ca
       if (IgnoredByBothEditors(key)) return false;
       break;
   }
-  if (key == Key::W && shift.CtrlDown) {
+  if (f.codes && key == Key::None) {
+    // A character code goes in as it was typed, control codes and small letters too.
+    TypeCharacter(f, static_cast<char>(f.tk.LastChar), false, shift.InsertOn);
+  } else if (key == Key::W && shift.CtrlDown) {
     DeleteWord(f);
   } else if (!TypesNothing(f.tk.LastChar)) {
     TypeCharacter(f, static_cast<char>(f.tk.LastChar), upper_case, shift.InsertOn);
@@ -226,17 +243,14 @@ void BlankFiller(Text60& text) {
   for (int i = text.Length + 1; i <= BlockWidth; ++i) text.At(i) = ' ';
 }
 
-bool ActOnBlockKey(Block& b, KeyCode key, const ShiftState& shift, bool& accepted) {
+// Acts on one key; true when the key leaves the block.
+bool ActOnBlockKey(Block& b, KeyCode key, const ShiftState& shift) {
   Text60& t = b.Current();
   switch (key) {
     case Key::Esc:
-      accepted = false;
       return true;
     case Key::Enter:
-      if (b.line == CommentLines) {
-        accepted = true;
-        return true;
-      }
+      if (b.line == CommentLines) return true;
       ++b.line;
       b.p = 1;
       return false;
@@ -299,65 +313,121 @@ bool ActOnBlockKey(Block& b, KeyCode key, const ShiftState& shift, bool& accepte
 
 // Reads the next key and the shift state of that moment.
 KeyCode NextKey(Toolkit& tk) {
-  WaitForKey(tk, tk.LastKey);
+  const KeyCode key = WaitForKey(tk);
   ReadShiftState(tk.console, &tk.console.LastShiftState);
-  return tk.LastKey;
+  return key;
 }
 
-}  // namespace
+// The next key of an editor into *key. When the program is to end and this wait was the one
+// that noticed it (with `take_termination`; otherwise the termination goes on to the
+// caller), the end stands for Enter and is returned.
+std::optional<TerminationRequested> NextEditorKey(Toolkit& tk, bool take_termination,
+                                                  KeyCode* key) {
+  try {
+    *key = NextKey(tk);
+    return std::nullopt;
+  } catch (const TerminationRequested& termination) {
+    if (!termination.first_notice || !take_termination) throw;
+    tk.LastKey = *key = Key::Enter;
+    tk.LastChar = '\r';
+    return termination;
+  }
+}
 
-void EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_column,
-               bool upper_case, bool& accepted) {
+// How a one-line field behaves: typed letters in capitals; whether the end of the program
+// counts as Enter in it (see NextEditorKey); whether it takes character codes.
+struct FieldRules {
+  bool upper_case = true;
+  bool take_termination = true;
+  bool codes = false;
+};
+
+// Character codes are typed into the field for as long as it is edited, however it is left.
+class CharacterCodesWhileEditing {
+ public:
+  CharacterCodesWhileEditing(Console& console, bool on) : console_(console), on_(on) {
+    if (on_) AcceptCharacterCodes(console_, true);
+  }
+  ~CharacterCodesWhileEditing() {
+    if (on_) AcceptCharacterCodes(console_, false);
+  }
+  CharacterCodesWhileEditing(const CharacterCodesWhileEditing&) = delete;
+  CharacterCodesWhileEditing& operator=(const CharacterCodesWhileEditing&) = delete;
+
+ private:
+  Console& console_;
+  bool on_;
+};
+
+FieldEdit EditFieldUntilDone(Toolkit& tk, Text60& text, int row, int first_column,
+                             int last_column, const FieldRules& rules) {
   int width = last_column - first_column + 1;
   if (width < 1) width = 1;
   if (width > Text60Capacity) width = Text60Capacity;
-  Field f{tk, text, row, first_column, width};
-  const TextColour colour = tk.colours.BoxColour;
-  WriteText(tk.console, row, first_column, Span(text, 1, width), colour);
+  Field f{tk, text, row, first_column, width, rules.codes};
+  const CharacterCodesWhileEditing codes(tk.console, rules.codes);
+  ShowCells(f, first_column, Span(text, 1, width));
   RedrawFrom(f);
   ShowCursor(tk.console);
+  KeyCode key = Key::None;
+  std::optional<TerminationRequested> ending;
   for (;;) {
     SetCursorPosition(tk.console, row, first_column + f.p - 1, 0);
-    const KeyCode key = NextKey(tk);
-    if (ActOnFieldKey(f, key, tk.console.LastShiftState, upper_case, accepted)) break;
+    ending = NextEditorKey(tk, rules.take_termination, &key);  // at the end: Enter
+    if (ActOnFieldKey(f, key, tk.console.LastShiftState, rules.upper_case)) break;
     f.first_key = false;
   }
   std::string shown(Span(text, 1, width));
   shown.resize(static_cast<size_t>(width), ' ');
-  WriteText(tk.console, row, first_column, shown, colour);
+  ShowCells(f, first_column, shown);
   HideCursor(tk.console);
+  return {key != Key::Esc && text.Length != 0, key, ending};
 }
 
-void EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines, int top_row,
-                   int left_column, bool& accepted) {
+}  // namespace
+
+FieldEdit EditField(Toolkit& tk, Text60& text, int row, int first_column, int last_column,
+                    bool upper_case) {
+  return EditFieldUntilDone(tk, text, row, first_column, last_column, {upper_case, true, false});
+}
+
+FieldEdit EditCodesField(Toolkit& tk, Text60& text, int row, int first_column,
+                         int last_column) {
+  return EditFieldUntilDone(tk, text, row, first_column, last_column, {true, true, true});
+}
+
+bool EditTextBlock(Toolkit& tk, std::array<Text60, CommentLines>& lines, int top_row,
+                   int left_column) {
   for (Text60& line : lines) BlankFiller(line);
   Block b{tk, lines, top_row, left_column, 1, 1, Text60()};
   ShowCursor(tk.console);
+  KeyCode key = Key::None;
   for (;;) {
     SetCursorPosition(tk.console, b.top + b.line, b.left + b.p, 0);
-    const KeyCode key = NextKey(tk);
-    if (ActOnBlockKey(b, key, tk.console.LastShiftState, accepted)) break;
+    if (NextEditorKey(tk, true, &key)) break;  // the end of the program: the lines as they stand
+    if (ActOnBlockKey(b, key, tk.console.LastShiftState)) break;
   }
   HideCursor(tk.console);
+  return key == Key::Enter;  // only Enter on the last line leaves with it
 }
 
-void EditCode(Toolkit& tk, CdCode& code) {
+bool EditCode(Toolkit& tk, CdCode& code) {
   Text60 work;
   int length = static_cast<int>(code.size());
   while (length > 0 && code[static_cast<size_t>(length - 1)] == ' ') --length;
   for (size_t i = 0; i < code.size(); ++i) work.Chars[i] = code[i];
   work.Length = static_cast<int16_t>(length);
-  EditField(tk, work, 1, 73, 78, true, tk.FieldAccepted);
-  if (!tk.FieldAccepted) return;  // a code is never blanked by editing
+  if (!EditField(tk, work, 1, 73, 78, true).accepted) return false;  // never blanked by editing
   code = BlankCode;
   for (int i = 1; i <= work.Length; ++i) {
     const char c = work.At(i);
     const bool keep = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
     code[static_cast<size_t>(i - 1)] = keep ? c : '-';
   }
+  return true;
 }
 
-void PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
+bool PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
                    std::string_view default_text) {
   // The prompt, ":" and 21 blanks are centred together; the field is the last 20 of them.
   const int prompt_length = static_cast<int>(prompt.size());
@@ -368,17 +438,19 @@ void PromptForText(Toolkit& tk, std::string_view prompt, Text60& answer,
   for (;;) {
     if (answer.Length == 0) answer = Text60::From(default_text);
     ShowMessage(tk, line);
-    EditField(tk, answer, 24, column, column + 19, true, tk.FieldAccepted);
-    if (tk.FieldAccepted || tk.LastKey == Key::Esc) return;
+    const FieldEdit edit =
+        EditFieldUntilDone(tk, answer, MessageRow, column, column + 19, {true, false, false});
+    if (edit.accepted) return true;
+    if (edit.key == Key::Esc) return false;
   }
 }
 
 void ClearTextRow(Toolkit& tk, int row) {
-  ClearWindow(tk.console, row, 10, row, 69, tk.colours.BoxColour);
+  ClearWindow(tk.console, {row, 10, row, 69}, tk.colours.BoxColour);
 }
 
 void ClearWorkArea(Toolkit& tk) {
-  ClearWindow(tk.console, 1, 0, 23, 79, tk.colours.NormalColour);
+  ClearWindow(tk.console, {1, 0, 23, 79}, tk.colours.NormalColour);
 }
 
 void ClearText(Text60& text) { text = Text60(); }

@@ -20,6 +20,15 @@ constexpr int FirstCursorColumn = 31;
 constexpr int LeftmostCursorColumn = 29;
 constexpr int RightmostCursorColumn = 50;
 
+// The screen's boxes. Each is drawn and clicked by the same rectangle.
+constexpr ScreenRect TitleBox{1, 18, 5, 61};
+constexpr ScreenRect ItemBox{8, 27, 15, 52};
+constexpr ScreenRect ManualBox{18, 33, 21, 46};
+// An item line: a blank, the item's digit, its 20 characters. A click counts from the digit.
+constexpr int ItemLineColumn = 29;
+constexpr int ItemDigitColumn = ItemLineColumn + 1;
+constexpr int ItemLineRight = ItemDigitColumn + static_cast<int>(ItemWidth);
+
 constexpr std::string_view HelpLine =
     "Use up and down arrow keys followed by Enter or press 1-6 to select an option.";
 
@@ -30,7 +39,11 @@ struct MenuState {
   int cursor_column = FirstCursorColumn;
 };
 
-int ItemRow(int item) { return 8 + item; }
+int ItemRow(int item) { return ItemBox.top + item; }
+
+// Where a click chooses an item: from the digit to the end of the line, on the six rows.
+constexpr ScreenRect ItemClickArea{ItemBox.top + 1, ItemDigitColumn, ItemBox.top + ItemCount,
+                                   ItemLineRight};
 
 void DrawItem(Toolkit& tk, MenuState& menu, int item, bool highlighted) {
   std::string line = " ";
@@ -39,27 +52,28 @@ void DrawItem(Toolkit& tk, MenuState& menu, int item, bool highlighted) {
   text.resize(ItemWidth, ' ');
   line += text;
   const TextColour colour = highlighted ? tk.colours.HighlightColour : tk.colours.BoxColour;
-  WriteText(tk.console, ItemRow(item), 29, line, colour);
+  WriteText(tk.console, ItemRow(item), ItemLineColumn, line, colour);
   if (highlighted) SetCursorPosition(tk.console, ItemRow(item), menu.cursor_column, 0);
 }
 
 void DrawMenuScreen(Toolkit& tk, MenuState& menu, std::string_view title) {
   Console& console = tk.console;
   const ColourScheme& c = tk.colours;
-  ClearWindow(console, 0, 0, 24, 79, c.NormalColour);
-  DrawBox(console, 1, 18, 5, 61, 0, c.BoxColour);
-  ClearWindow(console, 2, 19, 4, 60, c.BoxColour);
-  WriteCentred(tk, 2, "Discorb Version " + std::string(VersionText));
-  WriteCentred(tk, 3, TitleNoticeLine1);
-  WriteCentred(tk, 4, TitleNoticeLine2);
-  WriteCentred(tk, 7, title);
-  DrawBox(console, 8, 27, 15, 52, 0, c.BoxColour);
-  DrawBox(console, 18, 33, 21, 46, 0, c.BoxColour);
-  ClearWindow(console, 9, 28, 14, 51, c.BoxColour);
-  ClearWindow(console, 19, 34, 20, 45, c.BoxColour);
+  ClearWindow(console, {0, 0, ScreenRows - 1, ScreenColumns - 1}, c.NormalColour);
+  DrawBox(console, TitleBox, 0, c.BoxColour);
+  ClearWindow(console, TitleBox.Inside(), c.BoxColour);
+  WriteCentred(tk, TitleBox.top + 1, "Discorb Version " + std::string(VersionText));
+  WriteCentred(tk, TitleBox.top + 2, TitleNoticeLine1);
+  WriteCentred(tk, TitleBox.top + 3, TitleNoticeLine2);
+  WriteCentred(tk, ItemBox.top - 1, title);
+  DrawBox(console, ItemBox, 0, c.BoxColour);
+  DrawBox(console, ManualBox, 0, c.BoxColour);
+  ClearWindow(console, ItemBox.Inside(), c.BoxColour);
+  ClearWindow(console, ManualBox.Inside(), c.BoxColour);
   for (int item = 1; item <= ItemCount; ++item) DrawItem(tk, menu, item, false);
-  WriteText(console, 19, 34, "Press f1 for", c.BoxColour);
-  WriteText(console, 20, 34, "User Manual.", c.BoxColour);
+  const ScreenRect manual = ManualBox.Inside();
+  WriteText(console, manual.top, manual.left, "Press f1 for", c.BoxColour);
+  WriteText(console, manual.top + 1, manual.left, "User Manual.", c.BoxColour);
   ShowMessage(tk, HelpLine);
   DrawItem(tk, menu, menu.selection, true);
 }
@@ -69,13 +83,13 @@ void DrawMenuScreen(Toolkit& tk, MenuState& menu, std::string_view title) {
 KeyCode InterpretClick(Toolkit& tk, MenuState& menu, KeyCode key) {
   const int row = MouseRow(tk.console);
   const int column = MouseColumn(tk.console);
-  if (row >= 9 && row <= 14 && column >= 30 && column <= 50) {
+  if (ItemClickArea.Contains(row, column)) {
     DrawItem(tk, menu, menu.selection, false);
     if (row == ItemRow(menu.selection)) return key;  // the highlighted item: choose it
-    menu.selection = static_cast<int16_t>(row - 8);   // another item: only move there
+    menu.selection = static_cast<int16_t>(row - ItemBox.top);  // another item: only move there
     return Key::None;
   }
-  if (row >= 19 && row <= 20 && column >= 34 && column <= 45) return Key::F1;
+  if (ManualBox.Inside().Contains(row, column)) return Key::F1;
   return Key::None;
 }
 
@@ -126,7 +140,7 @@ bool ActOnKey(Toolkit& tk, MenuState& menu, std::string_view title, KeyCode key)
 // The chosen item stays highlighted; the manual box goes, frame and all.
 void CloseMenu(Toolkit& tk, MenuState& menu) {
   DrawItem(tk, menu, menu.selection, true);
-  ClearWindow(tk.console, 18, 33, 21, 46, tk.colours.NormalColour);
+  ClearWindow(tk.console, ManualBox, tk.colours.NormalColour);
 }
 
 }  // namespace
@@ -137,10 +151,10 @@ void MenuScreen(Toolkit& tk, std::string_view title, const MenuItems& items, int
   DrawMenuScreen(tk, menu, title);
   for (;;) {
     ShowMouseCursor(tk.console);
-    WaitForKey(tk, tk.LastKey);
-    if (MouseButtons(tk.console) == 1) tk.LastKey = InterpretClick(tk, menu, tk.LastKey);
+    KeyCode key = WaitForKey(tk);
+    if (MouseButtons(tk.console) == LeftButton) key = InterpretClick(tk, menu, key);
     HideMouseCursor(tk.console);
-    if (ActOnKey(tk, menu, title, tk.LastKey)) break;
+    if (ActOnKey(tk, menu, title, key)) break;
     DrawItem(tk, menu, menu.selection, true);
   }
   CloseMenu(tk, menu);

@@ -1,6 +1,7 @@
 // A file or device as the printer. The path is opened for appending when a job begins and
 // closed when it ends, so that every job lands after what is already there and another
 // program may take the device between jobs. A file that does not exist yet is created.
+// Every job, text or control codes, receives the bytes as they are (the PC character set).
 #include "toolkit/path_printer.h"
 
 #include <fcntl.h>
@@ -16,15 +17,19 @@ int PathPrinter::OpenForAppending() const {
   return ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
-PrinterStatus PathPrinter::QueryStatus() {
-  if (fd_ >= 0) return PrinterStatus::Ready;
+PrinterState PathPrinter::QueryStatus(PrintContent /*content*/) {
+  if (fd_ >= 0) return {};
   const int fd = OpenForAppending();
-  if (fd < 0) return PrinterStatus::TimeOut;
+  if (fd < 0) {
+    constexpr std::string_view Why = " cannot be opened";
+    return {PrinterStatus::TimeOut,
+            ShortenedName(path_, MaxNotReadyReasonLength - Why.size()) + std::string(Why)};
+  }
   ::close(fd);
-  return PrinterStatus::Ready;
+  return {};
 }
 
-bool PathPrinter::Write(std::string_view bytes) {
+bool PathPrinter::Write(std::string_view bytes, PrintContent /*content*/) {
   if (bytes.empty()) return true;
   if (fd_ < 0) fd_ = OpenForAppending();
   if (fd_ < 0) return false;

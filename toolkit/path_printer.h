@@ -16,8 +16,8 @@ class PathPrinter : public Printer {
   PathPrinter(const PathPrinter&) = delete;
   PathPrinter& operator=(const PathPrinter&) = delete;
 
-  PrinterStatus QueryStatus() override;
-  bool Write(std::string_view bytes) override;
+  PrinterState QueryStatus(PrintContent content) override;
+  bool Write(std::string_view bytes, PrintContent content) override;
   void EndJob() override;
 
  private:

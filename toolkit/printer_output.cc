@@ -44,23 +44,40 @@ bool IsCatalogueFile(std::string_view name) {
   return false;
 }
 
-bool WaitForPrinter(Toolkit& tk) {
+std::string PrinterNotReadyText(std::string_view reason) {
+  if (reason.empty()) return std::string(PrinterNotReadyMessage);
+  return "Printer not ready: " + std::string(reason.substr(0, MaxNotReadyReasonLength)) +
+         ". Press any key when fixed.";
+}
+
+std::string PrinterRefusalText(std::string_view reason) {
+  if (reason.empty()) reason = "The printer cannot print this";
+  return std::string(reason.substr(0, MaxRefusalReasonLength)) + ", press any key to continue.";
+}
+
+PrinterWait WaitForPrinter(Toolkit& tk, PrintContent content) {
   for (;;) {
-    if (tk.printer->QueryStatus() == PrinterStatus::Ready) {
+    const PrinterState state = tk.printer->QueryStatus(content);
+    if (state.status == PrinterStatus::Ready) {
       ShowMessage(tk, PrintingMessage);
-      return false;
+      return PrinterWait::Ready;
     }
     Beep(tk);
-    ShowMessage(tk, PrinterNotReadyMessage);
-    WaitForKey(tk, tk.LastKey);
-    if (tk.LastKey == Key::Esc) return true;
+    if (state.status == PrinterStatus::Refused) {
+      ShowMessage(tk, PrinterRefusalText(state.reason));
+      WaitForKey(tk);
+      return PrinterWait::Refused;
+    }
+    ShowMessage(tk, PrinterNotReadyText(state.reason));
+    if (WaitForKey(tk) == Key::Esc) return PrinterWait::GaveUp;
   }
 }
 
 TextOutput::TextOutput(TextOutput&& other) noexcept
     : tk_(other.tk_),
       to_printer_(other.to_printer_),
-      handle_(other.handle_),
+      file_(std::move(other.file_)),
+      content_(other.content_),
       finished_(other.finished_),
       failure_(other.failure_),
       pending_(std::move(other.pending_)) {
@@ -70,7 +87,9 @@ TextOutput::TextOutput(TextOutput&& other) noexcept
 void TextOutput::Write(std::string_view bytes) {
   if (finished_ || bytes.empty()) return;
   if (to_printer_) {
-    if (!tk_->printer->Write(bytes) && failure_ == Status::Ok) failure_ = Status::OtherError;
+    if (!tk_->printer->Write(bytes, content_) && failure_ == Status::Ok) {
+      failure_ = Status::OtherError;
+    }
     return;
   }
   if (failure_ != Status::Ok) return;
@@ -86,7 +105,7 @@ void TextOutput::WriteLine(std::string_view text) {
 void TextOutput::Flush() {
   if (pending_.empty()) return;
   size_t done = 0;
-  const FileStatus status = WriteFile(tk_->files, handle_, pending_.data(), pending_.size(), &done);
+  const FileStatus status = WriteFile(tk_->files, file_, pending_.data(), pending_.size(), &done);
   if (status != Status::Ok && failure_ == Status::Ok) failure_ = status;
   pending_.clear();
 }
@@ -99,7 +118,7 @@ FileStatus TextOutput::Finish() {
     return failure_;
   }
   if (failure_ == Status::Ok) Flush();
-  const FileStatus closed = CloseFile(tk_->files, handle_);
+  const FileStatus closed = file_.Close();
   if (failure_ == Status::Ok) failure_ = closed;
   return failure_;
 }

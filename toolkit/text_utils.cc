@@ -1,18 +1,8 @@
-// Text and number helpers: an exact substring test (the stored texts are upper case, so the
-// search needs no case folding), upper-casing of the ASCII letters, and decimal images of
-// numbers for screens and reports.
+// Text and number helpers: upper-casing of the ASCII letters, and decimal images of numbers
+// for screens and reports.
 #include "toolkit/text_utils.h"
 
 namespace discorb {
-
-bool ContainsText(const Text60& pattern, const Text60& text) {
-  return ContainsText(pattern, text.View());
-}
-
-bool ContainsText(const Text60& pattern, std::string_view text) {
-  // The pattern's filler never takes part, and an empty pattern is found everywhere.
-  return text.find(pattern.View()) != std::string_view::npos;
-}
 
 void ToUpper(char& c) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

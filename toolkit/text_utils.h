@@ -1,4 +1,5 @@
-// Small pure text and number helpers shared by screens and reports.
+// Small pure text and number helpers shared by screens and reports. (The searches' text
+// comparison, ContainsText, is in text_folding.h.)
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 
 namespace discorb {
 
-bool ContainsText(const Text60& pattern, const Text60& text);
-bool ContainsText(const Text60& pattern, std::string_view text);
 void ToUpper(char& c);
 std::string TwoDigits(int n);
 std::string NumberImage(int n);

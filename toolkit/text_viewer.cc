@@ -2,7 +2,9 @@
 // the position as a percentage on the message line, and 23 lines of the file at a time in
 // between. The user pages with the cursor keys, PgUp/PgDn, Home and End (or the words of
 // the help line, clicked), moves a free text cursor, and searches forward with F2. The file
-// is opened for reading only and never changed; see viewer_blocks.h for how it is held.
+// is opened for reading only and never changed; see viewer_blocks.h for how it is held. A
+// UTF-8 file is shown decoded, each character in one cell (utf8_text.h); any other file byte
+// by byte, every byte outside 32..126 as a blank.
 #include "toolkit/text_viewer.h"
 
 #include <algorithm>
@@ -12,14 +14,20 @@
 #include "toolkit/banner.h"
 #include "toolkit/colours.h"
 #include "toolkit/field_editors.h"
+#include "toolkit/help_line.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_utils.h"
+#include "toolkit/utf8_text.h"
 #include "toolkit/viewer_blocks.h"
 
 namespace discorb {
 namespace {
 
-constexpr std::string_view HelpLine = "Use: pgup, pgdn, home, end, f2-search, esc-exit.";
+// "Use: pgup, pgdn, home, end, f2-search, esc-exit.", each word a key to click.
+constexpr HelpWord<KeyCode> HelpWords[] = {
+    {"Use:"},          {"pgup,", Key::PgUp}, {"pgdn,", Key::PgDn},    {"home,", Key::Home},
+    {"end,", Key::End}, {"f2-search,", Key::F2}, {"esc-exit.", Key::Esc},
+};
 // 21 blanks after the prompt, so that centred it starts at column 19 and the blanks lie
 // under the search field (columns 41..60).
 constexpr std::string_view SearchPrompt = "Enter text to locate:                     ";
@@ -28,7 +36,6 @@ constexpr std::string_view OutOfMemoryMessage = "Out of memory";
 constexpr std::string_view FileCutMessage =
     "File too large, only the first part is shown, press any key to continue.";
 constexpr int PercentageColumn = 75;
-constexpr uint8_t LeftButton = 1;
 constexpr uint8_t CarriageReturn = 13;
 constexpr uint8_t LineFeed = 10;
 
@@ -38,15 +45,14 @@ enum class Outcome { Stay, Leave };
 
 // A block that cannot be read again leaves the viewer with the file-error message.
 Outcome LoadOrLeave(ViewerState& v, uint32_t block, std::string_view file_name) {
-  if (EnsureViewerBlock(v, block)) return Outcome::Stay;
-  ReportFileError(v.tk, file_name);
-  return Outcome::Leave;
+  return ReportFileError(v.tk, EnsureViewerBlock(v, block), file_name) ? Outcome::Stay
+                                                                       : Outcome::Leave;
 }
 
 void ShowPercentage(ViewerState& v) {
   std::string field = NumberImage(ViewerPercentage(v)) + "%";
   field.resize(4, ' ');
-  WriteText(v.tk.console, 24, PercentageColumn, field, v.tk.colours.MessageColour);
+  WriteText(v.tk.console, MessageRow, PercentageColumn, field, v.tk.colours.MessageColour);
 }
 
 void WriteViewerLine(ViewerState& v, int row, const std::string& line) {
@@ -58,28 +64,59 @@ void AddShownChar(std::string& line, uint8_t c) {
   if (line.size() < ViewerTextColumns) line += (c >= 32 && c <= 126) ? static_cast<char>(c) : ' ';
 }
 
-void ShowViewerPage(ViewerState& v, int page) {
-  v.ViewerPage = page;
-  ClearWindow(v.tk.console, 1, 1, ViewerPageLines, ViewerTextColumns, v.tk.colours.NormalColour);
+void WriteViewerLine(ViewerState& v, int row, const std::u32string& line) {
+  if (!line.empty()) WriteUnicodeText(v.tk.console, row, 1, line, v.tk.colours.NormalColour);
+}
+
+// A decoded line's characters, cut at 78 cells, each as CellCharacter shows it.
+void AddShownChar(std::u32string& line, char32_t c) {
+  const char32_t shown = CellCharacter(c);
+  if (shown != 0 && line.size() < ViewerTextColumns) line += shown;
+}
+
+// The lines of the page's bytes from..to (positions from 1), as `Line` holds them: a carriage
+// return or a line feed ends a line. The character at position i is taken by `add`, which
+// returns its bytes.
+template <typename Line, typename Add>
+void ShowPageLines(ViewerState& v, size_t from, size_t to, Add add) {
   const uint8_t* bytes = v.tk.viewer_buffer.data();
-  const size_t from = v.PageStarts[static_cast<size_t>(page)];
-  const size_t to = v.PageStarts[static_cast<size_t>(page + 1)] - 1;
-  std::string line;
+  Line line;
   int row = 1;
-  for (size_t i = from; i <= to && row <= ViewerPageLines; ++i) {
+  for (size_t i = from; i <= to && row <= ViewerPageLines;) {
     const uint8_t c = bytes[i - 1];
     if (c != CarriageReturn && c != LineFeed) {
-      AddShownChar(line, c);
+      i += add(line, i);
       continue;
     }
     WriteViewerLine(v, row++, line);
     line.clear();
     // CR LF is one line end; a CR alone ends its line without costing the next character.
     if (c == CarriageReturn && i < to && bytes[i] == LineFeed) ++i;
+    ++i;
   }
   // Text after the file's last line end is not shown; a page cut off because no line end
   // came within a whole block still shows what it holds.
   if (row <= ViewerPageLines && !OnLastViewerPage(v)) WriteViewerLine(v, row, line);
+}
+
+void ShowViewerPage(ViewerState& v, int page) {
+  v.ViewerPage = page;
+  ClearWindow(v.tk.console, {1, 1, ViewerPageLines, ViewerTextColumns}, v.tk.colours.NormalColour);
+  const uint8_t* bytes = v.tk.viewer_buffer.data();
+  const size_t from = v.PageStarts[static_cast<size_t>(page)];
+  const size_t to = v.PageStarts[static_cast<size_t>(page + 1)] - 1;
+  if (v.utf8) {
+    ShowPageLines<std::u32string>(v, from, to, [&](std::u32string& line, size_t i) {
+      int length = 1;
+      AddShownChar(line, DecodeAt(bytes, i - 1, to, &length));
+      return static_cast<size_t>(length);
+    });
+  } else {
+    ShowPageLines<std::string>(v, from, to, [&](std::string& line, size_t i) {
+      AddShownChar(line, bytes[i - 1]);
+      return size_t{1};
+    });
+  }
   ShowPercentage(v);
 }
 
@@ -116,48 +153,30 @@ Outcome PreviousPage(ViewerState& v, std::string_view file_name, bool& moved) {
 Outcome SearchViewerText(ViewerState& v, std::string_view file_name) {
   Toolkit& tk = v.tk;
   ShowMessage(tk, SearchPrompt);
-  EditField(tk, v.ViewerSearchText, 24, 41, 60, false, tk.FieldAccepted);
-  if (!tk.FieldAccepted) return Outcome::Stay;
-  TextPosition found;
-  if (FindViewerText(v, SearchStartPosition(v), found)) {
-    v.ViewerBlock = found.block;
-    v.ViewerPage = found.page;
-    v.ViewerRow = found.row;
-    v.ViewerColumn = found.column;
+  if (!EditField(tk, v.ViewerSearchText, MessageRow, 41, 60, false).accepted) return Outcome::Stay;
+  const ViewerMatch match = FindViewerText(v, SearchStartPosition(v));
+  if (match.found) {
+    v.ViewerBlock = match.at.block;
+    v.ViewerPage = match.at.page;
+    v.ViewerRow = match.at.row;
+    v.ViewerColumn = match.at.column;
     return Outcome::Stay;
   }
-  if (tk.files.FileResult != Status::Ok) {
-    ReportFileError(tk, file_name);
-    return Outcome::Leave;
-  }
+  if (!ReportFileError(tk, match.status, file_name)) return Outcome::Leave;
   if (LoadOrLeave(v, v.ViewerBlock, file_name) == Outcome::Leave) return Outcome::Leave;
   ShowMessage(tk, NotFoundMessage);
   Beep(tk);
-  WaitForKey(tk, tk.LastKey);
+  WaitForKey(tk);
   return Outcome::Stay;
-}
-
-// A left click on the message line stands for the help-line word under the pointer.
-KeyCode HelpWordAt(int column) {
-  struct Word {
-    int first, last;
-    KeyCode key;
-  };
-  static constexpr Word Words[] = {{21, 25, Key::PgUp}, {27, 31, Key::PgDn}, {33, 37, Key::Home},
-                                   {39, 42, Key::End},  {44, 53, Key::F2},   {55, 63, Key::Esc}};
-  for (const Word& w : Words) {
-    if (column >= w.first && column <= w.last) return w.key;
-  }
-  return Key::None;
 }
 
 KeyCode NextViewerKey(Toolkit& tk) {
   Console& console = tk.console;
   ShowMouseCursor(console);
-  WaitForKey(tk, tk.LastKey);
-  KeyCode key = tk.LastKey;
-  if (MouseButtons(console) == LeftButton && MouseRow(console) == 24) {
-    key = HelpWordAt(MouseColumn(console));
+  KeyCode key = WaitForKey(tk);
+  // A left click on the message line stands for the help-line word under the pointer.
+  if (MouseButtons(console) == LeftButton && MouseRow(console) == MessageRow) {
+    key = HelpWordAt(HelpWords, MouseColumn(console), Key::None);
   }
   HideMouseCursor(console);
   return key;
@@ -212,7 +231,7 @@ Outcome ActOnViewerKey(ViewerState& v, KeyCode key, std::string_view file_name) 
     case Key::F2: {
       const Outcome outcome = SearchViewerText(v, file_name);
       if (outcome == Outcome::Leave) return outcome;
-      ShowMessage(v.tk, HelpLine);
+      ShowHelpLine(v.tk, HelpWords);
       ShowViewerPage(v, v.ViewerPage);
       ShowCursor(v.tk.console);
       return Outcome::Stay;
@@ -224,18 +243,15 @@ Outcome ActOnViewerKey(ViewerState& v, KeyCode key, std::string_view file_name) 
 
 void DrawViewerScreen(ViewerState& v) {
   Toolkit& tk = v.tk;
-  DrawBox(tk.console, 0, 0, 24, 79, 0, tk.colours.NormalColour);
+  DrawBox(tk.console, {0, 0, ScreenRows - 1, ScreenColumns - 1}, 0, tk.colours.NormalColour);
   WriteText(tk.console, 0, 0, ProgramBanner, tk.colours.BannerColour);
-  ShowMessage(tk, HelpLine);
+  ShowHelpLine(tk, HelpWords);
 }
 
 // Everything between opening and closing the file.
 void RunViewer(ViewerState& v, std::string_view file_name) {
   Toolkit& tk = v.tk;
-  if (!BuildBlockOffsets(v)) {
-    ReportFileError(tk, file_name);
-    return;
-  }
+  if (!ReportFileError(tk, BuildBlockOffsets(v), file_name)) return;
   DrawViewerScreen(v);
   v.ViewerRow = 1;
   v.ViewerColumn = 1;
@@ -243,8 +259,8 @@ void RunViewer(ViewerState& v, std::string_view file_name) {
   if (v.file_cut) {
     ShowMessage(tk, FileCutMessage);
     Beep(tk);
-    WaitForKey(tk, tk.LastKey);
-    ShowMessage(tk, HelpLine);
+    WaitForKey(tk);
+    ShowHelpLine(tk, HelpWords);
     ShowPercentage(v);
   }
   PlaceViewerCursor(v);
@@ -270,8 +286,8 @@ void ViewTextFile(Toolkit& tk, std::string_view file_name) {
 void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
   Toolkit& tk = viewer.tk;
   ShowCursor(tk.console);
-  tk.files.FileResult = OpenFile(tk.files, file_name, ReadOnlyAccess, &viewer.handle);
-  if (!ReportFileError(tk, file_name)) {
+  const FileStatus opened = OpenFile(tk.files, file_name, ReadOnlyAccess, &viewer.handle);
+  if (!ReportFileError(tk, opened, file_name)) {
     HideCursor(tk.console);
     return;
   }
@@ -281,13 +297,12 @@ void ViewTextFile(ViewerState& viewer, std::string_view file_name) {
     RunViewer(viewer, file_name);
   } catch (const std::bad_alloc&) {
     ShowMessage(tk, OutOfMemoryMessage);
-    WaitForKey(tk, tk.LastKey);
+    WaitForKey(tk);
   }
   HideCursor(tk.console);
   ClearWorkArea(tk);
   // The file was only read: a failed close loses nothing the viewer showed.
-  static_cast<void>(CloseFile(tk.files, viewer.handle));
-  viewer.handle = NoFile;
+  static_cast<void>(viewer.handle.Close());
 }
 
 void ViewUserManual(Toolkit& tk) {

@@ -3,8 +3,10 @@
 // digits whose count says how to read it: one or two digits are seconds, three or four are
 // minutes followed by two digits of seconds, and the tens of seconds must be 0..5.
 //
-// A run of five or more digits is refused rather than read in part, and a length of 100
-// minutes or more shows all its minute digits ("100:00").
+// A run of five or more digits is refused rather than read in part. A length is always shown
+// in the five cells of its field: 100 minutes or more (only a damaged or converted record
+// holds one) as two digits of hours, "h" and two digits of minutes ("01h40"), and the stored
+// 16 bits as the count without a sign they are, so never as a negative time.
 #include "toolkit/times.h"
 
 #include "toolkit/text_utils.h"
@@ -27,13 +29,9 @@ int DigitAt(const Text60& text, int position) { return text.At(position) - '0'; 
 
 std::string FormatTime(TrackTime seconds) {
   if (seconds == 0) return "_____";
-  int value = seconds;
-  std::string sign;
-  if (value < 0) {  // only a damaged record holds one; show it for what it is
-    sign = "-";
-    value = -value;
-  }
-  return sign + TwoDigits(value / 60) + ":" + TwoDigits(value % 60);
+  const int value = static_cast<uint16_t>(seconds);
+  if (value < LongTime) return TwoDigits(value / 60) + ":" + TwoDigits(value % 60);
+  return TwoDigits(value / 3600) + "h" + TwoDigits(value / 60 % 60);  // at most 18h12
 }
 
 TrackTime ParseTime(const Text60& text, int start, int& end, bool& ok) {

@@ -10,6 +10,10 @@ namespace discorb {
 
 using TrackTime = int16_t;
 
+// 100 minutes: from here on a time is shown as hours and minutes.
+constexpr int LongTime = 100 * 60;
+// Always five characters: "_____" for none, "MM:SS" below 100 minutes, "HHhMM" from there on
+// (a time is the stored 16 bits without a sign, so up to 18h12).
 std::string FormatTime(TrackTime seconds);
 // Reads the digit run from `start` (1-based); `end` is handed back at the stopping character.
 TrackTime ParseTime(const Text60& text, int start, int& end, bool& ok);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dosfiles/scoped_file.h"
 #include "store/text60.h"
 #include "toolkit/toolkit.h"
 
@@ -23,7 +24,7 @@ constexpr size_t MaxViewerBlocks = 65535;
 struct ViewerState {
   explicit ViewerState(Toolkit& toolkit) : tk(toolkit) {}
   Toolkit& tk;
-  FileHandle handle = NoFile;
+  ScopedFile handle;
 
   std::vector<uint32_t> BlockOffsets;  // grows with the file, one entry per block
   uint32_t ViewerLastBlock = 0;
@@ -31,6 +32,7 @@ struct ViewerState {
   uint64_t host_file_size = 0;    // the file's size when it was opened
   size_t max_blocks = MaxViewerBlocks;
   bool file_cut = false;  // the blocks stop before the end of the file
+  bool utf8 = false;      // shown decoded as UTF-8 (utf8_text.h)
 
   // PageStarts[k], from k = 1, is the position (from 1) in the buffer of page k's first
   // byte; PageStarts[BlockPages + 1] is one past the last page. Sized for the worst case,
@@ -49,15 +51,15 @@ struct ViewerState {
   Text60 ViewerSearchText;
 };
 
-// Reads block `block` into the buffer and builds PageStarts; the result is BlockPages, or 0
-// when reading failed (the status is in FileResult).
-int LoadViewerBlock(ViewerState& v, uint32_t block);
-// Loads the block unless it is the one in memory; false when reading failed.
-bool EnsureViewerBlock(ViewerState& v, uint32_t block);
+// Reads block `block` into the buffer and builds PageStarts and BlockPages; the status of the
+// reading (the block is not loaded unless it is Ok).
+[[nodiscard]] FileStatus LoadViewerBlock(ViewerState& v, uint32_t block);
+// Loads the block unless it is the one in memory.
+[[nodiscard]] FileStatus EnsureViewerBlock(ViewerState& v, uint32_t block);
 // The opening pass: every block in turn, so that BlockOffsets, ViewerLastBlock and
 // ViewerFileSize are known. The file is read once, front to back; the last block is left
-// loaded. False when reading failed.
-bool BuildBlockOffsets(ViewerState& v);
+// loaded. The status of the reading.
+[[nodiscard]] FileStatus BuildBlockOffsets(ViewerState& v);
 
 // The page on screen is the last of the file.
 bool OnLastViewerPage(const ViewerState& v);
@@ -74,9 +76,16 @@ struct TextPosition {
   int row = 1;
   int column = 1;
 };
+// What a search found: where the match is, or that there is none; `status` tells a read
+// that failed on the way (nothing is found then).
+struct ViewerMatch {
+  bool found = false;
+  TextPosition at;
+  FileStatus status = Status::Ok;
+};
 // Looks for ViewerSearchText from position `start` of the current block onwards, block
 // after block. On a match the block holding it stays loaded; without one, some later
-// block may be. False when not found or a read failed (FileResult tells which).
-bool FindViewerText(ViewerState& v, size_t start, TextPosition& found);
+// block may be.
+ViewerMatch FindViewerText(ViewerState& v, size_t start);
 
 }  // namespace discorb

@@ -1,36 +1,67 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a part of discorb's work needs, when any is missing:
 #   tools/install-deps.sh [GROUP...]      (default: build)
-# As root it runs apt-get itself; otherwise it names the missing packages and the command
-# that root runs, then fails. Every group brings the build group with it. This is the one
-# list of the project's packages: a new dependency goes into the group that needs it.
+# As root it runs apt-get itself; otherwise it names the missing packages and the one command
+# that installs them all (with sudo where sudo is installed, else with su), then fails. Every
+# group brings the build group with it. This is the one list of the project's packages: a new
+# dependency goes into the group that needs it.
 set -euo pipefail
 
-# Building the programs, the tests and the benchmarks (make build, make run).
+# Building the programs, the tests and the benchmarks (make build; make run asks for the test
+# group too, so that a user is asked once for all that make test needs). libcups is not
+# built against: discorb loads it when it first prints (libcups2, in the test group).
 group_build=(
   cmake
   g++
   libbenchmark-dev
   libcdio-dev
   libcue-dev
-  libcups2-dev
   libgmock-dev
   libgtest-dev
   libncurses-dev
+  libtag1-dev
   ninja-build
   nlohmann-json3-dev
   pkg-config
 )
 # Running the tests (make test): the end-to-end tests drive the programs in tmux, the
-# printing test runs a private CUPS server with its queue tools, and the export's test
-# reads its CSV and JSON back with Python's own parsers.
+# printer's tests load libcups, the printing tests run a private CUPS server with its queue
+# tools and filters, a simulated driverless printer (ippeveprinter) on a private D-Bus, and
+# read the PDF it receives back (pdfinfo for the pages, fontTools for the text), and the
+# export's test reads its CSV and JSON back with Python's own parsers. The music library
+# tests make their audio files with the encoders' own tools, which also set the tags: flac
+# (FLAC), lame (MP3), vorbis-tools (oggenc: Ogg Vorbis), opus-tools (opusenc: Opus), id3v2
+# (an MP3's lyrics, which lame cannot set) and atomicparsley (an M4A's tags; the test writes
+# the container): together about 7 MiB installed. fontTools needs python3-scipy or
+# python3-munkres; named here, the small munkres is taken, not scipy with numpy and the
+# Boost headers (about 350 MB).
 group_test=(
+  atomicparsley
   cups
   cups-bsd
   cups-client
+  cups-filters
+  cups-ipp-utils
+  dbus
+  flac
+  id3v2
+  lame
+  libcups2
   ncurses-term
+  opus-tools
+  poppler-utils
   python3
+  python3-fonttools
+  python3-munkres
   tmux
+  vorbis-tools
+)
+# The Debian package (make deb): dpkg-buildpackage with debhelper's CMake support, and lintian.
+group_deb=(
+  build-essential
+  debhelper
+  dpkg-dev
+  lintian
 )
 # The libFuzzer targets (make fuzz): clang and its sanitizer runtime, about 280 MiB.
 group_fuzz=(
@@ -70,20 +101,29 @@ for p in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# A user is shown the commands of root's own path below, so that both install the same.
+install="apt-get install --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   echo "Installing ${missing[*]}"
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  exit 0
+fi
+echo "discorb needs these Debian packages for \"${groups[*]}\", and they are not installed:" >&2
+echo "    ${missing[*]}" >&2
+if command -v sudo >/dev/null; then
+  cat >&2 <<EOF
+Installing them takes root. Run:
+    sudo apt-get update && sudo $install
+(or, where you know root's password: su -c "apt-get update && $install")
+then run this again.
+EOF
 else
   cat >&2 <<EOF
-discorb needs these Debian packages for "${groups[*]}", and they are not installed:
-    ${missing[*]}
-Installing them takes root. As root, run:
-    apt-get install ${missing[*]}
-or from this account (it asks for root's password):
-    su -c "apt-get install ${missing[*]}"
-(or with sudo where it is set up), then run this again.
+Installing them takes root. Run (it asks for root's password):
+    su -c "apt-get update && $install"
+then run this again.
 EOF
-  exit 1
 fi
+exit 1

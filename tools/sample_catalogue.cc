@@ -65,41 +65,42 @@ void MakePlannedCd(const SampleOptions& options, const PlannedRecord& record, Cd
   }
 }
 
-FileHandle CreateOrThrow(FileServices& files, std::string_view name) {
-  FileHandle handle = NoFile;
-  if (CreateFile(files, name, FileAttributes{}, &handle) != Status::Ok) {
+// A file that an exception leaves behind is closed on the way out (ScopedFile); the
+// failure reported is the one that threw.
+ScopedFile CreateOrThrow(FileServices& files, std::string_view name) {
+  ScopedFile file;
+  if (CreateFile(files, name, FileAttributes{}, &file) != Status::Ok) {
     throw SampleError("cannot create " + std::string(name));
   }
-  return handle;
+  return file;
 }
 
 void WriteOrThrow(FileServices& files, FileHandle handle, const std::string& bytes,
                   std::string_view name) {
   size_t done = 0;
   if (WriteFile(files, handle, bytes.data(), bytes.size(), &done) != Status::Ok) {
-    static_cast<void>(CloseFile(files, handle));  // the write's failure is the one reported
     throw SampleError("cannot write " + std::string(name));
   }
 }
 
-void CloseOrThrow(FileServices& files, FileHandle handle, std::string_view name) {
-  const bool flushed = FlushFile(files, handle) == Status::Ok;
-  if (CloseFile(files, handle) != Status::Ok || !flushed) {
+void CloseOrThrow(FileServices& files, ScopedFile& file, std::string_view name) {
+  const bool flushed = FlushFile(files, file) == Status::Ok;
+  if (file.Close() != Status::Ok || !flushed) {
     throw SampleError("cannot write " + std::string(name));
   }
 }
 
 void WriteWholeFile(FileServices& files, std::string_view name, const std::string& bytes) {
-  FileHandle handle = CreateOrThrow(files, name);
-  WriteOrThrow(files, handle, bytes, name);
-  CloseOrThrow(files, handle, name);
+  ScopedFile file = CreateOrThrow(files, name);
+  WriteOrThrow(files, file, bytes, name);
+  CloseOrThrow(files, file, name);
 }
 
 // A lyric file: written and closed, not flushed (a large sample has thousands of them).
 void WriteLyricFile(FileServices& files, std::string_view name, const std::string& bytes) {
-  FileHandle handle = CreateOrThrow(files, name);
-  WriteOrThrow(files, handle, bytes, name);
-  if (CloseFile(files, handle) != Status::Ok) throw SampleError("cannot write " + std::string(name));
+  ScopedFile file = CreateOrThrow(files, name);
+  WriteOrThrow(files, file, bytes, name);
+  if (file.Close() != Status::Ok) throw SampleError("cannot write " + std::string(name));
 }
 
 // The records written in pieces of about this size.
@@ -202,15 +203,9 @@ SampleSummary WriteSampleCatalogue(FileServices& files, const SampleOptions& opt
 
   SampleSummary summary;
   std::map<uint32_t, int> number_at;
-  try {
-    AppendPlannedRecords(store, options, summary, number_at);
-  } catch (...) {
-    static_cast<void>(CloseFile(files, store.DataFileHandle));  // the failure is reported
-    throw;
-  }
+  AppendPlannedRecords(store, options, summary, number_at);
   // Every record was flushed as it was appended.
   CloseOrThrow(files, store.DataFileHandle, DataFileName);
-  store.DataFileHandle = NoFile;
 
   store.Index.SortedByArtist = true;
   SortIndex(store, true);
@@ -230,7 +225,7 @@ SampleSummary WriteOldCatalogue(FileServices& files, const SampleOptions& option
   std::vector<std::pair<std::string, std::string>> keys;  // index artist and title, by CD
   auto cd = std::make_unique<CdRecord>();
 
-  FileHandle data = CreateOrThrow(files, OldDataFileName);
+  ScopedFile data = CreateOrThrow(files, OldDataFileName);
   uint32_t end = 0;
   for (const PlannedRecord& record : PlanRecords(options)) {
     MakePlannedCd(options, record, *cd);

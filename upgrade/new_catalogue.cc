@@ -1,4 +1,4 @@
-// Building the new catalogue under temporary names, then renaming it into place.
+// Building the new catalogue beside the old one, then swapping it in.
 #include "upgrade/new_catalogue.h"
 
 #include "store/store.h"
@@ -12,9 +12,9 @@ constexpr size_t WriteBlock = 64 * 1024;
 
 bool WriteAll(FileServices& files, FileHandle handle, const std::string& bytes) {
   size_t done = 0;
-  files.FileResult = WriteFile(files, handle, bytes.data(), bytes.size(), &done);
+  const FileStatus status = WriteFile(files, handle, bytes.data(), bytes.size(), &done);
   files.BytesWritten = static_cast<uint32_t>(done);
-  return files.FileResult == Status::Ok && done == bytes.size();
+  return status == Status::Ok && done == bytes.size();
 }
 
 // True when `name` is absent or may be replaced: a read-only file is kept, as creating over
@@ -34,32 +34,29 @@ NewCatalogue::~NewCatalogue() { Abandon(); }
 // be removed is harmless (the next upgrade creates it anew, discorb never reads it), and the
 // handles closed here were only written to files that are being thrown away, or only read.
 void NewCatalogue::Abandon() {
-  if (data_ != NoFile) static_cast<void>(CloseFile(files_, data_));
-  if (index_ != NoFile) static_cast<void>(CloseFile(files_, index_));
-  data_ = index_ = NoFile;
-  if (data_exists_) static_cast<void>(DeleteFile(files_, UpgradeDataTempName));
-  if (index_exists_) static_cast<void>(DeleteFile(files_, UpgradeIndexTempName));
+  static_cast<void>(data_.Close());
+  static_cast<void>(index_.Close());
+  if (data_exists_) static_cast<void>(DeleteFile(files_, NewDataFileName));
+  if (index_exists_) static_cast<void>(DeleteFile(files_, NewIndexFileName));
   data_exists_ = index_exists_ = false;
-  if (existing_data_ != NoFile) static_cast<void>(CloseFile(files_, existing_data_));
-  existing_data_ = NoFile;
+  static_cast<void>(existing_data_.Close());
 }
 
-bool NewCatalogue::CreateDataFile() {
-  if (!Replaceable(files_, DataFileName) || !Replaceable(files_, IndexFileName)) return false;
+NewCatalogue::CreateResult NewCatalogue::CreateDataFile() {
+  if (!Replaceable(files_, DataFileName) || !Replaceable(files_, IndexFileName)) {
+    return CreateResult::Failed;
+  }
   const FileStatus found = OpenFile(files_, DataFileName, ReadOnlyAccess, &existing_data_);
   if (found != Status::Ok) {
-    existing_data_ = NoFile;
-    if (found != Status::FileNotFound) return false;
-  } else if (LockFile(files_, existing_data_) != Status::Ok) {
-    return false;
+    if (found != Status::FileNotFound) return CreateResult::Failed;
+  } else if (const FileStatus locked = LockFile(files_, existing_data_); locked != Status::Ok) {
+    return locked == Status::LockViolation ? CreateResult::Locked : CreateResult::Failed;
   }
-  files_.FileResult = CreateFile(files_, UpgradeDataTempName, FileAttributes{}, &data_);
-  if (files_.FileResult != Status::Ok) {
-    data_ = NoFile;
-    return false;
+  if (CreateFile(files_, NewDataFileName, FileAttributes{}, &data_) != Status::Ok) {
+    return CreateResult::Failed;
   }
   data_exists_ = true;
-  return true;
+  return CreateResult::Created;
 }
 
 bool NewCatalogue::WritePending() {
@@ -92,61 +89,47 @@ bool NewCatalogue::WriteIndexFile(const std::vector<uint32_t>& offsets, bool sor
   const std::string bytes =
       EncodeIndexBytes("orb5", 2, sorted_by_artist, offsets.data(), offsets.size());
 
-  if (CreateFile(files_, UpgradeIndexTempName, FileAttributes{}, &index_) != Status::Ok) {
-    index_ = NoFile;
-    return false;
-  }
+  if (CreateFile(files_, NewIndexFileName, FileAttributes{}, &index_) != Status::Ok) return false;
   index_exists_ = true;
   if (!WriteAll(files_, index_, bytes)) return false;
   static_cast<void>(StartFlushFile(files_, index_));  // a hint, as for the data file
   return true;
 }
 
-// Flushes and closes one finished temporary file; false when it may not have reached the disk.
-bool NewCatalogue::FlushAndClose(FileHandle& handle) {
-  const bool flushed = FlushFile(files_, handle) == Status::Ok;
-  const bool closed = CloseFile(files_, handle) == Status::Ok;
-  handle = NoFile;
+// Flushes and closes one finished new file; false when it may not have reached the disk.
+bool NewCatalogue::FlushAndClose(ScopedFile& file) {
+  const bool flushed = FlushFile(files_, file) == Status::Ok;
+  const bool closed = file.Close() == Status::Ok;
   return flushed && closed;
 }
 
-NewCatalogue::CommitResult NewCatalogue::Commit() {
-  // Both files are flushed before either takes its name. The writing of both has been
+NewCatalogue::CommitResult NewCatalogue::Commit(const KeptNames& kept, bool discard_existing) {
+  // Both files are flushed before the swap records its intent. The writing of both has been
   // started already, so the disk takes them together and the second flush finds little
   // left to wait for (on a journalling file system, its commit done by the first).
-  if (!FlushAndClose(data_)) return CommitResult::DataNotReplaced;
-  if (!FlushAndClose(index_)) return CommitResult::IndexNotFlushed;
-  if (ReplaceFile(files_, UpgradeDataTempName, DataFileName) != Status::Ok) {
-    return CommitResult::DataNotReplaced;
+  if (!FlushAndClose(data_)) return CommitResult::DataNotWritten;
+  if (!FlushAndClose(index_)) return CommitResult::IndexNotWritten;
+  if (discard_existing) {
+    // They hold no CD: a start of discorb in the moment before the swap's renames finds no
+    // catalogue, as it did, and makes the empty data file again.
+    for (std::string_view name : {DataFileName, IndexFileName}) {
+      const FileStatus removed = DeleteFile(files_, name);
+      if (removed != Status::Ok && removed != Status::FileNotFound) return CommitResult::NotReplaced;
+    }
   }
-  data_exists_ = false;
-  // The offsets in the deleted-CD file belonged to the data file just replaced; left behind,
-  // they would make undelete offer whatever bytes now stand there.
-  const bool deleted_file_gone = RemoveDeletedFile();
-  if (ReplaceFile(files_, UpgradeIndexTempName, IndexFileName) != Status::Ok) {
-    // Without an index discorb rebuilds one from the new data file. Should even the old
-    // index stay, it is what the message tells the user about.
-    static_cast<void>(DeleteFile(files_, IndexFileName));
-    static_cast<void>(FlushDirectoryOf(files_, DataFileName));
-    return CommitResult::IndexNotReplaced;
+  // From here on the swap owns the new files: it removes them when it fails.
+  data_exists_ = index_exists_ = false;
+  switch (SwapInNewFiles(files_, kept)) {
+    case SwapResult::Done:
+      return CommitResult::Done;
+    case SwapResult::DeletedFileKept:
+      return CommitResult::DeletedFileKept;
+    case SwapResult::NotRecorded:
+    case SwapResult::KeepFailed:
+    case SwapResult::PlaceFailed:
+      break;
   }
-  index_exists_ = false;
-  // Both renames are done; a failed directory flush could at worst bring back the old pair
-  // after a crash, which is consistent in itself.
-  static_cast<void>(FlushDirectoryOf(files_, DataFileName));
-  return deleted_file_gone ? CommitResult::Done : CommitResult::DeletedFileKept;
-}
-
-bool NewCatalogue::RemoveDeletedFile() {
-  const FileStatus removed = DeleteFile(files_, DeletedFileName);
-  if (removed == Status::Ok || removed == Status::FileNotFound) return true;
-  // Emptied, it offers nothing to undelete, which is as good as gone.
-  FileHandle handle = NoFile;
-  if (OpenFile(files_, DeletedFileName, OpenMode{}, &handle) != Status::Ok) return false;
-  const bool emptied = TruncateFile(files_, handle, 0) == Status::Ok &&
-                       FlushFile(files_, handle) == Status::Ok;
-  const bool closed = CloseFile(files_, handle) == Status::Ok;
-  return emptied && closed;
+  return CommitResult::NotReplaced;
 }
 
 }  // namespace discorb

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "dosfiles/scoped_file.h"
 #include "store/byte_order.h"
 #include "upgrade/upgrade.h"
 
@@ -16,9 +17,9 @@ constexpr std::array<uint8_t, 5> OldIndexHeader{'o', 'r', 'b', '4', 2};
 // True when `count` bytes were read in full.
 bool ReadExactly(FileServices& files, FileHandle handle, void* buffer, size_t count) {
   size_t done = 0;
-  files.FileResult = ReadFile(files, handle, buffer, count, &done);
+  const FileStatus status = ReadFile(files, handle, buffer, count, &done);
   files.BytesRead = static_cast<uint32_t>(done);
-  return files.FileResult == Status::Ok && done == count;
+  return status == Status::Ok && done == count;
 }
 
 bool ReadOldIndexBody(FileServices& files, FileHandle handle, OldIndex* index) {
@@ -46,12 +47,10 @@ bool ReadOldIndexBody(FileServices& files, FileHandle handle, OldIndex* index) {
 
 bool ReadOldIndex(FileServices& files, OldIndex* index) {
   *index = OldIndex{};
-  FileHandle handle = NoFile;
-  files.FileResult = OpenFile(files, OldIndexFileName, ReadOnlyAccess, &handle);
-  if (files.FileResult != Status::Ok) return false;
-  const bool ok = ReadOldIndexBody(files, handle, index);
-  // The old index is only read; what was read decides.
-  static_cast<void>(CloseFile(files, handle));
+  // The old index is only read; what was read decides, not its close.
+  ScopedFile file;
+  if (OpenFile(files, OldIndexFileName, ReadOnlyAccess, &file) != Status::Ok) return false;
+  const bool ok = ReadOldIndexBody(files, file, index);
   if (!ok) *index = OldIndex{};
   return ok;
 }

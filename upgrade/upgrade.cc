@@ -1,13 +1,19 @@
-// The conversion, step by step: the old index, the old data file, the new data file record
-// by record in the old index's order, the new index, then the files take their names. Every
-// failure writes its line and ends with status 1; only a complete upgrade says so.
+// The conversion, step by step: the old index, the old data file, the catalogue's lock and a
+// look at what stands under the catalogue's names, the new data file record by record in the
+// old index's order, the new index, then the swap. Every failure writes its line and ends with
+// status 1; only a complete upgrade says so.
 //
 // The old data file is opened before the new one is created, so an existing "orb5.dat" is
 // never replaced when there is nothing to convert.
 #include "upgrade/upgrade.h"
 
-#include "store/records.h"
+#include <algorithm>
+#include <string>
 
+#include "dosfiles/scoped_file.h"
+#include "store/records.h"
+#include "store/catalogue_lock.h"
+#include "upgrade/existing_catalogue.h"
 #include "upgrade/new_catalogue.h"
 #include "upgrade/old_index.h"
 #include "upgrade/old_records.h"
@@ -23,22 +29,38 @@ int Fail(Console& console, std::string_view message) {
   return Failure;
 }
 
-// The old data file, opened for reading only and closed again whatever happens.
-struct OldDataFile {
-  explicit OldDataFile(FileServices& file_services) : files(file_services) {}
-  ~OldDataFile() {
-    // The old data file is only read; a failed close cannot harm it.
-    if (handle != NoFile) static_cast<void>(CloseFile(files, handle));
+// A refusal on standard error, after the program's name, in lines of at most 79 columns.
+int Refuse(std::ostream& err, std::string_view text) {
+  std::string line = "discorb-upgrade:";
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (line.size() + 1 + word.size() > 79) {
+      err << line << "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + std::string(word);
+    at = end + 1;
   }
-  bool Open() {
-    files.FileResult = OpenFile(files, OldDataFileName, ReadOnlyAccess, &handle);
-    if (files.FileResult == Status::Ok) return true;
-    handle = NoFile;
-    return false;
-  }
-  FileServices& files;
-  FileHandle handle = NoFile;
-};
+  err << line << "\n";
+  return Failure;
+}
+
+int RefuseLocked(std::ostream& err) {
+  return Refuse(err,
+                "the catalogue in this directory is open in another discorb (discorb, "
+                "discorb-import or discorb-upgrade); nothing was changed. Try again when it "
+                "has ended.");
+}
+
+// "orb5.001 and orb5ndx.001", or the one of them whose file is there.
+std::string KeptFileNames(const ExistingCatalogue& existing, const KeptNames& kept) {
+  if (existing.data_file && existing.index_file) return kept.data + " and " + kept.index;
+  return existing.data_file ? kept.data : kept.index;
+}
+
+std::string CdCount(int cds) { return std::to_string(cds) + (cds == 1 ? " CD" : " CDs"); }
 
 // Converts every CD that the old index names, replacing each offset by the new one. A
 // plain record is converted as bytes; any other is read field by field and encoded again.
@@ -68,12 +90,12 @@ std::string_view ConvertRecords(OldDataReader& reader, NewCatalogue& target,
 std::string_view CommitMessage(NewCatalogue::CommitResult result) {
   switch (result) {
     case NewCatalogue::CommitResult::Done: return {};
-    case NewCatalogue::CommitResult::DataNotReplaced: return UpgradeMessage::CannotWriteData;
-    case NewCatalogue::CommitResult::IndexNotFlushed: return UpgradeMessage::CannotWriteIndex;
-    case NewCatalogue::CommitResult::IndexNotReplaced: return UpgradeMessage::CannotWriteIndex;
+    case NewCatalogue::CommitResult::DataNotWritten: return UpgradeMessage::CannotWriteData;
+    case NewCatalogue::CommitResult::IndexNotWritten: return UpgradeMessage::CannotWriteIndex;
+    case NewCatalogue::CommitResult::NotReplaced: return UpgradeMessage::CannotReplace;
     case NewCatalogue::CommitResult::DeletedFileKept: return UpgradeMessage::CannotRemoveDeleted;
   }
-  return UpgradeMessage::CannotWriteIndex;
+  return UpgradeMessage::CannotReplace;
 }
 
 }  // namespace
@@ -83,31 +105,65 @@ std::array<std::string, 2> UpgradeMessage::LargeCatalogue(size_t cds) {
           "To let it grow further, start discorb with --capacity N (N up to 32767)."};
 }
 
-int UpgradeCatalogue(FileServices& files, Console& console) {
+int UpgradeCatalogue(FileServices& files, Console& console, const UpgradeOptions& options,
+                     std::ostream& err) {
   WriteConsoleLine(console, UpgradeMessage::Banner);
 
   OldIndex index;
   if (!ReadOldIndex(files, &index)) return Fail(console, UpgradeMessage::BadIndex);
 
-  OldDataFile old_data(files);
-  if (!old_data.Open()) return Fail(console, UpgradeMessage::CannotOpenOld);
+  // Only read, and closed again whatever happens.
+  ScopedFile old_data;
+  if (OpenFile(files, OldDataFileName, ReadOnlyAccess, &old_data) != Status::Ok) {
+    return Fail(console, UpgradeMessage::CannotOpenOld);
+  }
+
+  // Held until the new files are in place: no discorb may open the catalogue in between.
+  CatalogueLock lock(files);
+  if (!lock.Take()) return RefuseLocked(err);
+  const ExistingCatalogue existing = LookAtExistingCatalogue(files);
+  // The swap's marker names free names even when there is nothing to keep, so that an undo
+  // of the swap at a later start can never mistake another file for the one it kept.
+  KeptNames kept;
+  if (!FreeKeptNames(files, &kept)) {
+    return Refuse(err, "the catalogue in this directory cannot be kept, for the names orb5.001 "
+                       "to orb5.999 are all taken; nothing was changed. Remove the older "
+                       "catalogues kept there by earlier upgrades, then try again.");
+  }
+  if (existing.holds_cds && !options.replace) {
+    return Refuse(err, "this directory already holds a catalogue of " + CdCount(existing.cds) +
+                           "; nothing was changed. To replace it by the upgraded one, run "
+                           "\"discorb-upgrade --replace\", which first keeps the catalogue "
+                           "here as " + KeptFileNames(existing, kept) + ".");
+  }
 
   NewCatalogue target(files);
-  if (!target.CreateDataFile()) return Fail(console, UpgradeMessage::CannotCreate);
+  switch (target.CreateDataFile()) {
+    case NewCatalogue::CreateResult::Created:
+      break;
+    case NewCatalogue::CreateResult::Locked:
+      return RefuseLocked(err);
+    case NewCatalogue::CreateResult::Failed:
+      return Fail(console, UpgradeMessage::CannotCreate);
+  }
 
   WriteConsoleLine(console, UpgradeMessage::Upgrading);
-  OldDataReader reader(files, old_data.handle);
+  OldDataReader reader(files, old_data);
   std::string_view problem = ConvertRecords(reader, target, index.offsets);
   if (problem.empty() && !target.WriteIndexFile(index.offsets, index.SortedByArtist)) {
     problem = UpgradeMessage::CannotWriteIndex;
   }
-  if (problem.empty()) problem = CommitMessage(target.Commit());
+  if (problem.empty()) problem = CommitMessage(target.Commit(kept, !existing.holds_cds));
   if (!problem.empty()) return Fail(console, problem);
 
   if (index.offsets.size() > DefaultIndexCapacity) {
     for (const std::string& line : UpgradeMessage::LargeCatalogue(index.offsets.size())) {
       WriteConsoleLine(console, line);
     }
+  }
+  if (existing.holds_cds) {
+    WriteConsoleLine(console, "The catalogue that was here is kept as " +
+                                  KeptFileNames(existing, kept) + ".");
   }
   WriteConsoleLine(console, UpgradeMessage::Complete);
   return Success;

@@ -1,5 +1,6 @@
 // The browser with the real CD editor: stepping from match to match across CDs, a CD whose
-// tracks were all deleted leaving the list, and an edited CD reaching the index file.
+// tracks were all deleted leaving the list, an edited CD reaching the index file, and a
+// failed index write taking back what it was to take in.
 #include "tests/catalogue/catalogue_fixture.h"
 
 namespace discorb {
@@ -27,6 +28,14 @@ class BrowseEditTest : public CatalogueTest {
   }
   // The editor's screen: the CD's artist and the highlighted track line.
   std::string Artist() { return Trimmed(Text(3, 10, 69)); }
+  // In the editor: the current track deleted by clearing its name (of `length` characters).
+  void DeleteTrack(int length) {
+    f.terminal.PressAlt(Key::E);
+    f.terminal.Type("n");
+    Press(Key::Del, length);
+    Enter();
+    f.terminal.Type("y");
+  }
   int CurrentRow() {
     for (int row = 6; row <= 15; ++row)
       if (Attribute(row, 8) == Colours().HighlightColour.Attribute()) return row;
@@ -82,16 +91,28 @@ TEST_F(BrowseEditTest, WithoutASearchF2StepsThroughTheCds) {
 TEST_F(BrowseEditTest, ACdWithoutTracksLeavesTheList) {
   Press(Key::Down, 2);
   Press(Key::Enter);  // GAMMA, one track
-  f.terminal.PressAlt(Key::E);
-  f.terminal.Type("n");
-  Press(Key::Del, 4);
-  Enter();
-  f.terminal.Type("y");
+  DeleteTrack(4);
   Press(Key::Esc);
   BrowseUntilWaiting();
   EXPECT_EQ(Text(1, 28, 50), " Index contains 2 cds. ");
   EXPECT_EQ(Left(4), "BETA");
   EXPECT_EQ(Left(5), "");
+}
+
+TEST_F(BrowseEditTest, AnEmptiedCdComesBackWithItsTracksThroughUndelete) {
+  Press(Key::Enter);  // ALPHA, three tracks, emptied
+  for (int track = 0; track < 3; ++track) DeleteTrack(7);
+  Press(Key::Esc);
+  Press(Key::Esc);
+  Browse();
+  ASSERT_EQ(store().Index.IndexCount, 2);
+  f.terminal.Type("y");
+  UndeleteCds(cat());
+  ASSERT_EQ(store().Index.IndexCount, 3);
+  EXPECT_EQ(store().Index.Entry(1).Artist, "ALPHA");
+  ReadCdRecord(store(), store().DataFileHandle, store().Index.Position(1));
+  EXPECT_EQ(EncodeCdRecord(store().Cd), RecordBytes(cds[0]));
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, DataFile(cds).offsets));
 }
 
 TEST_F(BrowseEditTest, AnEditedCdIsWrittenAndTheIndexFileFollows) {
@@ -113,6 +134,51 @@ TEST_F(BrowseEditTest, AnEditedCdIsWrittenAndTheIndexFileFollows) {
   EXPECT_EQ(f.fs.Contents("orb5.dat"), data + RecordBytes(changed));
   EXPECT_EQ(f.fs.Contents("orb5ndx.dat"),
             IndexBytes(2, {offset(1), offset(2), static_cast<uint32_t>(data.size())}));
+}
+
+// The index written on leaving fails (a full disk): every record the editor appended and
+// every offset Ctrl+D stored for it are taken back, the files are byte for byte as before
+// and the index in memory is the stored one again, so that nothing unsaved comes back with
+// a later rebuild or Undelete.
+TEST_F(BrowseEditTest, AFailedIndexWriteTakesBackTheEditsAndDeletionsOfTheRun) {
+  const std::string data = f.fs.Contents("orb5.dat");
+  const std::string index = f.fs.Contents("orb5ndx.dat");
+  for (const bool deleted_file_before : {false, true}) {
+    SCOPED_TRACE(deleted_file_before ? "deleted.dat there before" : "no deleted.dat before");
+    if (deleted_file_before) f.fs.AddFile("deleted.dat", DeletedBytes({7}));
+    Press(Key::Enter);  // ALPHA edited
+    f.terminal.PressAlt(Key::E);
+    f.terminal.Type("t");
+    Enter("new title");
+    Press(Key::Esc);
+    Press(Key::Down);
+    CtrlD();  // BETA deleted
+    f.terminal.Type("y");
+    Press(Key::Esc);
+    f.fs.FailNext("create", ENOSPC, "orb5ndx.tmp");
+    f.terminal.Type("x");  // the key after the report
+    Browse();
+    EXPECT_EQ(Message(), "File error, press any key to continue.");
+    EXPECT_EQ(f.fs.Contents("orb5.dat"), data);
+    EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), index);
+    EXPECT_EQ(f.fs.Exists("deleted.dat"), deleted_file_before);
+    EXPECT_EQ(f.fs.Contents("deleted.dat"), deleted_file_before ? DeletedBytes({7}) : "");
+    ASSERT_EQ(store().Index.IndexCount, 3);
+    EXPECT_EQ(store().Index.Entry(1).Title, "TITLE");
+    EXPECT_EQ(store().Index.Entry(2).Artist, "BETA");
+    EXPECT_EQ(store().Index.Position(1), 0u);
+    EXPECT_EQ(f.terminal.Remaining(), 0u);
+  }
+  // What follows builds on the stored catalogue: the next edit is written after it.
+  Press(Key::Enter);
+  f.terminal.PressAlt(Key::E);
+  f.terminal.Type("t");
+  Enter("retitled");
+  Press(Key::Esc);
+  Press(Key::Esc);
+  Browse();
+  EXPECT_EQ(f.fs.Contents("orb5.dat").substr(0, data.size()), data);
+  EXPECT_EQ(IndexOffsets(f.fs.Contents("orb5ndx.dat"))[0], data.size());  // ALPHA, first
 }
 
 }  // namespace

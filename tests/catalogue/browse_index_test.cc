@@ -11,8 +11,6 @@ namespace {
 
 using BrowseTest = CatalogueTest;
 
-constexpr char UpArrow = '\x18';
-constexpr char DownArrow = '\x19';
 constexpr std::string_view HelpLine = "Ctrl+d-delete, Enter-display, Tab-swap windows, f2-go to.";
 
 char Cell(Screen& screen, int row, int column) {
@@ -289,7 +287,7 @@ TEST_F(BrowseTest, ADeletedFileThatCannotBeWrittenKeepsTheCd) {
     EXPECT_EQ(t.f.fs.Contents("deleted.dat"), c.file_exists ? "ABCD" : "");
     EXPECT_EQ(t.f.fs.Exists("deleted.dat"), c.file_exists);
     EXPECT_FALSE(t.Touched("orb5ndx"));
-    EXPECT_EQ(t.f.fs.OpenHandleCount(), 1);  // the data file only
+    EXPECT_EQ(t.f.fs.OpenHandleCount(), 2);  // the data file and the catalogue lock only
   }
 }
 
@@ -474,11 +472,10 @@ TEST_F(BrowseTest, ADroppedCdIsWrittenOutOnLeaving) {
 
 TEST_F(BrowseTest, AChangedSortKeyIsSortedBeforeTheIndexIsWritten) {
   StartWith(3);
-  const CdEditor renaming = [](CdEdit& ed, int k, int16_t& move) {
+  const CdEditor renaming = [](CdEdit& ed, int k, int16_t) {
     ed.store.Index.Entry(k).Artist = "ZZ TOP";
     ed.store.Index.IndexChanged = true;
-    ed.IndexNeedsSort = true;
-    move = 0;
+    return EditorHandOver{0, false, true};
   };
   Press(Key::Enter);
   Press(Key::Esc);

@@ -56,13 +56,12 @@ struct ScriptedEditor {
   std::vector<Call> calls;
 
   CdEditor AsEditor() {
-    return [this](CdEdit& ed, int k, int16_t& move) {
-      calls.push_back({k, ed.store.Index.Entry(k).Artist, move});
+    return [this](CdEdit& ed, int k, int16_t arrived_by) {
+      calls.push_back({k, ed.store.Index.Entry(k).Artist, arrived_by});
       EditorStep step;
       if (calls.size() <= steps.size()) step = steps[calls.size() - 1];
-      move = step.move;
-      ed.CdWasDeleted = step.deleted;
       if (step.deleted) ed.store.Index.IndexChanged = true;
+      return EditorHandOver{step.move, step.deleted, false};
     };
   }
 };

@@ -74,7 +74,7 @@ TEST_F(MergeTest, TheCountsSignDoesNotMatterAndACutIndexGivesItsWholeOffsets) {
     // The merged CDs follow ARTIST 01 and 02, the first listed (MERGED 04) last.
     EXPECT_EQ(IndexArtists()[2], "MERGED " + TwoDigit(5 - c.merged));
     EXPECT_EQ(IndexArtists().back(), "MERGED 04");
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)CloseCatalogue(store());
   }
 }
 
@@ -116,7 +116,7 @@ TEST_F(MergeTest, UnusableMergeIndexesChangeNothing) {
     EXPECT_EQ(f.fs.Contents("orb5.dat"), data.bytes);
     EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, own_offsets));
     EXPECT_EQ(f.terminal.Remaining(), 0u);
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)CloseCatalogue(store());
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(MergeTest, AMissingMergeFileIsNamed) {
   MergeCatalogues(catalogue());
   EXPECT_TRUE(MessageIs("File \"orb5.mrg\" not found, press any key to continue."));
   EXPECT_EQ(store().Index.IndexCount, 2);
-  EXPECT_EQ(f.fs.OpenHandleCount(), 1);  // only the data file: the merge index was closed
+  EXPECT_EQ(f.fs.OpenHandleCount(), 2);  // the data file and the lock: the merge index was closed
 }
 
 TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {
@@ -148,20 +148,113 @@ TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {
   EXPECT_EQ(store().Index.IndexCount, DefaultIndexCapacity);
 }
 
-// The merged CDs are appended together (in batches of a megabyte): a full disk ends the
-// merge and adds none of them; the data file is cut back to what it was.
-TEST_F(MergeTest, AFullDiskEndsTheMergeAndAddsNoneOfItsCds) {
+// A full disk in the middle of a merge, or at the index after it, takes back every CD the
+// merge appended: the files are as before, byte for byte, and so is the index in memory.
+TEST_F(MergeTest, AFullDiskLeavesTheCatalogueAsItWas) {
+  const size_t first_record = RecordBytes(SimpleCd("MERGED 03", "T", {Tr(30, "X")})).size();
+  for (const uint64_t budget : {first_record + 3, 3 * first_record}) {
+    SCOPED_TRACE(budget);
+    f.fs.ClearFaults();
+    SetUpCatalogues(2, 3);
+    AddMergeIndex(IndexBytes(3, merge_offsets));
+    Start();
+    const std::string data_before = f.fs.Contents("orb5.dat");
+    const std::string index_before = f.fs.Contents("orb5ndx.dat");
+    f.fs.FailWritesAfter(budget);  // the second append fails, or the index after all three
+    AnyKey();
+    MergeCatalogues(catalogue());
+    EXPECT_TRUE(MessageIs("File error, press any key to continue."));
+    EXPECT_EQ(f.terminal.Remaining(), 0u);
+    EXPECT_EQ(store().Index.IndexCount, 2);
+    EXPECT_EQ(f.fs.Contents("orb5.dat"), data_before);
+    EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), index_before);
+    EXPECT_FALSE(f.fs.Exists("orb5ndx.tmp"));
+    (void)CloseCatalogue(store());
+  }
+}
+
+TEST_F(MergeTest, MergingTheSameFilesAgainAddsNothing) {
   SetUpCatalogues(2, 3);
   AddMergeIndex(IndexBytes(3, merge_offsets));
   Start();
-  f.fs.FailWritesAfter(RecordBytes(SimpleCd("MERGED 03", "T", {Tr(30, "X")})).size() + 3);
-  AnyKey();  // the append fails ...
-  AnyKey();  // ... and so does the index file after it
   MergeCatalogues(catalogue());
-  EXPECT_TRUE(MessageIs("File error, press any key to continue."));
-  EXPECT_EQ(store().Index.IndexCount, 2);
+  ASSERT_EQ(store().Index.IndexCount, 5);
+  const std::string data_once = f.fs.Contents("orb5.dat");
+  const std::string index_once = f.fs.Contents("orb5ndx.dat");
+  AnyKey();
+  MergeCatalogues(catalogue());
+  EXPECT_TRUE(MessageIs("3 cds already in the catalogue were passed over, press any key to continue."));
   EXPECT_EQ(f.terminal.Remaining(), 0u);
-  EXPECT_EQ(f.fs.Contents("orb5.dat"), data.bytes);
+  EXPECT_EQ(store().Index.IndexCount, 5);
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), data_once);
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), index_once);
+}
+
+// Near a full index, the CDs passed over leave their room to the ones listed after them:
+// with room for two, two CDs the catalogue holds, then three new ones, the first two new
+// ones come in and only the third is left out.
+TEST_F(MergeTest, CdsPassedOverLeaveTheirRoomToTheNextListed) {
+  SetUpCatalogues(DefaultIndexCapacity - 2, 0);
+  const CdBytes held = SimpleCd("ARTIST 01", "TITLE");
+  const CdBytes also_held = SimpleCd("ARTIST 02", "TITLE");
+  std::vector<uint32_t> listed = {merge.Add(held), merge.Add(also_held)};
+  for (int i = 1; i <= 3; ++i) listed.push_back(merge.Add(SimpleCd("NEW " + TwoDigit(i), "T")));
+  f.fs.AddFile("orb5.mrg", merge.bytes);
+  AddMergeIndex(IndexBytes(3, listed));
+  Start();
+  AnyKey();
+  MergeCatalogues(catalogue());
+
+  EXPECT_TRUE(MessageIs("2 cds already in the catalogue were passed over, press any key to continue."));
+  ASSERT_EQ(store().Index.IndexCount, DefaultIndexCapacity);
+  const std::vector<std::string> artists = IndexArtists();
+  EXPECT_EQ(std::vector<std::string>(artists.end() - 2, artists.end()),
+            (std::vector<std::string>{"NEW 01", "NEW 02"}));
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), data.bytes + RecordBytes(SimpleCd("NEW 01", "T")) +
+                                           RecordBytes(SimpleCd("NEW 02", "T")));
+}
+
+// A merged CD that differs from one of the catalogue in any one thing is added; only the
+// lyric flags do not count, and the same CD listed twice in the merge index comes in once.
+TEST_F(MergeTest, OnlyACdAlikeInEveryFieldIsPassedOver) {
+  CdBytes own = SimpleCd("#VARIOUS", "HITS", {Tr(61, "ONE"), Tr(62, "TWO")});
+  own.code = "HIT1  ";
+  own.tracks[0].artist = "SINGER";
+  own.comment[2] = "SIGNED";
+  struct Case {
+    const char* name;
+    void (*change)(CdBytes&);
+    int added;
+  };
+  const Case cases[] = {
+      {"the same but for a lyric flag", [](CdBytes& cd) { cd.tracks[1].lyrics = true; }, 0},
+      {"another artist", [](CdBytes& cd) { cd.artist = "#VARIOUS 2"; }, 1},
+      {"another title", [](CdBytes& cd) { cd.title = "HITS 2"; }, 1},
+      {"another code", [](CdBytes& cd) { cd.code = "HIT2  "; }, 1},
+      {"another comment", [](CdBytes& cd) { cd.comment[4] = "X"; }, 1},
+      {"another track time", [](CdBytes& cd) { cd.tracks[1].seconds = 63; }, 1},
+      {"another track title", [](CdBytes& cd) { cd.tracks[1].title = "TOO"; }, 1},
+      {"another track artist", [](CdBytes& cd) { cd.tracks[0].artist = "BAND"; }, 1},
+      {"a track more", [](CdBytes& cd) { cd.tracks.push_back(Tr(5, "THREE")); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataBuilder mine, theirs;
+    WriteFiles(mine, {mine.Add(own)});
+    CdBytes merged = own;
+    c.change(merged);
+    const uint32_t at = theirs.Add(merged);
+    f.fs.AddFile("orb5.mrg", theirs.bytes);
+    AddMergeIndex(IndexBytes(3, {at, at}));
+    Start();
+    AnyKey();
+    MergeCatalogues(catalogue());
+    EXPECT_EQ(store().Index.IndexCount, 1 + c.added);
+    EXPECT_EQ(f.fs.Contents("orb5.dat"), mine.bytes + (c.added ? RecordBytes(merged) : ""));
+    EXPECT_TRUE(MessageIs(c.added ? "1 cd already in the catalogue was passed over"
+                                  : "2 cds already in the catalogue were passed over"));
+    (void)store().DataFileHandle.Close();
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "tests/catalogue/maint_fixture.h"
 #include "tests/dosfiles/crashing_file_system.h"
+#include "toolkit/start_up.h"
 
 namespace discorb {
 namespace {
@@ -16,10 +17,9 @@ namespace {
 // One start of discorb on the file system.
 struct Start {
   explicit Start(FileSystem& fs) : program(fs, terminal) {
-    InitDialogueToolkit(program.tk, {});
-    SelectColourScheme(program.tk, program.store.ColourSchemeNumber);
-    ConnectStoreMessages(program.tk);
+    StartUp(program.tk, program.store, {}, false);
     state = LoadCatalogue(program.store);
+    ApplyStoredScheme(program.tk, program.store);
   }
   TestBackend terminal;
   CatalogueParts program;

@@ -85,7 +85,7 @@ TEST_F(OptimizeTest, LeavesTheIndexRecordsBackToBackAndTheOldFilesAsBackups) {
   ReadCdRecord(store(), store().DataFileHandle, b_new);
   EXPECT_EQ(store().Cd.Title.Text(), "NEW");
   EXPECT_FALSE(DataFileUnlocked());
-  EXPECT_EQ(f.fs.OpenHandleCount(), 1);
+  EXPECT_EQ(f.fs.OpenHandleCount(), 2);  // the data file and the catalogue lock
 
   // Nothing deleted before can come back.
   AnyKey();
@@ -120,7 +120,7 @@ TEST_F(OptimizeTest, NoFlagsCopiedAsTheyWere) {
 // rather than write a record with an empty artist, which would end a later rebuild there.
 TEST_F(OptimizeTest, AnEntryPointingAtNoCdIsDropped) {
   f.fs.AddFile("orb5ndx.dat", IndexBytes(2, {a, static_cast<uint32_t>(data.bytes.size() + 9), b}));
-  (void)CloseFile(f.program.files, store().DataFileHandle);
+  (void)CloseCatalogue(store());
   Start();
   ASSERT_EQ(store().Index.IndexCount, 3);
   No();
@@ -151,12 +151,12 @@ struct Failure {
   const char* op;
   const char* path;
   int error;
-  const char* message;
-  bool waits;
+  const char* message;  // every one waits for a key
 };
 
 constexpr const char* Backup = "Backup not created due to error, press any key to continue.";
-constexpr const char* Create = "Cannot create new data file, restoring from backup.";
+constexpr const char* Create =
+    "Cannot create new data file, restoring from backup. Press any key to continue.";
 constexpr const char* Write =
     "Cannot write new data file, restoring from backup. Press any key to continue.";
 
@@ -174,7 +174,7 @@ TEST_P(OptimizeFailureTest, LeavesTheCatalogueAsItWas) {
     f.fs.FailNext(failure.op, failure.error, failure.path);
   }
   No();
-  if (failure.waits) AnyKey();
+  AnyKey();
   const int bells = f.terminal.BellCount();
   OptimizeDataFile(catalogue());
   EXPECT_TRUE(MessageIs(failure.message)) << Message();
@@ -193,23 +193,23 @@ TEST_P(OptimizeFailureTest, LeavesTheCatalogueAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     EachStep, OptimizeFailureTest,
     ::testing::Values(
-        Failure{"OldDataBackupNotRemoved", "remove", "orb5.bak", EACCES, Backup, true},
-        Failure{"OldIndexBackupNotRemoved", "remove", "orb5ndx.bak", EACCES, Backup, true},
-        Failure{"NewDataFileNotCreated", "create", "orb5.new", EACCES, Create, false},
-        Failure{"NewDataFileWriteFails", "write", "orb5.new", EIO, Write, true},
-        Failure{"NewDataFileFlushFails", "sync", "orb5.new", EIO, Write, true},
-        Failure{"NewIndexNotCreated", "create", "orb5ndx.new", EACCES, Write, true},
-        Failure{"NewIndexWriteFails", "write", "orb5ndx.new", ENOSPC, Write, true},
-        Failure{"DirectoryFlushFails", "syncdir", "", EIO, Write, true},
-        Failure{"MarkerNotCreated", "create", "orb5.opt", EACCES, Write, true},
-        Failure{"MarkerFlushFails", "sync", "orb5.opt", EIO, Write, true},
-        Failure{"DiskFullInTheDataFile", "full", "", -10, Write, true},
-        Failure{"DiskFullInTheIndex", "full", "", 3, Write, true},
-        Failure{"DiskFullInTheMarker", "full", "", 11 + 4 * 2 + 5, Write, true},
-        Failure{"DataFileNotBackedUp", "rename", "orb5.dat", EACCES, Backup, true},
-        Failure{"IndexFileNotBackedUp", "rename", "orb5ndx.dat", EACCES, Backup, true},
-        Failure{"NewDataFileNotPlaced", "rename", "orb5.new", EACCES, Create, false},
-        Failure{"NewIndexNotPlaced", "rename", "orb5ndx.new", EIO, Create, false}),
+        Failure{"OldDataBackupNotRemoved", "remove", "orb5.bak", EACCES, Backup},
+        Failure{"OldIndexBackupNotRemoved", "remove", "orb5ndx.bak", EACCES, Backup},
+        Failure{"NewDataFileNotCreated", "create", "orb5.new", EACCES, Create},
+        Failure{"NewDataFileWriteFails", "write", "orb5.new", EIO, Write},
+        Failure{"NewDataFileFlushFails", "sync", "orb5.new", EIO, Write},
+        Failure{"NewIndexNotCreated", "create", "orb5ndx.new", EACCES, Write},
+        Failure{"NewIndexWriteFails", "write", "orb5ndx.new", ENOSPC, Write},
+        Failure{"DirectoryFlushFails", "syncdir", "", EIO, Write},
+        Failure{"MarkerNotCreated", "create", "orb5.opt", EACCES, Write},
+        Failure{"MarkerFlushFails", "sync", "orb5.opt", EIO, Write},
+        Failure{"DiskFullInTheDataFile", "full", "", -10, Write},
+        Failure{"DiskFullInTheIndex", "full", "", 3, Write},
+        Failure{"DiskFullInTheMarker", "full", "", 11 + 4 * 2 + 5, Write},
+        Failure{"DataFileNotBackedUp", "rename", "orb5.dat", EACCES, Backup},
+        Failure{"IndexFileNotBackedUp", "rename", "orb5ndx.dat", EACCES, Backup},
+        Failure{"NewDataFileNotPlaced", "rename", "orb5.new", EACCES, Create},
+        Failure{"NewIndexNotPlaced", "rename", "orb5ndx.new", EIO, Create}),
     [](const ::testing::TestParamInfo<Failure>& p) { return std::string(p.param.name); });
 
 }  // namespace

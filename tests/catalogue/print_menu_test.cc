@@ -1,5 +1,6 @@
-// The print menu's other items: printing a text file in 512-byte blocks with the question
-// of deleting it, viewing a text file, and the printer control string.
+// The print menu's other items: printing a text file in 512-byte blocks (as UTF-8 or PC
+// text) with the question of deleting it, viewing a text file, and the printer control
+// string, which a printer may refuse.
 #include <cerrno>
 
 #include "catalogue/print_menu.h"
@@ -32,7 +33,7 @@ TEST_F(PrintMenuTest, ATextFileOfTwoBlocksIsPrintedWhole) {
   EXPECT_EQ(printer().Jobs()[0], Bytes(1024));
   EXPECT_EQ(printer().StatusQueries(), 3);
   EXPECT_TRUE(f.fs.Exists("TRACKS.TXT"));
-  EXPECT_EQ(f.fs.OpenHandleCount(), 1);  // the data file only
+  EXPECT_EQ(f.fs.OpenHandleCount(), 2);  // the data file and the catalogue lock only
 }
 
 TEST_F(PrintMenuTest, APrintedFileMayBeDeleted) {
@@ -101,7 +102,78 @@ TEST_F(PrintMenuTest, TheControlStringGoesToThePrinterAfterYes) {
   PrintMenu(catalogue());
   ASSERT_EQ(printer().Jobs().size(), 1u);
   EXPECT_EQ(printer().Jobs()[0], "&L1O");
+  EXPECT_EQ(printer().JobContents()[0], PrintContent::Control);
   EXPECT_EQ(f.terminal.Remaining(), 0u);  // the Esc was the print menu's
+}
+
+TEST_F(PrintMenuTest, TheControlStringTakesControlCodesTypedWithCtrlV) {
+  f.terminal.Type("6");
+  f.terminal.PressCtrl(Key::V);
+  f.terminal.Press(Key::Esc, 0x1B);
+  Enter("e");
+  f.terminal.Type("y");
+  Esc();
+  PrintMenu(catalogue());
+  ASSERT_EQ(printer().Jobs().size(), 1u);
+  EXPECT_EQ(printer().Jobs()[0], "\x1B" "E");
+}
+
+TEST_F(PrintMenuTest, APrinterThatCannotTakeControlCodesRefusesTheStringOnce) {
+  printer().Refuse(PrintContent::Control, "A driverless printer cannot take control codes");
+  f.terminal.Type("6");
+  Enter("abc");
+  f.terminal.Type("y");
+  RunUntilWaiting([&](CdEdit&) { PrintMenu(catalogue()); });
+  EXPECT_TRUE(MessageShows(
+      "A driverless printer cannot take control codes, press any key to continue."));
+}
+
+TEST_F(PrintMenuTest, ARefusedStringNeedsOneKeyAndSendsNothing) {
+  printer().Refuse(PrintContent::Control, "A driverless printer cannot take control codes");
+  f.terminal.Type("6");
+  Enter("abc");
+  f.terminal.Type("y");
+  f.terminal.Type("x");  // at the refusal; no second message follows
+  Esc();                 // the print menu again: leave it
+  PrintMenu(catalogue());
+  EXPECT_EQ(f.terminal.Remaining(), 0u);
+  EXPECT_TRUE(printer().Jobs().empty());
+  EXPECT_FALSE(printer().JobOpen());
+}
+
+// A file goes to the printer as UTF-8 text when the whole of it is UTF-8, otherwise as text
+// in the PC character set; its bytes are sent as they are either way.
+TEST_F(PrintMenuTest, ATextFileIsUtf8TextOnlyWhenAllOfItIsUtf8) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    PrintContent content;
+  };
+  std::string across_pieces(16383, 'a');  // a letter of two bytes across the first 16 KiB
+  across_pieces += "\xC3\x89 and more";
+  std::string cut_short(16383, 'a');
+  cut_short += "\xC3";  // a letter begun on the last byte and never finished
+  const Case cases[] = {
+      {"plain ASCII", "ABC\r\n", PrintContent::Utf8Text},
+      {"UTF-8 letters", "CAF\xC3\x89 M\xC3\x9CLLER\r\n", PrintContent::Utf8Text},
+      {"PC letters", "CAF\x90 M\x9aLLER\r\n", PrintContent::PcText},
+      {"UTF-8 across the pieces read", across_pieces, PrintContent::Utf8Text},
+      {"a letter cut short at the end", cut_short, PrintContent::PcText},
+      {"PC letters after UTF-8 ones", "\xC3\x89\x90", PrintContent::PcText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    printer() = RecordingPrinter();
+    f.fs.AddFile("TRACKS.TXT", c.bytes);
+    f.terminal.Type("5");
+    Enter();
+    f.terminal.Type("x");
+    f.terminal.Type("n");
+    PrintMenu(catalogue());
+    ASSERT_EQ(printer().Jobs().size(), 1u);
+    EXPECT_EQ(printer().Jobs()[0], c.bytes);
+    EXPECT_EQ(printer().JobContents()[0], c.content);
+  }
 }
 
 TEST_F(PrintMenuTest, AControlStringIsNotSentWithoutYesOrAReadyPrinter) {

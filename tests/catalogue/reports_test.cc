@@ -84,6 +84,7 @@ TEST_F(ListReportTest, ThePrinterGetsOneJobAfterThePaperMessage) {
   f.terminal.Type("x");  // at "Please align paper ..."
   PrintMenu(catalogue());
   ASSERT_EQ(printer().Jobs().size(), 1u);
+  EXPECT_EQ(printer().JobContents()[0], PrintContent::PcText);
   EXPECT_EQ(printer().Jobs()[0], Header(1) + ListLine("ARTIST 01", "TITLE 01") +
                                      ListLine("ARTIST 02", "TITLE 02"));
   // Before the header and before each CD.
@@ -157,13 +158,17 @@ TEST(ReportOutputTest, NeverReplacesACatalogueFile) {
   }
 }
 
-TEST_F(ListReportTest, ADiskThatFillsUpIsReported) {
+// The report that a full disk cut short is reported and removed, so that no part of it
+// passes for the whole; a file of that name before it was emptied by the report already.
+TEST_F(ListReportTest, ADiskThatFillsUpIsReportedAndTheCutReportRemoved) {
   Write(ListedCds(3));
+  f.fs.AddFile("out.txt", "an older report");
   f.fs.FailWritesAfter(100);
   f.terminal.Type("2");
   Enter("out.txt");
   RunUntilWaiting([&](CdEdit&) { PrintMenu(catalogue()); });
   EXPECT_TRUE(MessageShows("File error, press any key to continue."));
+  EXPECT_FALSE(f.fs.Exists("out.txt"));
 }
 
 TEST_F(ListReportTest, AnEmptyCatalogueHasNoReport) {

@@ -35,6 +35,21 @@ class SearchTest : public CatalogueTest {
   }
 };
 
+// One search on a fresh program with the catalogue `cds`: the menu item (its digit) and the
+// text typed; the CDs found. `none` when no CD is to match: a key ends the message.
+std::vector<int> FoundBySearch(CatalogueSession& t, const std::vector<CdBytes>& cds, char item,
+                               const std::string& text, bool none) {
+  t.WriteCatalogue(cds);
+  t.Start();
+  t.f.terminal.Type(std::string(1, item));
+  t.Enter(text);
+  if (none) t.Press(Key::Esc);  // the key "No matches found." waits for
+  SearchMenu(t.f.program.catalogue);
+  std::vector<int> found;
+  for (int j = 1; j <= t.store().Matches.MatchCount; ++j) found.push_back(t.store().Matches.At(j));
+  return found;
+}
+
 // Item (as its digit), text typed, the CDs found, what the search is said to have matched.
 TEST_F(SearchTest, EachKindFindsItsCds) {
   struct Case {
@@ -65,17 +80,41 @@ TEST_F(SearchTest, EachKindFindsItsCds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.item) + " " + c.text);
     CatalogueSession t;
-    t.WriteCatalogue(SearchCds);
-    t.Start();
-    t.f.terminal.Type(std::string(1, c.item));
-    t.Enter(c.text);
-    if (c.found.empty()) t.Press(Key::Esc);  // the key "No matches found." waits for
-    SearchMenu(t.f.program.catalogue);
-    std::vector<int> found;
-    for (int j = 1; j <= t.store().Matches.MatchCount; ++j) found.push_back(t.store().Matches.At(j));
-    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(FoundBySearch(t, SearchCds, c.item, c.text, c.found.empty()), c.found);
     EXPECT_EQ(t.ed().MatchKind, c.kind);
     EXPECT_EQ(t.f.terminal.BellCount(), c.found.empty() ? 1 : 0);
+    EXPECT_EQ(t.f.terminal.Remaining(), 0u);
+  }
+}
+
+// Neither letter case nor accents count, in what is stored and in what is typed: one
+// artist entered under two spellings is found by either, or by a third.
+// In index order: 1 BJöRK, 2 BJORK, 3 MÜLLER, 4 STRAUSS.
+const std::vector<CdBytes> AccentedCds = {
+    {"BJ\x94RK", "HOMOGENIC", "B2    ", {{300, "J\xA2GA", "", false}}, {"IN M\xA0LAGA", "", "", "", ""}, 0},
+    {"BJORK", "DEBUT", "B1    ", {{250, "HUMAN BEHAVIOUR", "", false}}, {}, 0},
+    {"M\x9ALLER", "\x92THER", "M1    ", {{200, "CAF\x90 NOIR", "", false}}, {}, 0},
+    {"STRAUSS", "WALZER", "S1    ", {{600, "AN DER SCH\x99NEN BLAUEN DONAU", "", false}},
+     {"", "STRA\xE1" "E", "", "", ""}, 0},
+};
+
+TEST(FoldedSearchTest, FindsTextsWhateverTheirCaseAndAccents) {
+  struct Case {
+    char item;
+    std::string text;  // typed: CP437, lower case turned into capitals by the field
+    std::vector<int> found;
+  };
+  const Case cases[] = {
+      {'2', "BJORK", {1, 2}},       {'2', "bjork", {1, 2}},        {'2', "Bj\x94rk", {1, 2}},
+      {'2', "BJ\x99RK", {1, 2}},    {'2', "m\x81ller", {3}},       {'2', "MULLER", {3}},
+      {'3', "aether", {3}},         {'3', "\x91ther", {3}},        {'4', "joga", {1}},
+      {'4', "caf\x82", {3}},        {'4', "SCHONEN", {4}},         {'6', "strasse", {4}},
+      {'6', "stra\xE1" "e", {4}},   {'6', "MALAGA", {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.item) + " " + c.text);
+    CatalogueSession t;
+    EXPECT_EQ(FoundBySearch(t, AccentedCds, c.item, c.text, false), c.found);
     EXPECT_EQ(t.f.terminal.Remaining(), 0u);
   }
 }

@@ -106,7 +106,7 @@ TEST_F(StatisticsTest, TracksWithoutTimesAndCdsWithoutTracks) {
     Key(Key::Esc, 0x1B);
     ShowStatistics(catalogue());
     EXPECT_EQ(Figures(9), c.track_row);
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)CloseCatalogue(store());
   }
 }
 

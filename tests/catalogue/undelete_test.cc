@@ -2,6 +2,8 @@
 // the full index, and what is written afterwards.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "tests/catalogue/maint_fixture.h"
 
 namespace discorb {
@@ -65,6 +67,17 @@ TEST_F(UndeleteTest, YesPutsTheCdBackSortedAndWritesTheIndex) {
   EXPECT_EQ(f.fs.Contents("deleted.dat"), DeletedBytes({d, b}));
 }
 
+// SIGTERM or SIGHUP at the second question: the CD taken back at the first is written, as at
+// the walk's end; the one asked about stays deleted.
+TEST_F(UndeleteTest, TheEndOfTheProgramKeepsWhatWasTakenBack) {
+  SetUpDeleted();
+  Yes();  // DELTA
+  f.terminal.Signal(SIGTERM);  // at BRAVO
+  EXPECT_THROW(UndeleteCds(catalogue()), TerminationRequested);
+  EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, {a, c, d}));
+  EXPECT_EQ(f.fs.OpenHandleCount(), 2);  // the data file and its lock; "deleted.dat" was closed
+}
+
 // B stands twice in "deleted.dat": taken back, its second entry is skipped (a second offer
 // would find the script dry); declined, it is offered again for its second entry.
 TEST_F(UndeleteTest, ACdDeletedTwiceIsOfferedOnceWhenTakenBack) {
@@ -79,7 +92,7 @@ TEST_F(UndeleteTest, ACdDeletedTwiceIsOfferedOnceWhenTakenBack) {
     UndeleteCds(catalogue());
     EXPECT_EQ(IndexArtists(), (std::vector<std::string>{"ALPHA", "BRAVO"}));
     EXPECT_EQ(f.terminal.Remaining(), 0u);
-    (void)CloseFile(f.program.files, store().DataFileHandle);
+    (void)CloseCatalogue(store());
   }
 }
 
@@ -101,7 +114,10 @@ TEST_P(FullIndexUndeleteTest, OffersNothing) {
                                   : "Index is full, press any key to continue."));
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadWriteAndReadOnly, FullIndexUndeleteTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Modes, FullIndexUndeleteTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "ReadOnly" : "ReadWrite");
+                         });
 
 TEST_F(UndeleteTest, TheIndexFillingUpEndsTheWalk) {
   std::vector<uint32_t> offsets = WriteManyCds(DefaultIndexCapacity - 1, data);

@@ -17,12 +17,28 @@ TEST_F(CdScreenTest, TrackLines) {
       {83, "HELLO", "07 01:23 HELLO"},
       {0, "NO TIME", "07 _____ NO TIME"},
       {5999, std::string(60, 'X'), "07 99:59 " + std::string(60, 'X')},
+      // A damaged or converted record: the time keeps its five cells, the title its column.
+      {24863, "LONG", "07 06h54 LONG"},
+      {-1, "UNSIGNED", "07 18h12 UNSIGNED"},
   };
   for (const auto& c : cases) {
     store().Cd.Track(7).Length = static_cast<int16_t>(c.seconds);
     store().Cd.Track(7).Title = Text60::From(c.title);
     EXPECT_EQ(FormatTrackLine(ed(), 7), c.line);
   }
+}
+
+// Control bytes in a stored title (a damaged or converted file) are drawn as their PC glyphs
+// in the track box: no bell, no line torn off, no frame overwritten.
+TEST_F(CdScreenTest, ControlBytesInAStoredTitleStayInTheirCells) {
+  HoldTracks(1);
+  store().Cd.Track(1).Title = Text60::From("A\x07" "B\x08" "C\x0A" "D\x0D" "E");
+  const int bells = f.terminal.BellCount();
+  ShowTrackPage(ed(), 1, false);
+  EXPECT_EQ(Text(6, 5, 22), "01 00:01 A\x07" "B\x08" "C\x0A" "D\x0D" "E");
+  EXPECT_EQ(Text(7, 5, 16), "            ");
+  EXPECT_EQ(Text(6, 4, 4), "\xB3");  // the frame on the left is whole
+  EXPECT_EQ(f.terminal.BellCount(), bells);
 }
 
 TEST_F(CdScreenTest, APageWithoutEmptySlotsEndsAtTheLastTrack) {

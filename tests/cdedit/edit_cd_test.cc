@@ -90,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, EditorArrowsTest,
                          ::testing::Values(ArrowCase{10, 0, '\xBF', '\xD9'},
                                            ArrowCase{11, 0, '\xBF', '\x19'},
                                            ArrowCase{11, 1, '\x18', '\xD9'},
-                                           ArrowCase{25, 1, '\x18', '\x19'}));
+                                           ArrowCase{25, 1, '\x18', '\x19'}),
+                         [](const ::testing::TestParamInfo<ArrowCase>& p) {
+                           return "Tracks" + std::to_string(p.param.tracks) + "Page" +
+                                  std::to_string(p.param.pages_down + 1);
+                         });
 
 TEST_F(EditCdTest, CursorKeysPageThroughTheTracks) {
   Open({CdWithTracks("A", "B", "", Lengths(23))});
@@ -119,8 +123,9 @@ TEST_F(EditCdTest, CursorKeysPageThroughTheTracks) {
 }
 
 // The cursor starts on the first matching track, or on the last one when the user came back
-// from the next CD; without a track search on track 1 or the last track.
+// from the next CD ("Back"); without a track search on track 1 or the last track.
 struct StartCase {
+  const char* name;
   MatchKind kind;
   int16_t request;
   const char* first_on_page;
@@ -144,11 +149,12 @@ TEST_P(EditorStartTest, CursorStartsOnAMatchingTrack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Searches, EditorStartTest,
-    ::testing::Values(StartCase{MatchKind::AllCds, 0, "01", 6},
-                      StartCase{MatchKind::AllCds, -1, "11", 7},
-                      StartCase{MatchKind::CdMatch, 1, "01", 6},
-                      StartCase{MatchKind::TrackTitleMatch, 0, "01", 7},
-                      StartCase{MatchKind::TrackTitleMatch, -1, "11", 6}));
+    ::testing::Values(StartCase{"AllCdsForward", MatchKind::AllCds, 0, "01", 6},
+                      StartCase{"AllCdsBack", MatchKind::AllCds, -1, "11", 7},
+                      StartCase{"CdMatch", MatchKind::CdMatch, 1, "01", 6},
+                      StartCase{"TrackTitleForward", MatchKind::TrackTitleMatch, 0, "01", 7},
+                      StartCase{"TrackTitleBack", MatchKind::TrackTitleMatch, -1, "11", 6}),
+    [](const ::testing::TestParamInfo<StartCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EditCdTest, WithoutASearchF2AndF3LeaveAtOnce) {
   Open({CdWithTracks("A", "B", "", Lengths(3)), Other});
@@ -158,7 +164,7 @@ TEST_F(EditCdTest, WithoutASearchF2AndF3LeaveAtOnce) {
   EXPECT_EQ(Edit(1), -1);
   Press(Key::Esc);
   EXPECT_EQ(Edit(1, 1), 0);
-  EXPECT_FALSE(ed().CdWasDeleted);
+  EXPECT_FALSE(hand_over.CdWasDeleted);
 }
 
 TEST_F(EditCdTest, F2AndF3StepFromMatchToMatchThenLeave) {
@@ -178,6 +184,26 @@ TEST_F(EditCdTest, F2AndF3StepFromMatchToMatchThenLeave) {
   Press(Key::F3);  // from the last match (4) to 2
   Press(Key::F3);
   EXPECT_EQ(Edit(1, -1), -1);
+}
+
+// F2 and F3 compare as the search did: accents and case do not count.
+TEST_F(EditCdTest, F2StepsToTracksWhateverTheirAccents) {
+  CdBytes cd = CdWithTracks("A", "B", "", {100, 200, 300, 400});
+  cd.tracks[1].title = "CAF\x90";  // CAFÉ
+  cd.tracks[3].title = "CAF\x82 NOIR";  // CAFé NOIR
+  Open({cd});
+  ed().MatchKind = MatchKind::TrackTitleMatch;
+  ed().SearchText = Text60::From("CAFE");
+  EditUntilWaiting(1);
+  EXPECT_TRUE(Highlighted(7));
+  Press(Key::F2);
+  EditUntilWaiting(1);
+  EXPECT_TRUE(Highlighted(9));
+  Press(Key::F2);
+  Press(Key::F3);  // from track 4 back to track 2
+  EditUntilWaiting(1);
+  EXPECT_TRUE(Highlighted(7));
+  EXPECT_FALSE(Highlighted(9));
 }
 
 TEST_F(EditCdTest, ArtistSearchMatchesTrackArtistsOfACompilation) {
@@ -306,11 +332,19 @@ TEST_F(EditCdTest, AnAcceptedEditAppendsACopyAndMovesThePosition) {
   EXPECT_EQ(Message(), "Writing changes to disk.");
 }
 
-TEST_F(EditCdTest, AFailedAppendKeepsTheOldPositionAndTellsTheUser) {
-  Open({CdWithTracks("A", "B", "AB12", {60, 70}), Other});
+// The changed CD cannot be stored: it stays as it is stored, its index entry shows what is
+// stored (not the title typed), and the lyric files a code change renamed at once go back to
+// the code it keeps, newest change first, a file of another CD left alone.
+TEST_F(EditCdTest, AFailedAppendLeavesTheCdAndItsLyricFilesAsStored) {
+  Open({CdWithTracks("A", "B", "AB12", {60, 70, 80}), Other});
+  AddLyrics({"AB1201.lyr", "AB1203.lyr", "XY9902.lyr"});
   const uint32_t position = store().Index.Position(1);
-  Command('n');
-  Enter("new name");
+  Command('t');
+  Enter("new title");
+  Command('i');
+  Enter("CD34");
+  Command('i');
+  Enter("XY99");  // XY9902.lyr, another CD's, is not taken
   Press(Key::Esc);
   f.fs.FailNext("write", ENOSPC, "orb5.dat");
   EditUntilWaiting(1);
@@ -318,6 +352,10 @@ TEST_F(EditCdTest, AFailedAppendKeepsTheOldPositionAndTellsTheUser) {
                                  std::string(21, ' '));
   EXPECT_EQ(f.fs.Contents("orb5.dat"), original_data);
   EXPECT_EQ(store().Index.Position(1), position);
+  EXPECT_EQ(Entry(1).Title, "B");
+  EXPECT_EQ(store().Index.Code(1), (CdCode{'A', 'B', '1', '2', ' ', ' '}));
+  EXPECT_EQ(LyricFiles(), (std::vector<std::string>{"AB1201.lyr=AB1201.lyr", "AB1203.lyr=AB1203.lyr",
+                                                    "XY9902.lyr=XY9902.lyr"}));
 }
 
 TEST_F(EditCdTest, DeletingEveryTrackDropsTheCd) {
@@ -331,13 +369,39 @@ TEST_F(EditCdTest, DeletingEveryTrackDropsTheCd) {
   Press(Key::Enter);
   Command('l');
   Press(Key::Esc);
-  f.fs.ClearLog();
+  const uint32_t stored_at = store().Index.Position(1);
   EXPECT_EQ(Edit(1), 0);
-  EXPECT_TRUE(ed().CdWasDeleted);
+  EXPECT_TRUE(hand_over.CdWasDeleted);
   EXPECT_TRUE(store().Index.IndexChanged);
   EXPECT_EQ(ed().TaggedTime, 0);
-  EXPECT_TRUE(f.fs.Log().empty());
+  // Nothing is appended; the record as it was stored goes to "deleted.dat" for Undelete.
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), original_data);
+  EXPECT_EQ(f.fs.Contents("deleted.dat"), DeletedBytes({stored_at}));
   EXPECT_EQ(Message(), "Deleting empty cd.");
+}
+
+TEST_F(EditCdTest, AnEmptiedCdThatCannotBeRecordedAsDeletedStaysAsItWasStored) {
+  Open({CdWithTracks("A", "B", "AB12", {60}), Other});
+  const uint32_t stored_at = store().Index.Position(1);
+  Command('t');
+  Enter("retitled");
+  Command('i');
+  Enter("XY9");
+  Command('n');
+  Press(Key::Del, 7);
+  Enter();
+  f.terminal.Type("y");
+  Press(Key::Esc);
+  f.fs.FailNext("write", ENOSPC, "deleted.dat");
+  f.terminal.Type("x");  // the key after the report
+  EXPECT_EQ(Edit(1), 0);
+  EXPECT_EQ(Message(), "File error, press any key to continue.");
+  EXPECT_FALSE(hand_over.CdWasDeleted);
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), original_data);
+  EXPECT_EQ(f.fs.Contents("deleted.dat"), "");
+  EXPECT_EQ(store().Index.Position(1), stored_at);
+  EXPECT_EQ(Entry(1).Title, "B");
+  EXPECT_EQ(store().Index.Code(1), (CdCode{'A', 'B', '1', '2', ' ', ' '}));
 }
 
 TEST_F(EditCdTest, WithNoTrackLeftTracksCanStillBeAdded) {

@@ -219,7 +219,7 @@ TEST_F(EditCommandTest, HashMakesACompilation) {
   Press(Key::Esc);
   Edit(1);
   EXPECT_EQ(Entry(1).Artist, "VARIOUS ARTISTS");
-  EXPECT_TRUE(ed().IndexNeedsSort);
+  EXPECT_TRUE(hand_over.IndexNeedsSort);
   EXPECT_EQ(Text(2, 32, 46), "VARIOUS ARTISTS");
   EXPECT_EQ(Appended(), RecordBytes(CdWithTracks("#MIX", "B", "", {60})));
 }
@@ -234,7 +234,7 @@ TEST_F(EditCommandTest, ArtistAndTitleChangeTheIndexEntry) {
   Edit(1);
   EXPECT_EQ(Entry(1).Artist, "NEW ARTIST");
   EXPECT_EQ(Entry(1).Title, "NEW TITLE");
-  EXPECT_TRUE(ed().IndexNeedsSort);
+  EXPECT_TRUE(hand_over.IndexNeedsSort);
   EXPECT_EQ(Appended(), RecordBytes(CdWithTracks("NEW ARTIST", "NEW TITLE", "", {60})));
 }
 

@@ -26,7 +26,8 @@ inline CdBytes CdWithTracks(std::string artist, std::string title, std::string c
 
 inline std::vector<int> Lengths(int n, int seconds = 60) { return std::vector<int>(n, seconds); }
 
-class EditorTest : public CdEntryTest {
+// The editor's session; usable on its own for each row of a table of cases.
+class EditorSession : public CdEntrySession {
  public:
   // Writes the catalogue and starts the program on it, with a mouse.
   void Open(const std::vector<CdBytes>& cds) {
@@ -37,14 +38,15 @@ class EditorTest : public CdEntryTest {
     original_data = f.fs.Contents("orb5.dat");
   }
 
-  // Runs the editor on CD k until it is left; the request it hands back.
-  int16_t Edit(int k, int16_t move_request = 0) {
-    EditCd(ed(), k, move_request);
-    return move_request;
+  // Runs the editor on CD k until it is left; the request it hands back (the whole hand-over
+  // is kept in `hand_over`).
+  int16_t Edit(int k, int16_t arrived_by = 0) {
+    hand_over = EditCd(ed(), k, arrived_by);
+    return hand_over.MoveRequest;
   }
   // Runs the editor until it waits for a key the script does not hold.
-  void EditUntilWaiting(int k, int16_t move_request = 0) {
-    EXPECT_THROW(EditCd(ed(), k, move_request), TestScriptRanDry);
+  void EditUntilWaiting(int k, int16_t arrived_by = 0) {
+    EXPECT_THROW((void)EditCd(ed(), k, arrived_by), TestScriptRanDry);
   }
 
   void Press(KeyCode key, int times = 1) {
@@ -89,6 +91,9 @@ class EditorTest : public CdEntryTest {
 
   std::vector<CdBytes> catalogue;
   std::string original_data;
+  EditorHandOver hand_over;  // of the last Edit
 };
+
+class EditorTest : public ::testing::Test, public EditorSession {};
 
 }  // namespace discorb

@@ -143,7 +143,9 @@ TEST_F(OrdinaryCdTest, AFullDiskDuringTheAppendStoresNothing) {
   EXPECT_EQ(store().Index.Entry(1).Artist, "ZED");
 }
 
-TEST_F(OrdinaryCdTest, AFailedIndexWriteKeepsTheOldIndexFile) {
+// The record is stored, but the index that would point at it is not: the record goes again,
+// so that no later rebuild of the index brings back a CD the user was told was not stored.
+TEST_F(OrdinaryCdTest, AFailedIndexWriteLeavesTheFilesAsTheyWere) {
   const std::string old_data = f.fs.Contents("orb5.dat");
   const std::string old_index = f.fs.Contents("orb5ndx.dat");
   f.fs.FailWritesAfter(RecordBytes(expected).size());  // the record fits, the index not
@@ -155,11 +157,10 @@ TEST_F(OrdinaryCdTest, AFailedIndexWriteKeepsTheOldIndexFile) {
 
   EXPECT_EQ(Text(24, 21, 58), "File error, press any key to continue.");
   EXPECT_EQ(f.terminal.BellCount(), 1);
-  EXPECT_EQ(f.fs.Contents("orb5.dat"), old_data + RecordBytes(expected));
+  EXPECT_EQ(f.fs.Contents("orb5.dat"), old_data);
   EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), old_index);
   EXPECT_EQ(f.fs.Paths(), (std::vector<std::string>{"orb5.dat", "orb5ndx.dat"}));
-  // The entry stays in memory and goes out with the next index write.
-  EXPECT_EQ(store().Index.IndexCount, 2);
+  EXPECT_EQ(store().Index.IndexCount, 1);
 }
 
 TEST_F(CdEntryTest, VariousArtistsCdAsksEachTrackForItsArtist) {

@@ -24,7 +24,8 @@
 
 namespace discorb {
 
-class CdEntryTest : public ::testing::Test, public BasicSession<CdEditFixture> {
+// One fresh program; usable on its own for each row of a table of cases.
+class CdEntrySession : public BasicSession<CdEditFixture> {
  public:
   void Start(const std::vector<std::string>& arguments = {}) { StartProgram(arguments, false); }
 
@@ -37,6 +38,8 @@ class CdEntryTest : public ::testing::Test, public BasicSession<CdEditFixture> {
     store().TrackCount = static_cast<int16_t>(n);
   }
 };
+
+class CdEntryTest : public ::testing::Test, public CdEntrySession {};
 
 // Started, with a cleared current CD to fill in directly.
 class CurrentCdTest : public CdEntryTest {

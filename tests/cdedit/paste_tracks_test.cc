@@ -68,6 +68,7 @@ TEST_F(PasteTest, ANameBeginningWithPrnGoesToThePrinter) {
   Paste({3});
   ASSERT_EQ(printer().Jobs().size(), 1u);
   EXPECT_EQ(printer().Jobs()[0], "THE BAND\r\nFIRST LIGHT\r\n03 00:03 T3\r\n\r\n");
+  EXPECT_EQ(printer().JobContents()[0], PrintContent::PcText);
   EXPECT_FALSE(f.fs.Exists("PRN.TXT"));
 }
 

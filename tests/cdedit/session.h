@@ -18,6 +18,7 @@
 #include "tests/support/file_layouts.h"
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
+#include "toolkit/start_up.h"
 
 namespace discorb {
 
@@ -30,14 +31,12 @@ class BasicSession {
     f.fs.AddFile("orb5.dat", data.bytes);
     f.fs.AddFile("orb5ndx.dat", IndexBytes(2, data.offsets));
   }
-  // Set up as the real program starts: toolkit, colour scheme, store messages, catalogue;
-  // with `mouse` the mouse is looked for first, as the program's start does.
+  // Set up as the real program starts (StartUp), the catalogue loaded and its colour scheme
+  // applied; with `mouse` the mouse is looked for, as the program's start does.
   void StartProgram(const std::vector<std::string>& arguments, bool mouse) {
-    if (mouse) InitMouse(f.program.console);
-    InitDialogueToolkit(f.program.tk, arguments);
-    SelectColourScheme(f.program.tk, f.program.store.ColourSchemeNumber);
-    ConnectStoreMessages(f.program.tk);
+    StartUp(f.program.tk, f.program.store, arguments, mouse);
     LoadCatalogue(f.program.store);
+    ApplyStoredScheme(f.program.tk, f.program.store);
   }
   // Types a field's text and ends it with Enter.
   void Enter(std::string_view text = "") {

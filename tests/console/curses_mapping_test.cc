@@ -89,6 +89,47 @@ TEST(CursesMappingTest, ChangedRuns) {
   EXPECT_EQ(ChangedRuns(shown, next), expected);
 }
 
+// Centred as the program centres texts: the margin before is (size - 80) div 2, the odd cell
+// of a margin goes after the screen, and exactly 80 x 25 (or a too small window) is the
+// top-left.
+TEST(CursesMappingTest, ScreenStandsCentredOnLargerTerminals) {
+  const struct {
+    int lines, columns;
+    ScreenPlacement placed;
+  } cases[] = {
+      {25, 80, {0, 0}}, {26, 81, {0, 0}}, {27, 82, {1, 1}},  {40, 120, {7, 20}},
+      {50, 200, {12, 60}}, {20, 70, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlaceScreen(c.lines, c.columns), c.placed) << c.columns << " x " << c.lines;
+  }
+}
+
+// A terminal cell maps to the screen cell under it; one in the margin to none.
+TEST(CursesMappingTest, TerminalCellsMapToScreenCells) {
+  const ScreenPlacement placed{7, 20};
+  const struct {
+    int y, x;
+    bool inside;
+    int row, column;
+  } cases[] = {
+      {7, 20, true, 0, 0},    {31, 99, true, 24, 79}, {18, 52, true, 11, 32},
+      {6, 20, false, 0, 0},   {7, 19, false, 0, 0},   {32, 50, false, 0, 0},
+      {20, 100, false, 0, 0}, {0, 0, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int row = -1;
+    int column = -1;
+    EXPECT_EQ(ScreenCellAt(placed, c.y, c.x, &row, &column), c.inside) << c.y << "," << c.x;
+    if (c.inside) {
+      EXPECT_EQ(row, c.row) << c.y << "," << c.x;
+      EXPECT_EQ(column, c.column) << c.y << "," << c.x;
+    } else {
+      EXPECT_EQ(row, -1);
+    }
+  }
+}
+
 TEST(CursesKeysTest, KeypadAndEditingKeys) {
   const CursesKeyTable table;
   const struct {
@@ -100,6 +141,7 @@ TEST(CursesKeysTest, KeypadAndEditingKeys) {
       {KEY_B2, TermKey::Center, false}, {KEY_C1, TermKey::End, false},
       {KEY_C3, TermKey::PgDn, false}, {KEY_IC, TermKey::Ins, false},
       {KEY_DC, TermKey::Del, false},  {KEY_F(2), TermKey::F2, false},
+      {KEY_F(4), TermKey::F4, false}, {KEY_F(16), TermKey::F4, true},
       {KEY_BTAB, TermKey::BackTab, false}, {KEY_BACKSPACE, TermKey::Backspace, false},
       {KEY_ENTER, TermKey::Enter, false}, {KEY_SLEFT, TermKey::Left, true},
   };

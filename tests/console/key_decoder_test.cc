@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dosfiles/cp437.h"
+#include "tests/console/key_stroke_print.h"
 
 namespace discorb {
 namespace {
@@ -61,6 +62,12 @@ struct DecoderCase {
 
 TermInput C(char32_t c) { return TermInput::Char(c); }
 TermInput T(TermKey k) { return TermInput::Key(k); }
+// A key of the number pad.
+KeyStroke KP(KeyCode key, uint8_t character = 0, bool alt = false) {
+  KeyStroke stroke = K(key, character, alt);
+  stroke.keypad = true;
+  return stroke;
+}
 
 TEST(KeyDecoderTest, Table) {
   const DecoderCase cases[] = {
@@ -80,13 +87,34 @@ TEST(KeyDecoderTest, Table) {
       {"Shift+Tab", {{T(TermKey::BackTab), 0}}, -1, {K(Key::Tab, 0, false, false, true)}},
       {"F1", {{T(TermKey::F1), 0}}, -1, {K(Key::F1, 0)}},
       {"F3", {{T(TermKey::F3), 0}}, -1, {K(Key::F3, 0)}},
+      {"F4", {{T(TermKey::F4), 0}}, -1, {K(Key::F4, 0)}},
+      {"ESC O S is F4", {{C(0x1B), 0}, {C('O'), 0}, {C('S'), 0}}, -1, {K(Key::F4, 0)}},
+      {"ESC [ 1 4 ~ is F4", {{C(0x1B), 0}, {C('['), 0}, {C('1'), 0}, {C('4'), 0}, {C('~'), 0}}, -1,
+       {K(Key::F4, 0)}},
       {"Ins", {{T(TermKey::Ins), 0}}, -1, {K(Key::Ins, 0)}},
       {"Ctrl+Right", {{TermInput::Key(TermKey::Right, false, true), 0}}, -1,
        {K(Key::Right, 0, false, true)}},
       {"keypad 7 in application mode", {{C(0x1B), 0}, {C('O'), 0}, {C('w'), 0}}, -1,
-       {K(Key::Home, 0)}},
-      {"keypad 5", {{C(0x1B), 0}, {C('O'), 0}, {C('u'), 0}}, -1, {K(Key::Keypad5, 0)}},
-      {"keypad point", {{C(0x1B), 0}, {C('O'), 0}, {C('n'), 0}}, -1, {K(Key::Del, 0)}},
+       {KP(Key::Home)}},
+      {"keypad 5", {{C(0x1B), 0}, {C('O'), 0}, {C('u'), 0}}, -1, {KP(Key::Keypad5)}},
+      {"keypad point", {{C(0x1B), 0}, {C('O'), 0}, {C('n'), 0}}, -1, {KP(Key::Del)}},
+      {"ESC O A is the grey Up, not the keypad", {{C(0x1B), 0}, {C('O'), 0}, {C('A'), 0}}, -1,
+       {K(Key::Up, 0)}},
+      {"Alt+keypad 1 as ESC ESC O q", {{C(0x1B), 0}, {C(0x1B), 0}, {C('O'), 0}, {C('q'), 0}},
+       -1, {KP(Key::End, 0, true)}},
+      {"Alt+keypad 1 as ESC O 3 q", {{C(0x1B), 0}, {C('O'), 0}, {C('3'), 0}, {C('q'), 0}}, -1,
+       {KP(Key::End, 0, true)}},
+      {"Alt+keypad 7 decoded by the library", {{C(0x1B), 0}, {[] {
+         TermInput home = TermInput::Key(TermKey::Home);
+         home.keypad = true;
+         return home;
+       }(), 1}}, -1, {KP(Key::Home, 0, true)}},
+      {"Alt+Up as ESC ESC [ A",
+       {{C(0x1B), 0}, {C(0x1B), 0}, {C('['), 0}, {C('A'), 0}}, -1, {K(Key::Up, 0, true)}},
+      {"ESC ESC a is Esc and Alt+A", {{C(0x1B), 0}, {C(0x1B), 5}, {C('a'), 6}}, -1,
+       {K(Key::Esc, 0x1B), K(Key::A, 0, true)}},
+      {"ESC ESC O alone", {{C(0x1B), 0}, {C(0x1B), 0}, {C('O'), 0}}, 100,
+       {K(Key::Esc, 0x1B), K(0x18, 0, true, false, true)}},
       {"keypad Enter", {{C(0x1B), 0}, {C('O'), 0}, {C('M'), 0}}, -1, {K(Key::Enter, 0x0D)}},
       {"ESC O alone is Alt+O", {{C(0x1B), 0}, {C('O'), 10}}, 61,
        {K(0x18, 0, true, false, true)}},

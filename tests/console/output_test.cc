@@ -64,43 +64,18 @@ TEST_F(OutputTest, WritingTheLastCellScrollsTheWholeScreen) {
   EXPECT_EQ(screen.cursor_column, 0);
 }
 
-TEST_F(OutputTest, ControlCharactersActAndLeaveTheirBlank) {
-  struct Case {
-    const char* text;
-    const char* row2;  // columns 0..7 of row 2
-    const char* row3;
-    int cursor_row, cursor_column;
-    int bells;
-  } cases[] = {
-      {"AB\x07" "C", "  ABC   ", "        ", 2, 5, 1},
-      {"AB\x08" "C", "  AC    ", "        ", 2, 4, 0},
-      {"AB\x0A" "C", "  AB    ", "    C   ", 3, 5, 0},
-      {"AB\x0D" "C", "C AB    ", "        ", 2, 1, 0},
-  };
-  for (const Case& c : cases) {
-    TestBackend fresh;
-    Console out(fresh);
-    WriteText(out, 2, 2, c.text, yellow_on_blue);
-    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    EXPECT_EQ(out.screen.Text(2, 0, 7), c.row2);
-    EXPECT_EQ(out.screen.Text(3, 0, 7), c.row3);
-    EXPECT_EQ(out.screen.cursor_row, c.cursor_row);
-    EXPECT_EQ(out.screen.cursor_column, c.cursor_column);
-    EXPECT_EQ(fresh.BellCount(), c.bells);
-    // The blank written for the control character keeps the attribute.
-    EXPECT_EQ(out.screen.At(2, 4).attribute, 0x1E);
-    EXPECT_EQ(out.screen.At(2, 5).attribute, 0x07);
-  }
-}
-
-TEST_F(OutputTest, BackspaceStopsAtColumn0AndLineFeedScrollsAtTheBottom) {
-  WriteText(console, 4, 0, "\x08\x08Q", yellow_on_blue);
-  EXPECT_EQ(screen.Text(4, 0, 1), "Q ");
-  WriteText(console, 1, 0, "KEEP", yellow_on_blue);
-  WriteText(console, 24, 5, "\x0A", yellow_on_blue);
-  EXPECT_EQ(screen.Text(0, 0, 3), "KEEP");
-  EXPECT_EQ(screen.At(23, 5).attribute, 0x1E);
-  EXPECT_EQ(screen.cursor_row, 24);
+// A stored text may hold any byte: the four the teletype of the PC acts on (bell, backspace,
+// line feed, carriage return) are shown as their glyphs like every other, and nothing rings
+// or moves.
+TEST_F(OutputTest, ControlBytesAreShownAsTheirGlyphs) {
+  WriteText(console, 2, 2, "A\x07\x08\x0A\x0D" "B", yellow_on_blue);
+  EXPECT_EQ(screen.Text(2, 2, 7), "A\x07\x08\x0A\x0D" "B");
+  EXPECT_EQ(Utf8(screen.Text(2, 3, 6)), "\u2022\u25D8\u25D9\u266A");  // the PC's glyphs
+  EXPECT_EQ(screen.Text(3, 0, 7), "        ");
+  EXPECT_EQ(screen.cursor_row, 2);
+  EXPECT_EQ(screen.cursor_column, 8);
+  EXPECT_EQ(screen.At(2, 5).attribute, 0x1E);
+  EXPECT_EQ(terminal.BellCount(), 0);
 }
 
 TEST_F(OutputTest, WriteCharIsOneCharacterOfText) {
@@ -122,7 +97,7 @@ TEST_F(OutputTest, MonochromeAttributes) {
       {true, true, true, true, 0xF8},
   };
   for (const Case& c : cases) {
-    WriteTextMono(console, 0, 0, "M", c.bright, c.blink, c.reverse, c.underline);
+    WriteTextMono(console, 0, 0, "M", {c.bright, c.blink, c.reverse, c.underline});
     EXPECT_EQ(screen.At(0, 0).attribute, c.attribute)
         << c.bright << c.blink << c.reverse << c.underline;
   }
@@ -136,7 +111,7 @@ TEST_F(OutputTest, TheFourBoxStyles) {
       "╒═══╕\n│   │\n╘═══╛\n",
   };
   for (int style = 0; style < 4; ++style) {
-    DrawBox(console, 10, 20, 12, 24, style, yellow_on_blue);
+    DrawBox(console, {10, 20, 12, 24}, style, yellow_on_blue);
     std::string box;
     for (int row = 10; row <= 12; ++row) box += Utf8(screen.Text(row, 20, 24)) + "\n";
     EXPECT_EQ(box, expected[style]) << style;
@@ -149,12 +124,12 @@ TEST_F(OutputTest, TheFourBoxStyles) {
 }
 
 TEST_F(OutputTest, NarrowBoxHasCornersAndSidesOnly) {
-  DrawBox(console, 2, 40, 5, 41, 0, yellow_on_blue);
+  DrawBox(console, {2, 40, 5, 41}, 0, yellow_on_blue);
   EXPECT_EQ(screen.Text(2, 39, 42), " \xDA\xBF ");
   EXPECT_EQ(screen.Text(3, 39, 42), " \xB3\xB3 ");
   EXPECT_EQ(screen.Text(4, 39, 42), " \xB3\xB3 ");
   EXPECT_EQ(screen.Text(5, 39, 42), " \xC0\xD9 ");
-  DrawBox(console, 8, 40, 9, 40, 1, yellow_on_blue);
+  DrawBox(console, {8, 40, 9, 40}, 1, yellow_on_blue);
   EXPECT_EQ(screen.Text(8, 39, 41), " \xBB ");
   EXPECT_EQ(screen.Text(9, 39, 41), " \xC8 ");
 }
@@ -163,7 +138,7 @@ TEST_F(OutputTest, ClearWindowOfOneRowBlanksJustThatSegment) {
   for (int row = 23; row <= 24; ++row) {
     for (int column = 0; column < ScreenColumns; ++column) screen.At(row, column).character = 'x';
   }
-  ClearWindow(console, 24, 10, 24, 19, yellow_on_blue);
+  ClearWindow(console, {24, 10, 24, 19}, yellow_on_blue);
   EXPECT_EQ(screen.RowText(24), std::string(10, 'x') + std::string(10, ' ') + std::string(60, 'x'));
   EXPECT_EQ(screen.At(24, 10).attribute, 0x1E);
   EXPECT_EQ(screen.At(24, 20).attribute, 0x07);
@@ -171,7 +146,7 @@ TEST_F(OutputTest, ClearWindowOfOneRowBlanksJustThatSegment) {
 }
 
 TEST_F(OutputTest, ClearScreenBlanksWithPlainAttribute) {
-  ClearWindow(console, 0, 0, 24, 79, yellow_on_blue);
+  ClearWindow(console, {0, 0, 24, 79}, yellow_on_blue);
   WriteText(console, 12, 12, "TEXT", yellow_on_blue);
   ClearScreen(console);
   EXPECT_EQ(screen.cells, Screen{}.cells);
@@ -194,6 +169,31 @@ TEST_F(OutputTest, StandardOutputLinesEndInLineFeedThenCarriageReturn) {
   EXPECT_EQ(terminal.StandardOutput(), "Please wait\x0A\x0D\x07");
   EXPECT_EQ(terminal.BellCount(), 1);
   EXPECT_EQ(screen.cells, Screen{}.cells);
+}
+
+// Characters given as Unicode take one cell each, as the PC byte where the set has the
+// character and as themselves otherwise; nothing is acted on, and the row's end stops them.
+TEST_F(OutputTest, UnicodeTextFillsOneCellACharacter) {
+  WriteUnicodeText(console, 2, 76, U"\u00e9\u0416\u2022\u00e9\u00e9", yellow_on_blue);
+  EXPECT_EQ(screen.At(2, 76).character, 0x82);  // é
+  EXPECT_EQ(screen.At(2, 76).unicode, 0u);
+  EXPECT_EQ(screen.At(2, 77).character, '?');   // Ж, which the set lacks
+  EXPECT_EQ(screen.At(2, 77).unicode, U'\u0416');
+  EXPECT_EQ(screen.At(2, 78).character, 0x07);  // •, the glyph of 07h: no bell
+  EXPECT_EQ(screen.At(2, 79).character, 0x82);
+  EXPECT_EQ(screen.At(3, 0).character, ' ');    // stopped at the end of the row
+  EXPECT_EQ(terminal.BellCount(), 0);
+  EXPECT_EQ(screen.At(2, 77).attribute, 0x1E);
+  EXPECT_EQ(screen.cursor_row, 2);
+  EXPECT_EQ(screen.cursor_column, 79);
+  const std::string dump = screen.Dump();
+  size_t row2 = 0;
+  for (int r = 0; r < 2; ++r) row2 = dump.find('\n', row2) + 1;
+  EXPECT_TRUE(dump.substr(row2, dump.find('\n', row2) - row2).ends_with("\u00e9\u0416\u2022\u00e9"));
+  // Text written over the cell takes it back to the PC set.
+  WriteText(console, 2, 77, "x", yellow_on_blue);
+  EXPECT_EQ(screen.At(2, 77).unicode, 0u);
+  EXPECT_EQ(screen.At(2, 77).character, 'x');
 }
 
 TEST(ScreenTest, DumpShowsCp437AsUtf8) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "dosfiles/dos_names.h"
 #include "dosfiles/memory_file_system.h"
+#include "dosfiles/scoped_file.h"
 
 namespace discorb {
 namespace {
@@ -36,7 +38,7 @@ struct Services : ::testing::Test {
 
 TEST_F(Services, StatusesOfNames) {
   fs.AddFile("file", "x");
-  FileHandle h = 99;
+  ScopedFile h;
   EXPECT_EQ(OpenFile(files, "missing", OpenMode{}, &h), Status::FileNotFound);
   EXPECT_EQ(h, NoFile);
   EXPECT_EQ(OpenFile(files, "nodir\\x", OpenMode{}, &h), Status::PathNotFound);
@@ -50,7 +52,7 @@ TEST_F(Services, StatusesOfNames) {
 }
 
 TEST_F(Services, ShortWriteIsAFailureWithTheCountThatReachedTheFile) {
-  FileHandle h;
+  ScopedFile h;
   ASSERT_EQ(CreateFile(files, "f", {}, &h), 0);
   fs.FailWritesAfter(3);
   size_t done = 0;
@@ -101,7 +103,7 @@ TEST_F(Services, FindFirstFileTellsWhetherAFileExists) {
 
 TEST_F(Services, OpenModeAccessZeroReadsOnly) {
   fs.AddFile("f", "abc");
-  FileHandle h;
+  ScopedFile h;
   ASSERT_EQ(OpenFile(files, "f", ReadOnlyAccess, &h), Status::Ok);
   size_t done = 0;
   EXPECT_NE(WriteFile(files, h, "x", 1, &done), Status::Ok);
@@ -119,7 +121,7 @@ TEST_F(Services, CheckDosVersionAcceptsAndRecordsFive) {
 }
 
 TEST_F(Services, WriteLineEndRecordsItsResult) {
-  FileHandle h;
+  ScopedFile h;
   ASSERT_EQ(CreateFile(files, "out", {}, &h), Status::Ok);
   WriteLineEnd(files, h);
   EXPECT_EQ(files.BytesWritten, 2u);
@@ -168,6 +170,34 @@ TEST(DosNamesTest, AnyDosNameExistsFindsNamesAsResolutionDoes) {
   // A directory that cannot be listed may hold any of them.
   fs.FailNext("list", EACCES);
   EXPECT_TRUE(AnyDosNameExists(fs, {"orb5ndx.new"}));
+}
+
+TEST_F(Services, AScopedFileClosesItsFileExactlyOnce) {
+  fs.AddFile("a", "A");
+  fs.AddFile("b", "B");
+  {
+    ScopedFile first;
+    ASSERT_EQ(OpenFile(files, "a", ReadOnlyAccess, &first), Status::Ok);
+    EXPECT_EQ(fs.OpenHandleCount(), 1);
+    ScopedFile second = std::move(first);  // handed on, not closed
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_EQ(fs.OpenHandleCount(), 1);
+    ASSERT_EQ(OpenFile(files, "b", ReadOnlyAccess, &second), Status::Ok);  // "a" goes first
+    EXPECT_EQ(fs.OpenHandleCount(), 1);
+    EXPECT_EQ(OpenFile(files, "missing", ReadOnlyAccess, &second), Status::FileNotFound);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(fs.OpenHandleCount(), 0);
+    ASSERT_EQ(OpenFile(files, "a", ReadOnlyAccess, &second), Status::Ok);
+  }
+  EXPECT_EQ(fs.OpenHandleCount(), 0);  // closed on leaving its scope
+
+  // Close tells how the close went, once; the file is let go either way.
+  ScopedFile written;
+  ASSERT_EQ(CreateFile(files, "c", {}, &written), Status::Ok);
+  fs.FailNext("close", EIO);
+  EXPECT_EQ(written.Close(), Status::OtherError);
+  EXPECT_EQ(written.Close(), Status::Ok);
+  EXPECT_EQ(fs.OpenHandleCount(), 0);
 }
 
 }  // namespace

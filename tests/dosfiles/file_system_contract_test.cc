@@ -144,6 +144,23 @@ TEST_P(FileSystemContract, RenameReplacesAndRemoveForgets) {
   EXPECT_EQ(fs_->SyncDirectory(root_), 0);
 }
 
+TEST_P(FileSystemContract, DirectoriesAreMadeAndRemovedWhenEmpty) {
+  Put("file", "x");
+  EXPECT_EQ(fs_->MakeDirectory(P("d")), 0);
+  EXPECT_EQ(fs_->MakeDirectory(P("d")), EEXIST);
+  EXPECT_EQ(fs_->MakeDirectory(P("file")), EEXIST);
+  Put("d/f", "y");
+  EXPECT_EQ(fs_->RemoveDirectory(P("d")), ENOTEMPTY);
+  EXPECT_EQ(Get("d/f"), "y");
+  EXPECT_EQ(fs_->Remove(P("d/f")), 0);
+  EXPECT_EQ(fs_->RemoveDirectory(P("d")), 0);
+  HostFileInfo info;
+  EXPECT_EQ(fs_->Stat(P("d"), &info), ENOENT);
+  EXPECT_EQ(fs_->RemoveDirectory(P("d")), ENOENT);
+  EXPECT_EQ(fs_->RemoveDirectory(P("file")), ENOTDIR);
+  EXPECT_EQ(Get("file"), "x");
+}
+
 TEST_P(FileSystemContract, SecondLockOnTheSameFileIsRefusedUntilClosed) {
   Put("f", "x");
   HostHandle first, second;
@@ -155,6 +172,22 @@ TEST_P(FileSystemContract, SecondLockOnTheSameFileIsRefusedUntilClosed) {
   fs_->Close(first);
   EXPECT_EQ(fs_->Lock(second), 0);
   fs_->Close(second);
+}
+
+// The catalogue's lock: held on the directory, so that renaming the files in it, or
+// replacing them, cannot let a second writer in.
+TEST_P(FileSystemContract, DirectoryLockHoldsAcrossRenamesUntilClosed) {
+  Put("f", "x");
+  HostHandle first, second;
+  ASSERT_EQ(fs_->LockDirectory(root_, &first), 0);
+  EXPECT_EQ(fs_->LockDirectory(root_, &second), EWOULDBLOCK);
+  EXPECT_EQ(fs_->Rename(P("f"), P("g")), 0);
+  EXPECT_EQ(fs_->LockDirectory(root_, &second), EWOULDBLOCK);
+  EXPECT_EQ(fs_->LockDirectory(P("g"), &second), ENOTDIR);
+  EXPECT_EQ(fs_->LockDirectory(P("none"), &second), ENOENT);
+  EXPECT_EQ(fs_->Close(first), 0);
+  ASSERT_EQ(fs_->LockDirectory(root_, &second), 0);
+  EXPECT_EQ(fs_->Close(second), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, FileSystemContract, ::testing::Values(false, true),

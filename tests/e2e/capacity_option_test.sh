@@ -7,8 +7,13 @@ source "$(dirname "$0")/lib.sh"
 IMPORT=$4
 
 "$SAMPLE" --dir "$WORK" --cds 80 >/dev/null
-printf '# xmcd\n# Track frame offsets:\n#\t150\n# Disc length: 200 seconds\nDTITLE=Lena Quist / Harbour\nTTITLE0=Low Tide\n' \
-  >"$WORK/one.xmcd"
+# xmcd NAME TITLE: a disc of one track.
+xmcd() {
+  printf '# xmcd\n# Track frame offsets:\n#\t150\n# Disc length: 200 seconds\nDTITLE=Lena Quist / %s\nTTITLE0=Low Tide\n' \
+    "$2" >"$WORK/$1"
+}
+xmcd one.xmcd Harbour
+xmcd two.xmcd Lighthouse
 state() { (cd "$WORK" && find . -type f -printf '%p %s %T@\n' | sort && md5sum orb5.dat orb5ndx.dat); }
 before=$(state)
 
@@ -44,7 +49,7 @@ if (cd "$WORK" && "$IMPORT" one.xmcd >/dev/null 2>"$WORK/err"); then fail "an 81
 grep -q "holds 80 of 80 CDs" "$WORK/err" || fail "unexpected refusal: $(cat "$WORK/err")"
 (cd "$WORK" && DISCORB_CAPACITY=100 "$IMPORT" one.xmcd >"$WORK/out") || fail "import with capacity 100 failed"
 grep -q "of 81\.$" "$WORK/out" || fail "unexpected report: $(cat "$WORK/out")"
-(cd "$WORK" && "$IMPORT" --capacity 81 --code LQ2 one.xmcd >/dev/null 2>"$WORK/err") &&
+(cd "$WORK" && "$IMPORT" --capacity 81 two.xmcd >/dev/null 2>"$WORK/err") &&
   fail "an 82nd CD was imported with --capacity 81"
 grep -q "holds 81 of 81 CDs" "$WORK/err" || fail "unexpected refusal: $(cat "$WORK/err")"
 echo "PASS capacity_option"

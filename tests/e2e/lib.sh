@@ -70,18 +70,19 @@ wait_until() {
 
 # Starts `command` in a new 80 x 25 session of a new server, its shell in $WORK. When the
 # command ends, its exit status is written to $WORK/status and the pane stays as it was.
-# $TERM_FOR_TEST sets the terminal type (default xterm-256color).
+# $TERM_FOR_TEST sets the terminal type (default xterm-256color), $E2E_SIZE the window's
+# size as COLUMNSxROWS (default 80x25).
 start() {
-  local term=${TERM_FOR_TEST:-xterm-256color}
+  local term=${TERM_FOR_TEST:-xterm-256color} size=${E2E_SIZE:-80x25}
   stop
   rm -f "$WORK/status"
   SERVERS=$((SERVERS + 1))
   SOCKET="$WORK/tmux-$SERVERS.sock"
   # The options come from a file read as the server starts, so that the window is 80 x 25
   # without a status line before the program first looks at its size.
-  printf '%s\n' 'set -g status off' 'set -g default-size 80x25' 'set -g remain-on-exit on' \
+  printf '%s\n' 'set -g status off' "set -g default-size $size" 'set -g remain-on-exit on' \
     'set -g history-limit 0' >"$WORK/tmux.conf"
-  tm -f "$WORK/tmux.conf" new-session -d -x 80 -y 25 -s e2e \
+  tm -f "$WORK/tmux.conf" new-session -d -x "${size%x*}" -y "${size#*x}" -s e2e \
     "cd '$WORK' && TERM=$term ESCDELAY=25 $*; echo \$? > '$WORK/status'; exec sleep infinity"
   SERVER_PID=$(tm display-message -p '#{pid}')
 }
@@ -92,6 +93,11 @@ screen_escapes() { tm capture-pane -p -e -t "${1:-e2e}"; }
 row() { local s; s=$(screen_text) && sed -n "$(($1 + 1))p" <<<"$s"; }
 row_escapes() { local s; s=$(screen_escapes) && sed -n "$(($1 + 1))p" <<<"$s"; }
 keys() { tm send-keys -t e2e "$@"; }
+# A left click (press and release, xterm's SGR mouse encoding) on the terminal cell at row $1,
+# column $2, both from 0.
+click() { keys -l $'\e[<0;'"$(($2 + 1));$(($1 + 1))M"$'\e[<0;'"$(($2 + 1));$(($1 + 1))m"; }
+# Gives the window a new size, COLUMNS ROWS.
+resize() { tm resize-window -t e2e -x "$1" -y "$2"; }
 
 # Checks of the screen. They read the whole capture before searching it: in a pipe such as
 # `screen_text | grep -q`, grep may stop reading early and, under pipefail, fail the pipe.

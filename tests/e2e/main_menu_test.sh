@@ -48,7 +48,9 @@ keys 5
 wait_until "the colour scheme is stored" scheme_is 03
 wait_for " Main Menu"
 
-# Leaving: "Exit Discorb? (y/n):", y, exit status 0, terminal given back.
+# Leaving: "Exit Discorb? (y/n):", y, exit status 0, terminal given back, and the notice
+# written before the full screen started is not left on the shell's screen.
 leave_discorb
 wait_for_gone "Main Menu"
+not_on_screen "Please wait, reading index" || fail "the start-up notice stays after leaving"
 echo "PASS main_menu"

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "dosfiles/memory_file_system.h"
+#include "dosfiles/scoped_file.h"
 #include "store/deleted_reader.h"
 #include "store/store.h"
 
@@ -41,21 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(offsets == deleted.size() / 4);
   discorb::CloseDeletedFile(store);
 
-  discorb::FileHandle index = discorb::NoFile, merge = discorb::NoFile;
+  discorb::ScopedFile index, merge;
   Check(discorb::OpenFile(files, "orb5ndx.mrg", discorb::ReadOnlyAccess, &index) == 0);
   Check(discorb::OpenFile(files, "orb5.mrg", discorb::ReadOnlyAccess, &merge) == 0);
-  const int room = data[0] % (discorb::DefaultIndexCapacity + 1);
   if (discorb::ReadMergeHeader(store, index)) {
-    const std::vector<uint32_t> positions = discorb::ReadMergePositions(store, index, room);
+    const std::vector<uint32_t> positions = discorb::ReadMergePositions(store, index);
     const size_t n = positions.size();
-    Check(n <= static_cast<size_t>(room));
+    Check(n <= 32768);
     Check(n == 0 || index_size >= 7 + 4 * n);
-    for (uint32_t position : positions) {
+    for (const uint32_t position : positions) {
       discorb::ReadCdRecord(store, merge, position);
       Check(store.TrackCount >= 0 && store.TrackCount <= discorb::MaxTracks);
     }
   }
-  (void)discorb::CloseFile(files, index);  // only read
-  (void)discorb::CloseFile(files, merge);
+  (void)index.Close();  // only read
+  (void)merge.Close();
   return 0;
 }

@@ -5,6 +5,7 @@
 // read back exactly as they stand, one after the other.
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "console/console.h"
@@ -44,7 +45,7 @@ void CheckNewCatalogue(MemoryFileSystem& fs, FileServices& files) {
     expected = static_cast<uint32_t>(offset + record.size());
   }
   Check(expected == data.size());
-  static_cast<void>(CloseFile(files, store.DataFileHandle));  // only read
+  static_cast<void>(CloseCatalogue(store));  // only read
 }
 
 }  // namespace
@@ -66,10 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   FileServices files(fs);
   TestBackend terminal;
   Console console(terminal);
-  const int status = UpgradeCatalogue(files, console);
+  std::ostringstream refusal;
+  const int status = UpgradeCatalogue(files, console, UpgradeOptions{}, refusal);
 
   Check(fs.Contents("cd-index.dat") == old_index && fs.Contents("discorb.dat") == old_data);
-  Check(!fs.Exists("orb5.upg") && !fs.Exists("orb5ndx.upg") && fs.OpenHandleCount() == 0);
+  Check(!fs.Exists("orb5.new") && !fs.Exists("orb5ndx.new") && !fs.Exists("orb5.opt") &&
+        fs.OpenHandleCount() == 0 && refusal.str().empty());
   const std::string& output = terminal.StandardOutput();
   if (status == 0) {
     Check(output.ends_with("Upgrade complete\n\r"));

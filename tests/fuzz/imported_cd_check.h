@@ -15,6 +15,8 @@ inline void CheckImportedCd(const discorb::SourceCd& source) {
   std::string problem;
   if (!discorb::MakeImportedCd(source, &cd, &warnings, &problem)) return;
   if (cd.Artist.Length == 0 || cd.Title.Length == 0) std::abort();
+  if (cd.VariousArtists != (cd.Artist.At(1) == '#')) std::abort();
+  if (source.disc_number > 0 && cd.Title.At(cd.Title.Length) != ')') std::abort();
   for (size_t t = 0; t < source.tracks.size(); ++t) {
     if (cd.Tracks[t].Title.Length == 0 || cd.Tracks[t].Length < 0) std::abort();
   }

@@ -4,6 +4,8 @@
 #   tests/fuzz/run.sh BUILD_DIR [SECONDS [JOBS]]
 set -euo pipefail
 build=$1; seconds=${2:-30}; jobs=${3:-$(nproc)}
+# Undefined behaviour is a finding: the run stops on the first report, with its stack.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 seeds_dir="$(cd "$(dirname "$0")" && pwd)/corpus"
 work=$(mktemp -d)

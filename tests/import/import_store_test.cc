@@ -36,10 +36,11 @@ struct ImportStore : StoreFixture {
   }
 
   int Run(std::vector<ImportedCd> cds, bool code_given = false, bool dry_run = false,
-          int capacity = DefaultIndexCapacity) {
+          bool allow_duplicates = false, int capacity = DefaultIndexCapacity) {
     ImportOptions options;
     options.code_given = code_given;
     options.dry_run = dry_run;
+    options.allow_duplicates = allow_duplicates;
     Store run_store(files);  // every run starts from a fresh store, as a program does
     run_store.IndexCapacity = capacity;  // as --capacity or DISCORB_CAPACITY sets it
     return ImportCds(run_store, cds, options, out, err);
@@ -81,7 +82,7 @@ TEST_F(ImportStore, SeveralSourcesGetDistinctCodesAndOneIndexWrite) {
   // Equal in artist and title, the two may stand in either order.
   std::set<std::string> codes = {CodeText(loaded.Index.Code(2)), CodeText(loaded.Index.Code(3))};
   EXPECT_EQ(codes, (std::set<std::string>{"NHPA01", "NHPA02"}));
-  (void)CloseFile(files, loaded.DataFileHandle);
+  (void)CloseCatalogue(loaded);
 }
 
 TEST_F(ImportStore, IndexOrderedByTitleStaysSo) {
@@ -141,10 +142,10 @@ TEST_F(ImportStore, TheCapacityCountsAllTheCatalogueHolds) {
   EXPECT_NE(err.str().find("holds 80 of 80 CDs"), std::string::npos) << err.str();
   std::vector<ImportedCd> twenty;
   for (int i = 0; i < 20; ++i) twenty.push_back(Imported(Numbered("X", i), "Y", {{"T", 1}}));
-  EXPECT_EQ(Run(twenty, false, false, 100), ImportOk);
+  EXPECT_EQ(Run(twenty, false, false, false, 100), ImportOk);
   EXPECT_EQ(IndexCount(fs.Contents("orb5ndx.dat")), 100);
   err.str("");
-  EXPECT_EQ(Run({Imported("Z", "Y", {{"T", 1}})}, false, false, 100), ImportFailed);
+  EXPECT_EQ(Run({Imported("Z", "Y", {{"T", 1}})}, false, false, false, 100), ImportFailed);
   EXPECT_NE(err.str().find("holds 100 of 100 CDs"), std::string::npos) << err.str();
   EXPECT_EQ(IndexCount(fs.Contents("orb5ndx.dat")), 100);
 }
@@ -170,6 +171,125 @@ TEST_F(ImportStore, MissingIndexIsRebuiltAndWrittenOnlyWithTheImport) {
   EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportOk);
   EXPECT_EQ(fs.Contents("orb5ndx.dat"),
             IndexWithCount(3, {offsets[0], static_cast<uint32_t>(old_data.size()), offsets[1]}));
+}
+
+// Another rip of a CD already there (other times, no code yet) is passed over and the report
+// names the CD by its code; --allow-duplicates adds it all the same.
+TEST_F(ImportStore, ACdAlreadyThereIsNotImportedAgainUnlessAllowed) {
+  const ImportedCd again = Imported("ANNA ADLER", "FIRST", {{"ONE", 101}});
+  EXPECT_EQ(Run({again}), ImportOk) << err.str();
+  EXPECT_EQ(out.str(), "discorb-import: src.cue: ANNA ADLER / FIRST matches the CD with the code "
+                       "AAFI01 in the catalogue; not imported (--allow-duplicates imports it all "
+                       "the same).\n");
+  ExpectNothingWritten();
+
+  out.str("");
+  EXPECT_EQ(Run({again}, false, true), ImportOk);  // a dry run says the same
+  EXPECT_NE(out.str().find("matches the CD with the code AAFI01"), std::string::npos);
+  ExpectNothingWritten();
+
+  out.str("");
+  EXPECT_EQ(Run({again}, false, false, true), ImportOk);
+  EXPECT_NE(out.str().find("code AAFI02, added as CD 2 of 3"), std::string::npos) << out.str();
+  EXPECT_EQ(fs.Contents("orb5.dat").size(), old_data.size() + EncodeCdRecord(again.cd).size());
+}
+
+TEST_F(ImportStore, OnlyArtistTitleAndEveryTrackTitleMakeADuplicate) {
+  struct Case {
+    const char* name;
+    ImportedCd cd;
+  };
+  const Case cases[] = {
+      {"another artist", Imported("ANNA ADLERS", "FIRST", {{"ONE", 100}})},
+      {"another title", Imported("ANNA ADLER", "FIRST 2", {{"ONE", 100}})},
+      {"another track title", Imported("ANNA ADLER", "FIRST", {{"ONE!", 100}})},
+      {"a track more", Imported("ANNA ADLER", "FIRST", {{"ONE", 100}, {"TWO", 1}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    out.str("");
+    EXPECT_EQ(Run({c.cd}, false, true), ImportOk);
+    EXPECT_EQ(out.str().find("matches"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Source:  src.cue"), std::string::npos) << out.str();
+  }
+}
+
+// The same source twice in one run (or two sources of one disc) adds it once; the second is
+// reported with the code the first was given. The others of the run are added as usual.
+TEST_F(ImportStore, TwinsInOneRunAreAddedOnce) {
+  ImportedCd first = Imported("NINA HOLM", "PAPER", {{"A", 1}});
+  ImportedCd second = first;
+  second.source = "again.cue";
+  ImportedCd known = Imported("ZOE YOUNG", "LAST", {{"TWO", 200}});
+  known.source = "known.cue";
+  ASSERT_EQ(Run({known, first, second}), ImportOk) << err.str();
+  const std::string report = out.str();
+  EXPECT_NE(report.find("known.cue: ZOE YOUNG / LAST matches the CD with the code ZYLA01"),
+            std::string::npos) << report;
+  EXPECT_NE(report.find("src.cue: NINA HOLM / PAPER, 1 tracks, code NHPA01, added as CD 2 of 3"),
+            std::string::npos) << report;
+  EXPECT_NE(report.find("again.cue: NINA HOLM / PAPER matches the CD with the code NHPA01"),
+            std::string::npos) << report;
+  // The report keeps the order of the sources.
+  EXPECT_LT(report.find("known.cue"), report.find("src.cue"));
+  EXPECT_LT(report.find("src.cue"), report.find("again.cue"));
+  EXPECT_EQ(fs.Contents("orb5.dat").size(), old_data.size() + EncodeCdRecord(first.cd).size());
+}
+
+// Lyric files: written before the records, a file that is there left alone, and every file
+// written removed again when a later write fails.
+TEST_F(ImportStore, LyricFilesAreWrittenAndTakenBackWithAFailedImport) {
+  auto with_lyrics = [](const std::string& title = "PAPER") {
+    ImportedCd cd = Imported("NINA HOLM", title, {{"A", 1}, {"B", 2}, {"C", 3}});
+    cd.lyrics = {"one\r\ntwo", "", "three\n"};
+    return cd;
+  };
+  fs.AddFile("lyrics/NHPA0103.lyr", "older");  // left from a deleted CD with this code
+  ASSERT_EQ(Run({with_lyrics()}), ImportOk) << err.str();
+  EXPECT_EQ(fs.Contents("lyrics/NHPA0101.lyr"), "one\r\ntwo\r\n");
+  EXPECT_FALSE(fs.Exists("lyrics/NHPA0102.lyr"));
+  EXPECT_EQ(fs.Contents("lyrics/NHPA0103.lyr"), "older");
+  EXPECT_NE(err.str().find("lyrics\\NHPA0103.lyr is there already"), std::string::npos) << err.str();
+  const std::string record = fs.Contents("orb5.dat").substr(old_data.size());
+  const std::string flags = record.substr(Counted("NINA HOLM").size() + Counted("PAPER").size() + 6);
+  EXPECT_EQ(flags, Le16(1) + Counted("A") + '\x01' + Le16(2) + Counted("B") + '\0' + Le16(3) +
+                       Counted("C") + '\x01' + Le16(0) + Counted("") + std::string(5, '\0'));
+
+  for (const char* op : {"write", "rename"}) {
+    const std::string data = fs.Contents("orb5.dat"), index = fs.Contents("orb5ndx.dat");
+    fs.FailNext(op, ENOSPC, std::string(op) == "write" ? "orb5.dat" : "");
+    EXPECT_EQ(Run({with_lyrics("OTHER")}), ImportFailed) << op;
+    EXPECT_FALSE(fs.Exists("lyrics/NHOT0101.lyr")) << op;
+    EXPECT_FALSE(fs.Exists("lyrics/NHOT0103.lyr")) << op;
+    EXPECT_EQ(fs.Contents("orb5.dat"), data) << op;
+    EXPECT_EQ(fs.Contents("orb5ndx.dat"), index) << op;
+    fs.ClearFaults();
+  }
+}
+
+// A lyrics directory that a failed import made goes again with its files; one that was there
+// before stays, empty or not.
+TEST_F(ImportStore, LyricsDirectoryMadeByAFailedImportIsTakenAway) {
+  ImportedCd cd = Imported("NINA HOLM", "PAPER", {{"A", 1}, {"B", 2}});
+  cd.lyrics = {"one", "two"};
+  const struct {
+    const char* op;
+    const char* path;
+  } failures[] = {{"create", "lyrics/NHPA0101.lyr"}, {"write", "lyrics/NHPA0102.lyr"},
+                  {"write", "orb5.dat"}, {"rename", ""}};
+  for (const bool was_there : {false, true}) {
+    for (const auto& failure : failures) {
+      if (was_there) fs.AddDirectory("lyrics");
+      fs.FailNext(failure.op, ENOSPC, failure.path);
+      EXPECT_EQ(Run({cd}), ImportFailed) << failure.op << " " << failure.path;
+      EXPECT_EQ(fs.Exists("lyrics"), was_there) << failure.op << " " << failure.path;
+      EXPECT_FALSE(fs.Exists("lyrics/NHPA0101.lyr")) << failure.op << " " << failure.path;
+      EXPECT_EQ(fs.Contents("orb5.dat"), old_data) << failure.op << " " << failure.path;
+      fs.ClearFaults();
+    }
+  }
+  ASSERT_EQ(Run({cd}), ImportOk) << err.str();
+  EXPECT_EQ(fs.Contents("lyrics/NHPA0102.lyr"), "two\r\n");
 }
 
 TEST_F(ImportStore, NewCatalogueIsMadeInAnEmptyDirectory) {

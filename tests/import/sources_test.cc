@@ -15,11 +15,14 @@ std::string TrackTitle(const CdRecord& cd, int t) { return cd.Track(t).Title.Tex
 
 constexpr const char* AlbumSheet =
     "REM DATE 1979\n"
+    "REM GENRE \"Folk Rock\"\n"
+    "REM COMMENT \"ExactAudioCopy v1.6\"\n"
     "PERFORMER \"The Quiet Rivers\"\n"
     "TITLE \"Caf\xC3\xA9 Nights\"\n"
     "FILE \"album.wav\" WAVE\n"
     "  TRACK 01 AUDIO\n    TITLE \"Opening\"\n    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n    TITLE \"Second Song\"\n    INDEX 00 03:10:00\n"
+    "  TRACK 02 AUDIO\n    TITLE \"Second Song\"\n    REM COMMENT \"of the track\"\n"
+    "    INDEX 00 03:10:00\n"
     "    INDEX 01 03:12:37\n"
     "  TRACK 03 AUDIO\n    TITLE \"Last One\"\n    INDEX 01 07:00:00\n";
 
@@ -40,7 +43,9 @@ TEST_F(Sources, CueSheetOfAnAlbumWithItsWav) {
   EXPECT_EQ(r.cd.Track(1).Length, 192);
   EXPECT_EQ(r.cd.Track(2).Length, 228);
   EXPECT_EQ(r.cd.Track(3).Length, 211);
-  EXPECT_EQ(r.cd.Comment[0].Text(), "1979");
+  EXPECT_EQ(r.cd.Comment[0].Text(), "1979 FOLK ROCK");
+  EXPECT_EQ(r.cd.Comment[1].Text(), "EXACTAUDIOCOPY V1.6");  // the disc's, not the track's
+  EXPECT_EQ(r.cd.Comment[2].Text(), "");
   EXPECT_TRUE(r.warnings.empty());
 }
 
@@ -97,7 +102,7 @@ TEST_F(Sources, XmcdFileGivesEveryLengthFromTheFrameOffsets) {
                             "DISCID=2a02bc03\nDTITLE=Nina Holm / Paper Tides\nDYEAR=1994\n"
                             "DGENRE=Jazz\nTTITLE0=Blue\nTTITLE1=A very long title that goes on \n"
                             "TTITLE1=and on beyond the sixty characters of a field\n"
-                            "TTITLE2=Caf\xE9\nEXTD=\nPLAYORDER=\n"));
+                            "TTITLE2=Caf\xE9\nEXTD=Live in Oslo,\\nsecond set\nEXTD= (remastered)\nPLAYORDER=\n"));
   ASSERT_TRUE(r.ok) << r.problem;
   EXPECT_EQ(r.cd.Artist.Text(), "NINA HOLM");
   EXPECT_EQ(r.cd.Title.Text(), "PAPER TIDES");
@@ -108,6 +113,7 @@ TEST_F(Sources, XmcdFileGivesEveryLengthFromTheFrameOffsets) {
             "A VERY LONG TITLE THAT GOES ON AND ON BEYOND THE SIXTY CHARA");  // cut to 60
   EXPECT_EQ(TrackTitle(r.cd, 3), "CAF\x82");  // an ISO 8859-1 file
   EXPECT_EQ(r.cd.Comment[0].Text(), "1994 JAZZ");
+  EXPECT_EQ(r.cd.Comment[1].Text(), "LIVE IN OSLO, SECOND SET (REMASTERED)");
 }
 
 TEST_F(Sources, XmcdCompilationSplitsTrackTitles) {

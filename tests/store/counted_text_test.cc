@@ -1,5 +1,6 @@
 // The counted texts of the catalogue files over the in-memory file system: what a read
 // keeps of long, empty and cut texts, where it leaves the file, and one write per text.
+#include "dosfiles/scoped_file.h"
 #include "store/counted_text.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ TEST_F(Services, ReadText60Cases) {
   };
   for (const TextCase& c : cases) {
     fs.AddFile("t", c.file);
-    FileHandle h;
+    ScopedFile h;
     ASSERT_EQ(OpenFile(files, "t", ReadOnlyAccess, &h), Status::Ok);
     Text60 text;
     text.Chars.fill('\0');
@@ -45,13 +46,13 @@ TEST_F(Services, ReadText60Cases) {
     int64_t pos = -1;
     EXPECT_EQ(SeekFile(files, h, 0, 1, &pos), Status::Ok);
     EXPECT_EQ(pos, c.position) << c.file;
-    EXPECT_EQ(CloseFile(files, h), Status::Ok);
+    EXPECT_EQ(h.Close(), Status::Ok);
   }
 }
 
 TEST_F(Services, ReadText60OfAnEmptyTextFillsWithNulAndLeavesTheRestAlone) {
   fs.AddFile("t", std::string("\x00\x02XY", 4));
-  FileHandle h;
+  ScopedFile h;
   ASSERT_EQ(OpenFile(files, "t", ReadOnlyAccess, &h), Status::Ok);
   Text60 text = Text60::From("OLD TEXT");
   ReadText60(files, h, text);
@@ -63,7 +64,7 @@ TEST_F(Services, ReadText60OfAnEmptyTextFillsWithNulAndLeavesTheRestAlone) {
 }
 
 TEST_F(Services, WriteText60) {
-  FileHandle h;
+  ScopedFile h;
   ASSERT_EQ(CreateFile(files, "out", {}, &h), Status::Ok);
   WriteText60(files, h, Text60{});
   EXPECT_EQ(files.BytesWritten, 1u);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "dosfiles/scoped_file.h"
 #include "store/counted_text.h"
 #include "store/record_reader.h"
 #include "store/record_scan.h"
@@ -260,7 +261,7 @@ TEST(DamagedFiles, AWindowSharedByManyRecordsGivesWhatFieldByFieldReadingGives) 
   for (size_t length = 0; length <= w.data.size(); ++length) {
     Catalogue c;
     c.fs.AddFile("orb5.dat", w.data.substr(0, length));
-    FileHandle h, plain;
+    ScopedFile h, plain;
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &plain), Status::Ok);
     // Pieces smaller than a head make heads straddle the reads.
@@ -291,7 +292,7 @@ TEST(DamagedFiles, LoadingReadsEachEntryAsItsOwnRecordWhateverTheOffsetsOrder) {
   // field: no entry is lost, and none holds another's texts.
   c.fs.FailNext("read", EIO, "orb5.dat");
   ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::CatalogueOpen);
-  FileHandle plain;
+  ScopedFile plain;
   ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &plain), Status::Ok);
   int lost = 0;
   for (int k = 1; k <= c.store.Index.IndexCount; ++k) {
@@ -368,7 +369,7 @@ TEST(DamagedFiles, BufferedReadingGivesWhatFieldByFieldReadingGives) {
   for (const std::string& input : inputs) {
     Catalogue c;
     c.fs.AddFile("orb5.dat", input);
-    FileHandle h;
+    ScopedFile h;
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
     for (const auto& [offset, cd] : w.at) {
       int tracks = 0;
@@ -463,7 +464,7 @@ TEST(DamagedFiles, AScanSeesWhatFieldByFieldReadingGives) {
   for (const auto& [input, at] : inputs) {
     Catalogue c;
     c.fs.AddFile("orb5.dat", input);
-    FileHandle h, plain;
+    ScopedFile h, plain;
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &plain), Status::Ok);
     RecordScanner scanner(c.store, h), walker(c.store, h), searcher(c.store, h);

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include "dosfiles/posix_file_system.h"
+#include "dosfiles/scoped_file.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/numbered.h"
 
@@ -17,9 +17,6 @@ namespace {
 class RealDiskFull : public ::testing::Test {
  protected:
   void SetUp() override {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
     char pattern[] = "/tmp/discorb-full-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -29,15 +26,13 @@ class RealDiskFull : public ::testing::Test {
       dir_.clear();
       GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(error);
     }
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
   }
   void TearDown() override {
     if (dir_.empty()) return;
-    EXPECT_EQ(chdir(old_cwd_.c_str()), 0);
     umount2(dir_.c_str(), MNT_DETACH);
     rmdir(dir_.c_str());
   }
-  std::string old_cwd_, dir_;
+  std::string dir_;
 };
 
 CdRecord BigCd(int n) {
@@ -47,7 +42,7 @@ CdRecord BigCd(int n) {
 }
 
 TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue) {
-  PosixFileSystem fs;
+  PosixFileSystem fs(dir_);
   FileServices files{fs};
   Store store{files};
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
@@ -71,13 +66,13 @@ TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue
   EXPECT_EQ(info.size, entered * record_size);  // the failed record was cut off again
 
   // Fill what is left, then the index cannot be rewritten: the old one stays.
-  FileHandle filler;
+  ScopedFile filler;
   ASSERT_EQ(CreateFile(files, "filler", {}, &filler), Status::Ok);
   std::string block(4096, 'f');
   size_t done = 0;
   while (WriteFile(files, filler, block.data(), block.size(), &done) == Status::Ok) {
   }
-  EXPECT_EQ(CloseFile(files, filler), Status::Ok);
+  EXPECT_EQ(filler.Close(), Status::Ok);
   const std::string index_before = IndexWithCount(entered, [&] {
     std::vector<uint32_t> v;
     for (int i = 0; i < entered; ++i) v.push_back(static_cast<uint32_t>(i * record_size));
@@ -85,13 +80,13 @@ TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue
   }());
   store.ColourSchemeNumber = 3;
   EXPECT_NE(WriteIndexFile(store), Status::Ok);
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
 
-  FileHandle h;
+  ScopedFile h;
   ASSERT_EQ(OpenFile(files, "orb5ndx.dat", ReadOnlyAccess, &h), Status::Ok);
   std::string index(100, '\0');
   EXPECT_EQ(ReadFile(files, h, index.data(), index.size(), &done), Status::Ok);
-  EXPECT_EQ(CloseFile(files, h), Status::Ok);
+  EXPECT_EQ(h.Close(), Status::Ok);
   index.resize(done);
   EXPECT_EQ(index, index_before);
   ASSERT_NE(fs.Stat("orb5ndx.tmp", &info), 0);  // no temporary file left behind
@@ -102,7 +97,7 @@ TEST_F(RealDiskFull, AppendingUntilFullReportsFailureAndLeavesALoadableCatalogue
   EXPECT_EQ(reloaded.Index.Entry(entered).Artist, "ARTIST " + std::to_string(entered - 1));
   ReadCdRecord(reloaded, reloaded.DataFileHandle, reloaded.Index.Position(entered));
   EXPECT_EQ(reloaded.TrackCount, 99);
-  EXPECT_EQ(CloseFile(files, reloaded.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(reloaded), Status::Ok);
 }
 
 }  // namespace

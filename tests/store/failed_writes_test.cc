@@ -1,8 +1,10 @@
-// Writes that fail where nothing can be reported at once: the index write of a rebuild, and
-// an append whose cut-back fails as well. Neither loses a stored CD, and nothing ever points
-// at a record that did not reach the disk whole.
+// Writes that fail where nothing can be reported at once: the index write of a rebuild, an
+// append whose cut-back fails as well, and an index write after records were appended whose
+// cut-back fails too. None loses a stored CD, nothing ever points at a record that did not
+// reach the disk whole, and no unsaved record comes back.
 #include <cerrno>
 
+#include "store/deleted_file.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/file_layouts.h"
 
@@ -47,7 +49,7 @@ Strings ArtistsLoaded(Catalogue& c, bool rebuild) {
   if (rebuild) c.fs.AddFile("orb5ndx.dat", index);
   Strings artists;
   for (int k = 1; k <= reader.Index.IndexCount; ++k) artists.push_back(reader.Index.Entry(k).Artist);
-  EXPECT_EQ(CloseFile(files, reader.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(reader), Status::Ok);
   return artists;
 }
 
@@ -93,6 +95,41 @@ TEST(FailedWrites, TornTailThatCannotBeCutOffIsNeverReadAndNeverFollowed) {
   ASSERT_EQ(WriteIndexFile(c.store), Status::Ok);
   EXPECT_EQ(ArtistsLoaded(c, false), (Strings{"ONE", "TWO", "THREE"}));
   EXPECT_EQ(ArtistsLoaded(c, true), (Strings{"ONE", "THREE", "TWO"}));
+}
+
+// Records appended and an offset stored for a deletion, then the index write that was to take
+// them in fails and the data file cannot be cut back either: the records are marked torn, so
+// that a rebuild of the index never brings the unsaved CD back, and the next append cuts
+// them off first.
+TEST(FailedWrites, UnsavedRecordsThatCannotBeCutOffAreNeverReadBack) {
+  Catalogue c;
+  c.fs.AddFile("orb5.dat", DataFile({Cd("ONE"), Cd("TWO")}).bytes);
+  c.fs.AddFile("orb5ndx.dat", IndexBytes(2, DataFile({Cd("ONE"), Cd("TWO")}).offsets));
+  ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::CatalogueOpen);
+  const std::string stored = c.fs.Contents("orb5.dat");
+  const std::string index = c.fs.Contents("orb5ndx.dat");
+  c.store.Cd = MakeCd("UNSAVED", "T");
+  uint32_t offset = 0;
+  ASSERT_EQ(AppendCdRecord(c.store, &offset), Status::Ok);
+  AddToIndex(c.store, offset);
+  ASSERT_EQ(AppendDeletedPosition(c.store, c.store.Index.Position(1)), Status::Ok);
+  RemoveFromIndex(c.store, 1);
+
+  c.fs.FailNext("rename", EIO, "orb5ndx.tmp");
+  c.fs.FailNext("truncate", EIO, "orb5.dat");
+  EXPECT_NE(WriteIndexFile(c.store), Status::Ok);
+  EXPECT_EQ(c.fs.Contents("orb5ndx.dat"), index);
+  EXPECT_FALSE(c.fs.Exists("deleted.dat"));  // the deletion created it: it goes again
+  EXPECT_EQ(c.Artists(), (Strings{"ONE", "TWO"}));
+  const std::string marked = c.fs.Contents("orb5.dat");
+  ASSERT_GT(marked.size(), stored.size());
+  EXPECT_EQ(marked[stored.size()], '\0');
+  EXPECT_EQ(ArtistsLoaded(c, true), (Strings{"ONE", "TWO"}));
+
+  c.store.Cd = MakeCd("NEXT", "T");
+  ASSERT_EQ(AppendCdRecord(c.store, &offset), Status::Ok);
+  EXPECT_EQ(offset, stored.size());
+  EXPECT_EQ(c.fs.Contents("orb5.dat").size(), stored.size() + EncodeCdRecord(c.store.Cd).size());
 }
 
 }  // namespace

@@ -127,6 +127,13 @@ TEST_F(Load, EveryShapeOfTheFiles) {
          t.fs.HoldForeignLock("orb5.dat");
        },
        CatalogueState::CatalogueLocked, {}},
+      {"another discorb holds the directory's lock",
+       [](ThreeCds& t) {
+         t.AddThree();
+         t.fs.AddFile("orb5ndx.dat", IndexWithCount(3, t.offsets));
+         t.fs.HoldForeignLock(".");
+       },
+       CatalogueState::CatalogueLocked, {}},
   };
   for (const LoadCase& c : cases) {
     ThreeCds t;
@@ -145,7 +152,8 @@ TEST_F(Load, EveryShapeOfTheFiles) {
     EXPECT_EQ(t.store.IndexCapacity, std::max<int>(75, static_cast<int>(c.artists.size()))) << c.what;
     bool open = state == CatalogueState::CatalogueOpen || state == CatalogueState::IndexMissing;
     EXPECT_EQ(t.store.DataFileHandle != NoFile, open) << c.what;
-    EXPECT_EQ(t.fs.OpenHandleCount(), open ? 1 : 0) << c.what;
+    // The data file, and the catalogue's lock on the directory.
+    EXPECT_EQ(t.fs.OpenHandleCount(), open ? 2 : 0) << c.what;
     // Loading changes nothing, except that a missing data file is created empty.
     EXPECT_EQ(t.fs.Contents("orb5.dat"), data_before) << c.what;
     EXPECT_EQ(t.fs.Contents("orb5ndx.dat"), index_before) << c.what;
@@ -184,8 +192,37 @@ TEST_F(Load, WriterLockIsHeldWhileTheCatalogueIsOpen) {
   Store reader{second_files};
   reader.ReadOnlyMode = true;
   EXPECT_EQ(LoadCatalogue(reader), CatalogueState::IndexMissing);
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
   EXPECT_EQ(LoadCatalogue(second), CatalogueState::IndexMissing);
+}
+
+// A file system that cannot lock a directory still opens the catalogue, and the lock on
+// the open data file still keeps a second writer away.
+TEST_F(Load, WithoutDirectoryLocksTheDataFileLockStillHolds) {
+  AddThree();
+  fs.FailAlways("lockdir", ENOLCK);
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
+  EXPECT_EQ(fs.OpenHandleCount(), 1);
+  FileServices second_files{fs};
+  Store second{second_files};
+  EXPECT_EQ(LoadCatalogue(second), CatalogueState::CatalogueLocked);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
+  EXPECT_EQ(LoadCatalogue(second), CatalogueState::IndexMissing);
+}
+
+// An index write killed before its rename leaves "orb5ndx.tmp" beside the whole old index;
+// the next writer's start removes it (a read-only one leaves it).
+TEST_F(Load, AStaleTemporaryIndexIsRemovedAtStart) {
+  AddThree();
+  fs.AddFile("orb5ndx.dat", IndexWithCount(1, {offsets[0]}));
+  fs.AddFile("orb5ndx.tmp", IndexWithCount(3, offsets).substr(0, 9));
+  Store reader{files};
+  reader.ReadOnlyMode = true;
+  ASSERT_EQ(LoadCatalogue(reader), CatalogueState::CatalogueOpen);
+  EXPECT_TRUE(fs.Exists("orb5ndx.tmp"));
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  EXPECT_FALSE(fs.Exists("orb5ndx.tmp"));
+  EXPECT_EQ(Artists(), (Strings{"BX"}));
 }
 
 TEST_F(Load, ReadOnlyModeReadsReadOnlyFilesAndWritesNothing) {
@@ -220,7 +257,7 @@ TEST_F(Load, RebuildIndexesEveryRecordByArtistAndWritesTheIndex) {
   // Loaded again, the new index gives the same catalogue.
   FileServices again_files{fs};
   Store again{again_files};
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
   ASSERT_EQ(LoadCatalogue(again), CatalogueState::CatalogueOpen);
   EXPECT_EQ(again.Index.Entry(2).Title, "NEW TITLE");
 }

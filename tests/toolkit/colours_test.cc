@@ -60,8 +60,7 @@ TEST(InitDialogueToolkitTest, OnlyAnExactFirstDashLMeansReadOnly) {
   };
   for (const Case& c : cases) {
     ToolkitFixture p;
-    InitDialogueToolkit(p.program.tk, c.arguments);
-    EXPECT_EQ(p.program.store.ReadOnlyMode, c.read_only)
+    EXPECT_EQ(InitDialogueToolkit(p.program.tk, c.arguments), c.read_only)
         << (c.arguments.empty() ? "(none)" : c.arguments.front());
   }
 }

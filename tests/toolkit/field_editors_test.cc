@@ -2,6 +2,7 @@
 // the text is afterwards.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
 #include "tests/store/cd_bytes.h"
@@ -69,9 +70,8 @@ TEST(EditFieldTest, KeysEditTheText) {
     InitMouse(p.program.console);
     Text60 text = Text60::From(c.initial);
     Script(p.terminal, c.keys);
-    bool accepted = !c.accepted;
-    EditField(p.program.tk, text, FieldRow, FieldFirst, FieldFirst + c.width - 1, c.upper_case,
-              accepted);
+    const bool accepted = EditField(p.program.tk, text, FieldRow, FieldFirst,
+                                    FieldFirst + c.width - 1, c.upper_case).accepted;
     EXPECT_EQ(text.Text(), c.expected);
     EXPECT_EQ(accepted, c.accepted);
     EXPECT_EQ(p.terminal.Remaining(), 0u);
@@ -83,9 +83,8 @@ TEST(EditFieldTest, TheInsertToggleCarriesOverToTheNextField) {
   Text60 first = Text60::From("AB");
   Text60 second = Text60::From("CD");
   Script(p.terminal, "{Ins}{Enter}{Right}x{Enter}");
-  bool accepted = false;
-  EditField(p.program.tk, first, 5, 10, 29, true, accepted);
-  EditField(p.program.tk, second, 6, 10, 29, true, accepted);
+  (void)EditField(p.program.tk, first, 5, 10, 29, true);
+  (void)EditField(p.program.tk, second, 6, 10, 29, true);
   EXPECT_EQ(second.Text(), "CXD");
 }
 
@@ -95,9 +94,9 @@ TEST(EditFieldTest, ALeftClickAcceptsAndARightClickBacksOut) {
     InitMouse(p.program.console);
     Text60 text = Text60::From("AB");
     p.terminal.Click(20, 70, button);
-    bool accepted = false;
-    EditField(p.program.tk, text, 5, 10, 29, true, accepted);
-    EXPECT_EQ(accepted, button == 1);
+    const FieldEdit edit = EditField(p.program.tk, text, 5, 10, 29, true);
+    EXPECT_EQ(edit.accepted, button == 1);
+    EXPECT_EQ(edit.key, button == 1 ? Key::Enter : Key::Esc);
     EXPECT_EQ(text.Text(), "AB");
   }
 }
@@ -107,8 +106,7 @@ class EditFieldScreenTest : public ToolkitTest {};
 TEST_F(EditFieldScreenTest, FreeCellsShowUnderscoresOnlyWhileEditing) {
   Text60 text;
   terminal.Type("ab");
-  bool accepted = false;
-  EXPECT_THROW(EditField(tk, text, 5, 10, 15, true, accepted), TestScriptRanDry);
+  EXPECT_THROW((void)EditField(tk, text, 5, 10, 15, true), TestScriptRanDry);
   EXPECT_EQ(Text(5, 10, 15), "AB____");
   EXPECT_TRUE(AllAttr(5, 10, 15, BoxAttr));
   EXPECT_EQ(Text(5, 16, 16), " ");  // nothing beyond the field
@@ -117,7 +115,7 @@ TEST_F(EditFieldScreenTest, FreeCellsShowUnderscoresOnlyWhileEditing) {
   EXPECT_TRUE(p.screen().CursorVisible());
 
   terminal.Type("\r");
-  EditField(tk, text, 5, 10, 15, true, accepted);
+  EXPECT_TRUE(EditField(tk, text, 5, 10, 15, true).accepted);
   EXPECT_EQ(Text(5, 10, 15), "AB    ");
   EXPECT_TRUE(AllAttr(5, 10, 15, BoxAttr));
   EXPECT_FALSE(p.screen().CursorVisible());
@@ -126,11 +124,51 @@ TEST_F(EditFieldScreenTest, FreeCellsShowUnderscoresOnlyWhileEditing) {
 TEST_F(EditFieldScreenTest, ATextLongerThanTheFieldShowsOnlyWhatFits) {
   Text60 text = Text60::From("ABCDEFGH");
   terminal.Type("\r");
-  bool accepted = false;
-  EditField(tk, text, 5, 10, 13, true, accepted);
+  (void)EditField(tk, text, 5, 10, 13, true);
   EXPECT_EQ(Text(5, 10, 14), "ABCD ");
   EXPECT_EQ(Attr(5, 14), 0x07);
   EXPECT_EQ(text.Text(), "ABCDEFGH");
+}
+
+// --- a field of character codes ------------------------------------------------------
+
+// Alt with a digit of the number pad, which shares the cursor keys' codes.
+KeyStroke AltPad(KeyCode key) {
+  KeyStroke stroke{key, 0};
+  stroke.alt = true;
+  stroke.keypad = true;
+  return stroke;
+}
+
+TEST_F(EditFieldScreenTest, ACodesFieldTakesControlCodesAndShowsTheirGlyphs) {
+  Text60 text;
+  terminal.PressCtrl(Key::V);
+  terminal.Press(Key::Esc, 0x1B);
+  terminal.Type("e");                  // typed letters in capitals
+  terminal.PressCtrl(Key::V);
+  terminal.Type("e");                  // a quoted letter as it is
+  terminal.PressStroke(AltPad(Key::End));  // 1
+  terminal.PressStroke(AltPad(Key::Down));  // 2: code 12, a form feed, ends at the next key
+  terminal.PressCtrl(Key::L);          // Ctrl+L alone types nothing
+  EXPECT_THROW((void)EditCodesField(tk, text, 20, 10, 69), TestScriptRanDry);
+  EXPECT_EQ(text.Text(), "\x1B" "Ee\x0C");
+  EXPECT_EQ(Text(20, 10, 15), "\x1B" "Ee\x0C__");  // the cells hold the codes: their glyphs
+  EXPECT_EQ(p.screen().cursor_row, 20);
+  EXPECT_EQ(p.screen().cursor_column, 14);
+  EXPECT_EQ(Text(21, 0, 79), std::string(80, ' '));  // no control code was acted on
+
+  Script(terminal, "{Enter}");
+  EXPECT_TRUE(EditCodesField(tk, text, 20, 10, 69).accepted);
+  EXPECT_EQ(Text(20, 10, 15), "\x1B" "Ee\x0C  ");
+}
+
+TEST(EditFieldTest, AnOrdinaryFieldTakesNoCodes) {
+  ToolkitFixture p;
+  Text60 text;
+  p.terminal.PressCtrl(Key::V);
+  p.terminal.Press(Key::Esc, 0x1B);  // the Esc leaves the field
+  EXPECT_FALSE(EditField(p.program.tk, text, 5, 10, 29, true).accepted);
+  EXPECT_EQ(text.Length, 0);
 }
 
 // --- the comment block ---------------------------------------------------------------
@@ -198,9 +236,7 @@ TEST(EditTextBlockTest, KeysEditTheLines) {
     std::array<Text60, CommentLines> lines;
     for (size_t i = 0; i < c.initial.size(); ++i) lines[i] = Text60::From(c.initial[i]);
     Script(p.terminal, c.keys);
-    bool accepted = !c.accepted;
-    EditTextBlock(p.program.tk, lines, BlockTop, BlockLeft, accepted);
-    EXPECT_EQ(accepted, c.accepted);
+    EXPECT_EQ(EditTextBlock(p.program.tk, lines, BlockTop, BlockLeft), c.accepted);
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::string expected = i < c.expected.size() ? c.expected[i] : "";
       EXPECT_EQ(lines[i].Text(), expected) << "line " << i + 1;
@@ -215,8 +251,7 @@ TEST(EditTextBlockTest, FillerReadFromAFileCountsAsBlanks) {
   lines[0] = Text60::From("AB");
   for (size_t i = 2; i < Text60Capacity; ++i) lines[0].Chars[i] = '\0';
   Script(p.terminal, "{Tab}x{Esc}");
-  bool accepted = true;
-  EditTextBlock(p.program.tk, lines, BlockTop, BlockLeft, accepted);
+  EXPECT_FALSE(EditTextBlock(p.program.tk, lines, BlockTop, BlockLeft));
   EXPECT_EQ(lines[0].Text(), "AB      X");
 }
 
@@ -224,8 +259,7 @@ TEST_F(EditFieldScreenTest, TheBlockShowsLinesFromTheColumnAfterItsLeftEdge) {
   std::array<Text60, CommentLines> lines;
   lines[1] = Text60::From("OLD");
   Script(terminal, "{Down}{Right}x");
-  bool accepted = false;
-  EXPECT_THROW(EditTextBlock(tk, lines, BlockTop, BlockLeft, accepted), TestScriptRanDry);
+  EXPECT_THROW((void)EditTextBlock(tk, lines, BlockTop, BlockLeft), TestScriptRanDry);
   EXPECT_EQ(Text(12, 10, 13), " XD ");  // from the typed cell on; the caller drew the rest
   EXPECT_EQ(Attr(12, 11), BoxAttr);
   EXPECT_EQ(p.screen().cursor_row, 12);
@@ -257,15 +291,14 @@ TEST(EditCodeTest, StoresCapitalsDigitsAndHyphensLeftAligned) {
     ToolkitFixture p;
     CdCode code = MakeCode(c.initial);
     Script(p.terminal, c.keys);
-    EditCode(p.program.tk, code);
+    EXPECT_EQ(EditCode(p.program.tk, code), c.accepted);
     EXPECT_EQ(std::string(code.data(), code.size()), c.expected);
-    EXPECT_EQ(p.program.tk.FieldAccepted, c.accepted);
   }
 }
 
 TEST_F(EditFieldScreenTest, TheCodeIsEditedOnRow1Columns73To78) {
   CdCode code = MakeCode("AB1");
-  EXPECT_THROW(EditCode(tk, code), TestScriptRanDry);
+  EXPECT_THROW((void)EditCode(tk, code), TestScriptRanDry);
   EXPECT_EQ(Text(1, 72, 79), " AB1___ ");
   EXPECT_EQ(p.screen().cursor_column, 73);
 }
@@ -276,7 +309,7 @@ class PromptForTextTest : public ToolkitTest {
 };
 
 TEST_F(PromptForTextTest, OffersTheDefaultInAFieldAfterThePrompt) {
-  EXPECT_THROW(PromptForText(tk, "File name", answer, "TRACKS.TXT"), TestScriptRanDry);
+  EXPECT_THROW((void)PromptForText(tk, "File name", answer, "TRACKS.TXT"), TestScriptRanDry);
   // 9 + 22 characters centred from column 24; the field is the last 20 of them.
   EXPECT_EQ(Text(24, 24, 54), "File name: TRACKS.TXT__________");
   EXPECT_EQ(Attr(24, 24), MessageAttr);
@@ -284,8 +317,7 @@ TEST_F(PromptForTextTest, OffersTheDefaultInAFieldAfterThePrompt) {
   EXPECT_EQ(p.screen().cursor_column, 35);
 
   terminal.Type("\r");
-  PromptForText(tk, "File name", answer, "TRACKS.TXT");
-  EXPECT_TRUE(tk.FieldAccepted);
+  EXPECT_TRUE(PromptForText(tk, "File name", answer, "TRACKS.TXT"));
   EXPECT_EQ(answer.Text(), "TRACKS.TXT");
 }
 
@@ -295,7 +327,7 @@ TEST_F(PromptForTextTest, TheFieldStartsTwoAfterTheCentredPrompt) {
     ToolkitFixture f;
     Text60 text;
     f.terminal.Type("q");
-    EXPECT_THROW(PromptForText(f.program.tk, prompt, text, ""), TestScriptRanDry);
+    EXPECT_THROW((void)PromptForText(f.program.tk, prompt, text, ""), TestScriptRanDry);
     const int start = (80 - static_cast<int>(prompt.size() + 22)) / 2;
     const int field = start + static_cast<int>(prompt.size()) + 2;
     EXPECT_EQ(f.screen().Text(24, start, field), std::string(prompt) + ": Q");
@@ -305,44 +337,40 @@ TEST_F(PromptForTextTest, TheFieldStartsTwoAfterTheCentredPrompt) {
 TEST_F(PromptForTextTest, KeepsAnAnswerAlreadyGivenAndUpperCasesTyping) {
   answer = Text60::From("MINE.TXT");
   terminal.Type("\r");
-  PromptForText(tk, "File name", answer, "TRACKS.TXT");
+  EXPECT_TRUE(PromptForText(tk, "File name", answer, "TRACKS.TXT"));
   EXPECT_EQ(answer.Text(), "MINE.TXT");
 
   terminal.Type("new.txt\r");
-  PromptForText(tk, "File name", answer, "TRACKS.TXT");
+  EXPECT_TRUE(PromptForText(tk, "File name", answer, "TRACKS.TXT"));
   EXPECT_EQ(answer.Text(), "NEW.TXT");
 }
 
 TEST_F(PromptForTextTest, AnEmptyEnterAsksAgainWithTheDefaultBack) {
   Script(terminal, "{Del*10}{Enter}");
-  EXPECT_THROW(PromptForText(tk, "File name", answer, "TRACKS.TXT"), TestScriptRanDry);
+  EXPECT_THROW((void)PromptForText(tk, "File name", answer, "TRACKS.TXT"), TestScriptRanDry);
   EXPECT_EQ(Text(24, 35, 54), "TRACKS.TXT__________");
 
   Script(terminal, "{Del*10}{Tab}{Enter}");
-  PromptForText(tk, "File name", answer, "TRACKS.TXT");
-  EXPECT_TRUE(tk.FieldAccepted);
+  EXPECT_TRUE(PromptForText(tk, "File name", answer, "TRACKS.TXT"));
   EXPECT_EQ(answer.Text(), "TRACKS.TXT");
   EXPECT_EQ(terminal.Remaining(), 0u);
 }
 
 TEST_F(PromptForTextTest, OnlyEscLeavesWithoutAnAnswer) {
   Script(terminal, "{Enter}{Enter}{Esc}");
-  PromptForText(tk, "Text", answer, "");
-  EXPECT_FALSE(tk.FieldAccepted);
+  EXPECT_FALSE(PromptForText(tk, "Text", answer, ""));
   EXPECT_EQ(tk.LastKey, Key::Esc);
   EXPECT_EQ(answer.Length, 0);
 }
 
 TEST_F(PromptForTextTest, ALeftClickAcceptsAndARightClickBacksOut) {
   terminal.Click(24, 40, 1);
-  PromptForText(tk, "File name", answer, "TRACKS.TXT");
-  EXPECT_TRUE(tk.FieldAccepted);
+  EXPECT_TRUE(PromptForText(tk, "File name", answer, "TRACKS.TXT"));
   EXPECT_EQ(answer.Text(), "TRACKS.TXT");
 
   Text60 other;
   terminal.Click(3, 3, 2);
-  PromptForText(tk, "File name", other, "TRACKS.TXT");
-  EXPECT_FALSE(tk.FieldAccepted);
+  EXPECT_FALSE(PromptForText(tk, "File name", other, "TRACKS.TXT"));
   EXPECT_EQ(tk.LastKey, Key::Esc);
 }
 
@@ -362,6 +390,63 @@ TEST_F(EditFieldScreenTest, ClearingHelpersBlankTheirAreas) {
   ClearText(text);
   EXPECT_EQ(text.Length, 0);
   EXPECT_EQ(std::string(text.Chars.data(), 60), std::string(60, ' '));
+}
+
+// --- the end of the program while a field is typed -------------------------------------
+
+// SIGTERM or SIGHUP while a field is typed: the field ends as Enter would end it, so that the
+// caller stores what was typed; the next wait ends the program.
+TEST(EditorsAtTheEndTest, TheFieldBeingTypedCountsAsAccepted) {
+  {
+    ToolkitFixture p;
+    Text60 text = Text60::From("OLD");
+    Script(p.terminal, "{End}{Right}er");
+    p.terminal.Signal(SIGHUP);
+    const FieldEdit edit = EditField(p.program.tk, text, FieldRow, FieldFirst, FieldFirst + 19, true);
+    EXPECT_TRUE(edit.accepted);
+    EXPECT_EQ(edit.key, Key::Enter);
+    EXPECT_EQ(text.Text(), "OLDER");
+    // Only the wait that noticed the signal is taken so.
+    EXPECT_THROW((void)EditField(p.program.tk, text, FieldRow, FieldFirst, FieldFirst + 19, true),
+                 TerminationRequested);
+  }
+  {
+    ToolkitFixture p;  // an empty field is not accepted by Enter either
+    Text60 text = Text60::From("X");
+    Script(p.terminal, "{Del}");
+    p.terminal.Signal(SIGTERM);
+    EXPECT_FALSE(EditField(p.program.tk, text, FieldRow, FieldFirst, FieldFirst + 19, true).accepted);
+  }
+  {
+    ToolkitFixture p;  // the block: the lines as they stand, accepted on any line
+    std::array<Text60, CommentLines> lines;
+    Script(p.terminal, "one{Enter}tw");
+    p.terminal.Signal(SIGTERM);
+    EXPECT_TRUE(EditTextBlock(p.program.tk, lines, BlockTop, BlockLeft));
+    EXPECT_EQ(lines[0].Text(), "ONE");
+    EXPECT_EQ(lines[1].Text(), "TW");
+  }
+  {
+    ToolkitFixture p;  // the code, formed as Enter forms it
+    CdCode code = MakeCode("AB");
+    Script(p.terminal, "{End}{Right}c.");
+    p.terminal.Signal(SIGHUP);
+    EXPECT_TRUE(EditCode(p.program.tk, code));
+    EXPECT_EQ(std::string(code.data(), code.size()), "ABC-  ");
+  }
+}
+
+// A file or printer name being typed is not taken: the end of the program starts no output.
+TEST_F(PromptForTextTest, TheEndOfTheProgramIsNoAnswer) {
+  terminal.Type("out.txt");
+  terminal.Signal(SIGTERM);
+  try {
+    (void)PromptForText(tk, "File name", answer, "TRACKS.TXT");
+    ADD_FAILURE() << "the prompt took the end of the program as an answer";
+  } catch (const TerminationRequested& termination) {
+    EXPECT_EQ(termination.signal_number, SIGTERM);
+    EXPECT_TRUE(termination.first_notice);
+  }
 }
 
 }  // namespace

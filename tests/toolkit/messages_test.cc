@@ -36,9 +36,8 @@ TEST_F(MessagesTest, BeepRingsTheBellOnStandardOutput) {
 
 TEST_F(MessagesTest, WaitForKeyGivesTheKeyAndItsCharacter) {
   terminal.Type("q");
-  KeyCode key = 0;
-  WaitForKey(tk, key);
-  EXPECT_EQ(key, Key::Q);
+  EXPECT_EQ(WaitForKey(tk), Key::Q);
+  EXPECT_EQ(tk.LastKey, Key::Q);
   EXPECT_EQ(tk.LastChar, 'q');
 }
 
@@ -48,23 +47,17 @@ TEST_F(MessagesTest, WaitForKeyTakesAClickAsEnterOrEscAndIgnoresBothButtons) {
   terminal.Click(3, 4, 2);
   terminal.Click(3, 4, 3);
   terminal.Type("k");
-  KeyCode key = 0;
-  WaitForKey(tk, key);
-  EXPECT_EQ(key, Key::Enter);
+  EXPECT_EQ(WaitForKey(tk), Key::Enter);
   EXPECT_EQ(tk.LastChar, 'z');  // a click leaves the character alone
-  WaitForKey(tk, key);
-  EXPECT_EQ(key, Key::Esc);
-  WaitForKey(tk, key);  // both buttons: waits on for the key
-  EXPECT_EQ(key, Key::K);
+  EXPECT_EQ(WaitForKey(tk), Key::Esc);
+  EXPECT_EQ(WaitForKey(tk), Key::K);  // both buttons: waits on for the key
 }
 
 TEST_F(MessagesTest, WithoutAMouseClicksAreNotSeen) {
   p.program.console.MousePresent = false;
   terminal.Click(3, 4, 1);
   terminal.Press(Key::Tab, '\t');
-  KeyCode key = 0;
-  WaitForKey(tk, key);
-  EXPECT_EQ(key, Key::Tab);
+  EXPECT_EQ(WaitForKey(tk), Key::Tab);
 }
 
 TEST_F(MessagesTest, ReportFileErrorTellsNotFoundOrAGeneralError) {
@@ -82,9 +75,8 @@ TEST_F(MessagesTest, ReportFileErrorTellsNotFoundOrAGeneralError) {
     SCOPED_TRACE(static_cast<int>(c.result));
     ToolkitFixture f;
     InitMouse(f.program.console);
-    f.program.files.FileResult = c.result;
     f.terminal.Type("x");
-    EXPECT_FALSE(ReportFileError(f.program.tk, "TRACKS.TXT"));
+    EXPECT_FALSE(ReportFileError(f.program.tk, c.result, "TRACKS.TXT"));
     const int column = CentredColumn(c.message.size());
     EXPECT_EQ(f.screen().Text(24, column, column + static_cast<int>(c.message.size()) - 1),
               c.message);
@@ -95,19 +87,17 @@ TEST_F(MessagesTest, ReportFileErrorTellsNotFoundOrAGeneralError) {
 }
 
 TEST_F(MessagesTest, ReportFileErrorWithoutAnErrorDoesNothing) {
-  p.program.files.FileResult = 0;
-  EXPECT_TRUE(ReportFileError(tk, "orb5.dat"));  // no key scripted: it must not wait
+  EXPECT_TRUE(ReportFileError(tk, Status::Ok, "orb5.dat"));  // no key scripted: it must not wait
   EXPECT_EQ(Text(24, 0, 79), std::string(80, ' '));
   EXPECT_EQ(terminal.BellCount(), 0);
 }
 
 TEST_F(MessagesTest, AccessDeniedRefusesOnlyInReadOnlyMode) {
-  EXPECT_FALSE(AccessDenied(tk));
+  EXPECT_FALSE(AccessDenied(tk, false));
   EXPECT_EQ(terminal.BellCount(), 0);
 
-  p.program.store.ReadOnlyMode = true;
   terminal.Press(Key::Esc, 0x1B);
-  EXPECT_TRUE(AccessDenied(tk));
+  EXPECT_TRUE(AccessDenied(tk, true));
   EXPECT_EQ(Text(24, 19, 59), "Access denied. Press any key to continue.");
   EXPECT_EQ(terminal.BellCount(), 1);
   EXPECT_EQ(tk.LastKey, Key::Esc);
@@ -159,8 +149,7 @@ TEST_F(MessagesTest, CancelRequestedNeverWaitsAndSwallowsOtherKeys) {
 }
 
 TEST_F(MessagesTest, StoreMessagesBeepShowAndWait) {
-  ConnectStoreMessages(tk);
-  ASSERT_NE(p.program.store.ui, nullptr);
+  ASSERT_EQ(p.program.store.ui, &p.program.store_messages);  // wired as the program wires it
   terminal.Type("n");
   p.program.store.ui->Tell("The index is full, press any key to continue.");
   EXPECT_EQ(Text(24, 17, 61), "The index is full, press any key to continue.");

@@ -6,35 +6,6 @@
 namespace discorb {
 namespace {
 
-TEST(ContainsTextTest, FindsThePatternExactlyAnywhereInTheText) {
-  struct Case {
-    const char* pattern;
-    const char* text;
-    bool found;
-  };
-  const Case cases[] = {
-      {"BEAT", "THE BEATLES", true}, {"THE", "THE BEATLES", true}, {"LES", "THE BEATLES", true},
-      {"beat", "THE BEATLES", false}, {"BEATLES ", "THE BEATLES", false},
-      {"", "ANYTHING", true},          {"", "", true},                {"A", "", false},
-      {"THE BEATLES", "THE BEATLES", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.pattern) + " in " + c.text);
-    const Text60 pattern = Text60::From(c.pattern);
-    EXPECT_EQ(ContainsText(pattern, std::string_view(c.text)), c.found);
-    EXPECT_EQ(ContainsText(pattern, Text60::From(c.text)), c.found);
-  }
-}
-
-TEST(ContainsTextTest, APatternLongerThanTheTextIsNotFoundInItsFiller) {
-  Text60 text = Text60::From("AB");  // filler: blanks
-  EXPECT_FALSE(ContainsText(Text60::From("AB  "), text));
-  Text60 pattern = Text60::From("XAB");
-  pattern.Length = 2;  // only "XA" counts
-  EXPECT_FALSE(ContainsText(pattern, text));
-  EXPECT_TRUE(ContainsText(pattern, std::string_view("AXA")));
-}
-
 TEST(ToUpperTest, ChangesOnlyTheLettersAToZ) {
   const std::string from = "azAZ09@[`{\x82\x84\xA4";
   const std::string to = "AZAZ09@[`{\x82\x84\xA4";

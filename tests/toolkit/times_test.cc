@@ -13,8 +13,9 @@ TEST(FormatTimeTest, ShowsMinutesAndSecondsOrUnderscores) {
   };
   const Case cases[] = {
       {0, "_____"},   {1, "00:01"},     {59, "00:59"},     {60, "01:00"},
-      {83, "01:23"},  {754, "12:34"},   {5999, "99:59"},   {6000, "100:00"},
-      {32767, "546:07"}, {-83, "-01:23"},
+      {83, "01:23"},  {754, "12:34"},   {5999, "99:59"},
+      // 100 minutes and more, and the stored 16 bits read without a sign: still five cells.
+      {6000, "01h40"}, {24863, "06h54"}, {32767, "09h06"}, {-1, "18h12"}, {-83, "18h10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);

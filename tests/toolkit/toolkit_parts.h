@@ -12,6 +12,7 @@
 #include "dosfiles/file_services.h"
 #include "dosfiles/memory_file_system.h"
 #include "store/store.h"
+#include "toolkit/messages.h"
 #include "toolkit/recording_printer.h"
 #include "toolkit/toolkit.h"
 
@@ -30,12 +31,14 @@ struct PartsFixture {
 
 struct ToolkitParts {
   ToolkitParts(FileSystem& fs, TerminalBackend& terminal) : files(fs), console(terminal) {
+    store.ui = &store_messages;
     tk.printer = &printer;
   }
   FileServices files;
   Console console;
   Store store{files};
-  Toolkit tk{console, files, store.ReadOnlyMode, store.ui};
+  Toolkit tk{console, files};
+  MessageLineStoreUi store_messages{tk};
   // What the parts print is recorded, never sent anywhere.
   RecordingPrinter printer;
 };

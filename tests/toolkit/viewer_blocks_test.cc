@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dosfiles/cp437.h"
 #include "tests/toolkit/viewer_fixture.h"
 
 namespace discorb {
@@ -143,7 +144,7 @@ std::vector<uint32_t> BlockStartsByPaging(ViewerState& v) {
   std::vector<uint32_t> starts{0};
   for (uint32_t block = 0;; ++block) {
     v.BlockOffsets = starts;
-    EXPECT_GT(LoadViewerBlock(v, block), 0);
+    EXPECT_EQ(LoadViewerBlock(v, block), Status::Ok);
     if (v.block_is_last || starts.size() >= v.max_blocks) break;
     starts.push_back(starts[block] + v.PageStarts[static_cast<size_t>(v.BlockPages + 1)] - 1);
   }
@@ -165,6 +166,12 @@ TEST_F(ViewerBlocksTest, TheOpeningPassFindsTheBlocksThatPagingFinds) {
       if (kind < 2) text += '\f';
       else if (kind < 5) text += "\r\n";
       else if (kind < 8) text += std::string(static_cast<size_t>(pick(60)), '\n');
+      else if (kind < 12 && f % 2 == 0) text += "\xC3\xA9\xE2\x82\xAC";  // é€ in UTF-8
+      else if (kind < 14 && f % 2 == 0) {
+        // A line of é longer than a block: its block is cut before a sequence.
+        for (int k = pick(12000); k > 0; --k) text += "\xC3\xA9";
+        text += "\n";
+      }
       else text += std::string(static_cast<size_t>(pick(f % 3 == 0 ? 20 : f % 3 == 1 ? 300 : 3000)), 'w') + "\n";
     }
     files.push_back(text);
@@ -175,7 +182,7 @@ TEST_F(ViewerBlocksTest, TheOpeningPassFindsTheBlocksThatPagingFinds) {
       ViewerState v(tk);
       v.max_blocks = max_blocks;
       ASSERT_EQ(OpenFile(tk.files, "any.txt", ReadOnlyAccess, &v.handle), Status::Ok);
-      ASSERT_TRUE(BuildBlockOffsets(v));
+      ASSERT_EQ(BuildBlockOffsets(v), Status::Ok);
       const std::vector<uint32_t> found = v.BlockOffsets;
       const uint32_t last = v.ViewerLastBlock;
       const uint64_t size = v.ViewerFileSize;
@@ -184,7 +191,11 @@ TEST_F(ViewerBlocksTest, TheOpeningPassFindsTheBlocksThatPagingFinds) {
       EXPECT_EQ(last, v.BlockOffsets.size() - 1) << f;
       EXPECT_EQ(size, v.BlockOffsets[last] + v.PageStarts[static_cast<size_t>(pages + 1)] - 1) << f;
       EXPECT_EQ(pages, v.BlockPages) << f;  // the last block was left loaded
-      EXPECT_EQ(CloseFile(tk.files, v.handle), Status::Ok);
+      if (!v.file_cut) {
+        const bool high = files[f].find_first_of(std::string("\x80\xA9\xAC\xC3\xE2", 5)) != std::string::npos;
+        EXPECT_EQ(v.utf8, high && IsUtf8(files[f])) << f;
+      }
+      EXPECT_EQ(v.handle.Close(), Status::Ok);
     }
   }
 }

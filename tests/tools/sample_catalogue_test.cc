@@ -61,7 +61,7 @@ TEST_F(SampleTest, CurrentLayoutOpensWithTheCdsMade) {
       lyric_flags += cd.Track(t).HasLyrics;
     }
   }
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
   EXPECT_GT(lyric_flags, 0);
   int lyric_files = 0;
   for (const std::string& path : fs.Paths()) lyric_files += path.starts_with("lyrics/");
@@ -100,7 +100,7 @@ TEST_F(SampleTest, DeletedAndOlderRecordsAreDeadSpace) {
     ++records;
     at += static_cast<uint32_t>(RecordOf(store.Cd).size());
   }
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
   EXPECT_EQ(at, fs.Contents("orb5.dat").size());
   EXPECT_EQ(records, 60 + summary.dead_offsets.size());
 }
@@ -136,7 +136,7 @@ TEST_F(SampleTest, FullCatalogueHas75CdsOf99Tracks) {
     ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
     EXPECT_EQ(store.TrackCount, 99);
   }
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
 }
 
 // Over many CDs the sample shows every kind of CD the program must cope with.

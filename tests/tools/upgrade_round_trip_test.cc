@@ -42,7 +42,7 @@ TEST_F(UpgradeTest, SampleCatalogueRoundTrip) {
     EXPECT_EQ(RecordOf(store.Cd), expected);
     expected_size += expected.size();
   }
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
   // Older copies and deleted CDs stayed behind.
   EXPECT_EQ(fs.Contents("orb5.dat").size(), expected_size);
 }
@@ -64,7 +64,7 @@ TEST_F(UpgradeTest, AnOldCatalogueOf4500CdsOpensWithAll4500) {
   EXPECT_EQ(store.IndexCapacity, 4500);
   ReadCdRecord(store, store.DataFileHandle, store.Index.Position(4500));
   EXPECT_EQ(RecordOf(store.Cd), ExpectedRecord(options, old.index_numbers[4499]));
-  EXPECT_EQ(CloseFile(files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dosfiles/memory_file_system.h"
+#include "dosfiles/scoped_file.h"
 #include "store/store.h"
 #include "tests/support/file_layouts.h"
 #include "upgrade/old_records.h"
@@ -33,7 +34,7 @@ TEST(OldDataReader, DeliversWhatAPlainReadWould) {
     MemoryFileSystem fs;
     fs.AddFile("discorb.dat", bytes);
     FileServices files(fs);
-    FileHandle handle = NoFile;
+    ScopedFile handle;
     ASSERT_EQ(OpenFile(files, "discorb.dat", ReadOnlyAccess, &handle), Status::Ok);
     OldDataReader reader(files, handle, mode.whole_file_limit, mode.block_size);
     for (auto [offset, count] : reads) {
@@ -43,7 +44,7 @@ TEST(OldDataReader, DeliversWhatAPlainReadWould) {
       EXPECT_EQ(got, offset < bytes.size() ? bytes.substr(offset, count) : "") << offset << "+" << count;
     }
     EXPECT_FALSE(reader.Failed());
-    EXPECT_EQ(CloseFile(files, handle), Status::Ok);
+    EXPECT_EQ(handle.Close(), Status::Ok);
   }
 }
 
@@ -51,14 +52,14 @@ TEST(OldDataReader, RemembersAFailedRead) {
   MemoryFileSystem fs;
   fs.AddFile("discorb.dat", "ABCDEF");
   FileServices files(fs);
-  FileHandle handle = NoFile;
+  ScopedFile handle;
   ASSERT_EQ(OpenFile(files, "discorb.dat", ReadOnlyAccess, &handle), Status::Ok);
   OldDataReader reader(files, handle);
   fs.FailNext("read", EIO);
   char byte = 0;
   EXPECT_EQ(reader.Read(&byte, 1), 0u);
   EXPECT_TRUE(reader.Failed());
-  EXPECT_EQ(CloseFile(files, handle), Status::Ok);
+  EXPECT_EQ(handle.Close(), Status::Ok);
 }
 
 // A plain record converted as bytes gives exactly what reading it field by field and
@@ -85,7 +86,7 @@ TEST(PlainRecords, ConvertAsFieldByFieldReadingAndEncodingDo) {
     MemoryFileSystem fs;
     fs.AddFile("discorb.dat", inputs[i]);
     FileServices files(fs);
-    FileHandle handle = NoFile;
+    ScopedFile handle;
     ASSERT_EQ(OpenFile(files, "discorb.dat", ReadOnlyAccess, &handle), Status::Ok);
     OldDataReader reader(files, handle);
     OldRecordReader records(reader);
@@ -100,13 +101,13 @@ TEST(PlainRecords, ConvertAsFieldByFieldReadingAndEncodingDo) {
         ASSERT_EQ(plain, "kept") << "input " << i << " offset " << offset;
       }
     }
-    EXPECT_EQ(CloseFile(files, handle), Status::Ok);
+    EXPECT_EQ(handle.Close(), Status::Ok);
   }
   // The records as written, read from where they start, all take the quick way.
   MemoryFileSystem fs;
   fs.AddFile("discorb.dat", file.bytes);
   FileServices files(fs);
-  FileHandle handle = NoFile;
+  ScopedFile handle;
   ASSERT_EQ(OpenFile(files, "discorb.dat", ReadOnlyAccess, &handle), Status::Ok);
   OldDataReader reader(files, handle);
   for (uint32_t offset : file.offsets) {
@@ -114,7 +115,7 @@ TEST(PlainRecords, ConvertAsFieldByFieldReadingAndEncodingDo) {
     EXPECT_TRUE(AppendPlainRecord(reader.HeldFrom(offset), plain)) << offset;
   }
   EXPECT_GT(plain_count, 100);
-  EXPECT_EQ(CloseFile(files, handle), Status::Ok);
+  EXPECT_EQ(handle.Close(), Status::Ok);
 }
 
 }  // namespace

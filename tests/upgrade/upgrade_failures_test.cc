@@ -1,17 +1,20 @@
 // What the upgrade does when it cannot do its job: the right line, exit status 1, an
-// existing catalogue untouched and nothing of its own left behind; and damaged old files.
+// existing catalogue untouched and nothing of its own left behind; a kill or a power cut at
+// any step, and a discorb started meanwhile; and damaged old files.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
 
-#include "tests/upgrade/upgrade_fixture.h"
 #include "tests/dosfiles/crashing_file_system.h"
+#include "tests/upgrade/upgrade_fixture.h"
 
 namespace discorb::upgrade_test {
 namespace {
 
 namespace M = UpgradeMessage;
+
+const std::string Kept = "The catalogue that was here is kept as orb5.001 and orb5ndx.001.";
 
 struct UpgradeFailureTest : UpgradeTest {
   std::string old_index, old_data;
@@ -59,8 +62,9 @@ struct UpgradeFailureTest : UpgradeTest {
     // The old files are only read (or were not there).
     EXPECT_EQ(dir.Contents("cd-index.dat"), dir.Exists("cd-index.dat") ? old_index : "");
     EXPECT_EQ(dir.Contents("discorb.dat"), dir.Exists("discorb.dat") ? old_data : "");
-    EXPECT_FALSE(dir.Exists("orb5.upg"));
-    EXPECT_FALSE(dir.Exists("orb5ndx.upg"));
+    for (const char* name : {"orb5.new", "orb5ndx.new", "orb5.opt", "orb5.001", "orb5ndx.001"}) {
+      EXPECT_FALSE(dir.Exists(name)) << name;
+    }
     EXPECT_EQ(dir.OpenHandleCount(), 0);
   }
 };
@@ -70,21 +74,28 @@ TEST_F(UpgradeFailureTest, EachFailureSaysWhatAndTouchesNothing) {
     const char* name;
     std::function<void(MemoryFileSystem&, size_t new_data_size)> provoke;
     std::string output;
+    std::string errors = "";
   };
   const std::string before = Lines({M::Banner, M::Upgrading});
+  const std::string locked =
+      "discorb-upgrade: the catalogue in this directory is open in another discorb\n"
+      "(discorb, discorb-import or discorb-upgrade); nothing was changed. Try again\n"
+      "when it has ended.\n";
   const Case cases[] = {
       {"old index missing", [](auto& dir, size_t) { dir.Remove("cd-index.dat"); }, Lines({M::Banner, M::BadIndex})},
       {"old index unreadable", [](auto& dir, size_t) { dir.FailNext("read", EIO, "cd-index.dat"); },
        Lines({M::Banner, M::BadIndex})},
       {"old data missing", [](auto& dir, size_t) { dir.Remove("discorb.dat"); }, Lines({M::Banner, M::CannotOpenOld})},
-      {"new data file not created", [](auto& dir, size_t) { dir.FailNext("create", EACCES, "orb5.upg"); },
+      {"new data file not created", [](auto& dir, size_t) { dir.FailNext("create", EACCES, "orb5.new"); },
        Lines({M::Banner, M::CannotCreate})},
       {"orb5.dat read-only", [](auto& dir, size_t) { dir.SetReadOnly("orb5.dat", true); },
        Lines({M::Banner, M::CannotCreate})},
       {"orb5ndx.dat read-only", [](auto& dir, size_t) { dir.SetReadOnly("orb5ndx.dat", true); },
        Lines({M::Banner, M::CannotCreate})},
-      {"discorb has the catalogue open", [](auto& dir, size_t) { dir.HoldForeignLock("orb5.dat"); },
-       Lines({M::Banner, M::CannotCreate})},
+      {"a discorb holds the catalogue's lock", [](auto& dir, size_t) { dir.HoldForeignLock("."); },
+       Lines({M::Banner}), locked},
+      {"a discorb holds the data file's lock", [](auto& dir, size_t) { dir.HoldForeignLock("orb5.dat"); },
+       Lines({M::Banner}), locked},
       {"old data read error", [](auto& dir, size_t) { dir.FailNext("read", EIO, "discorb.dat"); },
        before + Lines({M::CannotReadOld})},
       {"disk full at once", [](auto& dir, size_t) { dir.FailWritesAfter(0); }, before + Lines({M::CannotWriteData})},
@@ -92,48 +103,41 @@ TEST_F(UpgradeFailureTest, EachFailureSaysWhatAndTouchesNothing) {
        before + Lines({M::CannotWriteData})},
       {"disk full in the index", [](auto& dir, size_t size) { dir.FailWritesAfter(size + 3); },
        before + Lines({M::CannotWriteIndex})},
-      {"data not flushed", [](auto& dir, size_t) { dir.FailNext("sync", EIO, "orb5.upg"); },
+      {"disk full in the marker", [](auto& dir, size_t size) { dir.FailWritesAfter(size + 7 + 4 * 30 + 3); },
+       before + Lines({M::CannotReplace})},
+      {"data not flushed", [](auto& dir, size_t) { dir.FailNext("sync", EIO, "orb5.new"); },
        before + Lines({M::CannotWriteData})},
-      {"index not created", [](auto& dir, size_t) { dir.FailNext("create", EACCES, "orb5ndx.upg"); },
+      {"index not created", [](auto& dir, size_t) { dir.FailNext("create", EACCES, "orb5ndx.new"); },
        before + Lines({M::CannotWriteIndex})},
-      {"index not flushed", [](auto& dir, size_t) { dir.FailNext("sync", EIO, "orb5ndx.upg"); },
+      {"index not flushed", [](auto& dir, size_t) { dir.FailNext("sync", EIO, "orb5ndx.new"); },
        before + Lines({M::CannotWriteIndex})},
-      {"data file not renamed", [](auto& dir, size_t) { dir.FailNext("rename", EIO, "orb5.upg"); },
-       before + Lines({M::CannotWriteData})},
+      {"old data file not kept", [](auto& dir, size_t) { dir.FailNext("rename", EIO, "orb5.001"); },
+       before + Lines({M::CannotReplace})},
+      {"data file not renamed", [](auto& dir, size_t) { dir.FailNext("rename", EIO, "orb5.new"); },
+       before + Lines({M::CannotReplace})},
+      {"old index not kept", [](auto& dir, size_t) { dir.FailNext("rename", EIO, "orb5ndx.001"); },
+       before + Lines({M::CannotReplace})},
+      {"index not renamed", [](auto& dir, size_t) { dir.FailNext("rename", EIO, "orb5ndx.new"); },
+       before + Lines({M::CannotReplace})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UpgradeRun dir(old_index, old_data);
     AddCatalogue(dir.fs);
     c.provoke(dir.fs, new_data_size);
-    EXPECT_EQ(dir.Upgrade(), 1);
+    EXPECT_EQ(dir.Replace(), 1);
     EXPECT_EQ(dir.Output(), c.output);
+    EXPECT_EQ(dir.Errors(), c.errors);
     ExpectNothingChanged(dir.fs);
   }
 }
 
 TEST_F(UpgradeFailureTest, FullDiskLeavesNoCatalogueWhereThereWasNone) {
-  fs.Remove("orb5.dat");
-  fs.Remove("orb5ndx.dat");
+  ASSERT_EQ(fs.Remove("orb5.dat"), 0);
+  ASSERT_EQ(fs.Remove("orb5ndx.dat"), 0);
   fs.FailWritesAfter(new_data_size / 2);
   EXPECT_EQ(Upgrade(), 1);
   EXPECT_EQ(fs.Paths(), (std::vector<std::string>{"cd-index.dat", "deleted.dat", "discorb.dat"}));
-}
-
-// Should the index not take its name once the data file has, the old index must not stay
-// beside the new data file: without it discorb rebuilds the index from the new records.
-TEST_F(UpgradeFailureTest, IndexNotRenamedLeavesNoStaleIndex) {
-  fs.FailNext("rename", EIO, "orb5ndx.upg");
-  EXPECT_EQ(Upgrade(), 1);
-  EXPECT_EQ(Output(), Lines({M::Banner, M::Upgrading, M::CannotWriteIndex}));
-  EXPECT_EQ(fs.Contents("orb5.dat").size(), new_data_size);
-  EXPECT_FALSE(fs.Exists("orb5ndx.dat"));
-  EXPECT_FALSE(fs.Exists("orb5ndx.upg"));
-  EXPECT_FALSE(fs.Exists("deleted.dat"));
-  FileServices check(fs);
-  Store store(check);
-  EXPECT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
-  EXPECT_EQ(CloseFile(check, store.DataFileHandle), Status::Ok);
 }
 
 // The offsets in "deleted.dat" belong to the data file replaced. Should it not go, it is
@@ -141,8 +145,8 @@ TEST_F(UpgradeFailureTest, IndexNotRenamedLeavesNoStaleIndex) {
 // success and says what is left to do.
 TEST_F(UpgradeFailureTest, DeletedFileThatCannotBeRemovedIsEmptiedOrReported) {
   fs.FailNext("remove", EACCES, "deleted.dat");
-  EXPECT_EQ(Upgrade(), 0);
-  EXPECT_EQ(Output(), Lines({M::Banner, M::Upgrading, M::Complete}));
+  EXPECT_EQ(Replace(), 0);
+  EXPECT_EQ(Output(), Lines({M::Banner, M::Upgrading, Kept, M::Complete}));
   EXPECT_TRUE(fs.Exists("deleted.dat"));
   EXPECT_EQ(fs.Contents("deleted.dat"), "");
   ExpectNewCatalogueReadsBack(fs);
@@ -151,49 +155,104 @@ TEST_F(UpgradeFailureTest, DeletedFileThatCannotBeRemovedIsEmptiedOrReported) {
   AddCatalogue(stuck.fs);
   stuck.fs.FailNext("remove", EACCES, "deleted.dat");
   stuck.fs.FailNext("open", EACCES, "deleted.dat");
-  EXPECT_EQ(stuck.Upgrade(), 1);
+  EXPECT_EQ(stuck.Replace(), 1);
   EXPECT_EQ(stuck.Output(), Lines({M::Banner, M::Upgrading, M::CannotRemoveDeleted}));
   EXPECT_EQ(stuck.fs.Contents("deleted.dat"), "DEAD");
   ExpectNewCatalogueReadsBack(stuck.fs);  // the new catalogue is in place all the same
 }
 
-// A power cut before each step of the upgrade in turn: what is on the disk afterwards is the
-// old catalogue, or the complete new one, never a new name over unflushed bytes.
-TEST_F(UpgradeFailureTest, PowerCutAtAnyStepLeavesTheOldCatalogueOrTheNewOne) {
+// A power cut, or a kill, before each step of an upgrade that replaces a catalogue, in turn:
+// a start of discorb afterwards finds the old catalogue whole, or the complete new one with
+// the old files kept, never a new name over unflushed bytes nor a pair half renamed.
+TEST_F(UpgradeFailureTest, PowerCutOrKillAtAnyStepLeavesTheOldCatalogueOrTheNewOne) {
   UpgradeRun done(old_index, old_data);
   AddCatalogue(done.fs);
-  ASSERT_EQ(done.Upgrade(), 0);
+  ASSERT_EQ(done.Replace(), 0);
   const std::string new_data = done.fs.Contents("orb5.dat");
   const std::string new_index = done.fs.Contents("orb5ndx.dat");
-  bool finished = false;
-  for (int step = 0; !finished; ++step) {
-    SCOPED_TRACE("power cut before step " + std::to_string(step));
-    CrashingFileSystem dir;
-    dir.AddFile(std::string(OldIndexFileName), old_index);
-    dir.AddFile(std::string(OldDataFileName), old_data);
-    AddCatalogue(dir);
-    dir.crash_at = step;
-    FileServices dir_files(dir);
-    TestBackend cut_terminal;
-    Console cut_console(cut_terminal);
-    try {
-      ASSERT_EQ(UpgradeCatalogue(dir_files, cut_console), 0);
-      finished = true;
-    } catch (const Crash&) {
+  for (const bool power_cut : {true, false}) {
+    bool finished = false;
+    int renames_seen = 0;
+    for (int step = 0; !finished; ++step) {
+      SCOPED_TRACE((power_cut ? "power cut before step " : "kill before step ") + std::to_string(step));
+      CrashingFileSystem dir;
+      dir.AddFile(std::string(OldIndexFileName), old_index);
+      dir.AddFile(std::string(OldDataFileName), old_data);
+      AddCatalogue(dir);
+      dir.crash_at = step;
+      FileServices dir_files(dir);
+      TestBackend cut_terminal;
+      Console cut_console(cut_terminal);
+      std::ostringstream errors;
+      try {
+        ASSERT_EQ(UpgradeCatalogue(dir_files, cut_console, UpgradeOptions{true}, errors), 0);
+        finished = true;
+      } catch (const Crash&) {
+        renames_seen += dir.Log().size() > 0 && dir.Log().back().starts_with("rename");
+      }
+      // A kill loses nothing the process wrote; a power cut what was not flushed.
+      if (power_cut) {
+        dir.DropUnsyncedData();
+      } else {
+        dir.CloseAllHandles();
+      }
+      dir.ClearFaults();
+      dir.crash_at = -1;
+      FileServices start_files(dir);
+      Store start(start_files);
+      ASSERT_NE(LoadCatalogue(start), CatalogueState::CatalogueUnusable);
+      EXPECT_EQ(CloseCatalogue(start), Status::Ok);
+      const std::string data = dir.Contents("orb5.dat");
+      const std::string index = dir.Contents("orb5ndx.dat");
+      if (data == "OLD DATA") {
+        EXPECT_EQ(index, "OLD INDEX");
+        EXPECT_EQ(dir.Contents("deleted.dat"), "DEAD");
+        EXPECT_FALSE(dir.Exists("orb5.001"));
+      } else {
+        EXPECT_EQ(data, new_data);
+        EXPECT_EQ(index, new_index);
+        EXPECT_EQ(dir.Contents("orb5.001"), "OLD DATA");
+        EXPECT_EQ(dir.Contents("orb5ndx.001"), "OLD INDEX");
+        EXPECT_FALSE(dir.Exists("deleted.dat"));
+      }
+      for (const char* name : {"orb5.new", "orb5ndx.new", "orb5.opt"}) {
+        EXPECT_FALSE(dir.Exists(name)) << name;
+      }
+      if (finished) {
+        EXPECT_EQ(data, new_data);  // a finished upgrade has reached the disk
+      }
     }
-    dir.DropUnsyncedData();
-    const std::string data = dir.Contents("orb5.dat");
-    const std::string index = dir.Contents("orb5ndx.dat");
-    if (data == "OLD DATA") {
-      EXPECT_EQ(index, "OLD INDEX");
-    } else {
-      EXPECT_EQ(data, new_data);
-      EXPECT_EQ(index, new_index);
-    }
-    if (finished) {
-      EXPECT_EQ(data, new_data);  // a finished upgrade has reached the disk
-    }
+    EXPECT_GE(renames_seen, 4);  // a cut before and after each rename was among them
   }
+}
+
+// A discorb started while the upgrade renames its files is refused, whichever rename it
+// meets: the upgrade's lock is on the directory, which the renames do not move.
+TEST_F(UpgradeFailureTest, ADiscorbStartedDuringTheSwapIsRefused) {
+  struct RenameWatch : MemoryFileSystem {
+    std::function<void()> before_rename;
+    int Rename(const std::string& from, const std::string& to) override {
+      before_rename();
+      return MemoryFileSystem::Rename(from, to);
+    }
+  };
+  RenameWatch dir;
+  dir.AddFile(std::string(OldIndexFileName), old_index);
+  dir.AddFile(std::string(OldDataFileName), old_data);
+  AddCatalogue(dir);
+  std::vector<CatalogueState> met;
+  dir.before_rename = [&] {
+    FileServices other_files(dir);
+    Store other(other_files);
+    met.push_back(LoadCatalogue(other));
+    (void)CloseCatalogue(other);
+  };
+  FileServices dir_files(dir);
+  TestBackend watch_terminal;
+  Console watch_console(watch_terminal);
+  std::ostringstream errors;
+  ASSERT_EQ(UpgradeCatalogue(dir_files, watch_console, UpgradeOptions{true}, errors), 0);
+  EXPECT_EQ(met, std::vector<CatalogueState>(4, CatalogueState::CatalogueLocked));
 }
 
 // Damaged old index files, each with the outcome it must have.

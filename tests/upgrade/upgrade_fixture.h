@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,11 +64,19 @@ struct UpgradeRun {
   FileServices files{fs};
   TestBackend terminal;
   Console console{terminal};
+  UpgradeOptions upgrade_options;
+  std::ostringstream upgrade_errors;
 
   UpgradeRun() = default;
   UpgradeRun(const std::string& index, const std::string& data) { AddOld(index, data); }
-  int Upgrade() { return UpgradeCatalogue(files, console); }
+  int Upgrade() { return UpgradeCatalogue(files, console, upgrade_options, upgrade_errors); }
+  // The same with --replace.
+  int Replace() {
+    upgrade_options.replace = true;
+    return Upgrade();
+  }
   std::string Output() const { return terminal.StandardOutput(); }
+  std::string Errors() const { return upgrade_errors.str(); }
   void AddOld(const std::string& index, const std::string& data) {
     fs.AddFile(std::string(OldIndexFileName), index);
     fs.AddFile(std::string(OldDataFileName), data);
@@ -102,7 +111,7 @@ inline void ExpectNewCatalogueReadsBack(MemoryFileSystem& dir) {
     expected_at = static_cast<uint32_t>(offset + record.size());
   }
   EXPECT_EQ(expected_at, data.size());
-  EXPECT_EQ(CloseFile(dir_files, store.DataFileHandle), Status::Ok);
+  EXPECT_EQ(CloseCatalogue(store), Status::Ok);
 }
 
 }  // namespace discorb::upgrade_test

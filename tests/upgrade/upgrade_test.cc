@@ -1,6 +1,8 @@
 // The conversion itself: what the new files hold, byte for byte, and what the program says.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "store/store.h"
 #include "tests/support/numbered.h"
 #include "tests/upgrade/upgrade_fixture.h"
@@ -115,7 +117,8 @@ TEST_F(UpgradeTest, ALargeOldIndexIsConvertedWhole) {
     dir.AddFile("discorb.dat", AbbaOld);
     TestBackend out;
     Console out_console(out);
-    ASSERT_EQ(UpgradeCatalogue(dir_files, out_console), 0);
+    std::ostringstream errors;
+    ASSERT_EQ(UpgradeCatalogue(dir_files, out_console, UpgradeOptions{}, errors), 0) << errors.str();
     EXPECT_EQ(dir.Contents("orb5.dat").size(), static_cast<size_t>(cds) * AbbaNew.size());
     const std::string index = dir.Contents("orb5ndx.dat");
     ASSERT_EQ(index.size(), 7u + 4 * static_cast<size_t>(cds));
@@ -131,16 +134,29 @@ TEST_F(UpgradeTest, ALargeOldIndexIsConvertedWhole) {
   }
 }
 
-TEST_F(UpgradeTest, ReplacesAnExistingCatalogueAndItsDeletedList) {
+// --replace: the catalogue there is kept under numbered names that never replace a file, and
+// the user is told which; its "deleted.dat" (offsets into the data file replaced) goes.
+TEST_F(UpgradeTest, ReplaceKeepsTheCatalogueThereUnderFreeNames) {
   AddOld(OldIndexBytes(1, {0}), AbbaOld);
   fs.AddFile("orb5.dat", "OLD DATA");
   fs.AddFile("orb5ndx.dat", "OLD INDEX");
-  fs.AddFile("deleted.dat", Le32(3));  // pointed into the data file replaced
+  fs.AddFile("deleted.dat", Le32(3));
+  fs.AddFile("orb5.001", "TAKEN");  // a name taken by either file passes over the pair
+  fs.AddFile("ORB5NDX.002", "TAKEN TOO");
 
-  ASSERT_EQ(Upgrade(), 0);
+  ASSERT_EQ(Replace(), 0);
+  EXPECT_EQ(Output(), Lines({UpgradeMessage::Banner, UpgradeMessage::Upgrading,
+                             "The catalogue that was here is kept as orb5.003 and orb5ndx.003.",
+                             UpgradeMessage::Complete}));
+  EXPECT_EQ(Errors(), "");
   EXPECT_EQ(fs.Contents("orb5.dat"), AbbaNew);
   EXPECT_EQ(fs.Contents("orb5ndx.dat").substr(0, 4), "orb5");
+  EXPECT_EQ(fs.Contents("orb5.003"), "OLD DATA");
+  EXPECT_EQ(fs.Contents("orb5ndx.003"), "OLD INDEX");
+  EXPECT_EQ(fs.Contents("orb5.001"), "TAKEN");
+  EXPECT_EQ(fs.Contents("ORB5NDX.002"), "TAKEN TOO");
   EXPECT_FALSE(fs.Exists("deleted.dat"));
+  EXPECT_EQ(fs.Paths().size(), 8u);  // nothing else left behind
 }
 
 TEST_F(UpgradeTest, LyricFilesAreNeitherReadNorWritten) {
@@ -152,18 +168,83 @@ TEST_F(UpgradeTest, LyricFilesAreNeitherReadNorWritten) {
   EXPECT_EQ(fs.Contents("lyrics/AB1201.lyr"), "WATERLOO");
 }
 
-TEST_F(UpgradeTest, RunningTwiceGivesTheSameFiles) {
+// A second upgrade over the catalogue the first one made (and the CDs added since) changes
+// nothing and says so, with the count of CDs and the way on; with --replace it makes the
+// same files again and keeps the catalogue it replaces, each time under the next free names.
+TEST_F(UpgradeTest, ASecondUpgradeIsRefusedUnlessItReplaces) {
   const std::string c = RecordBytes("C", "MIKE", "C3    ", {}, {"LINE"}, false);
   AddOld(OldIndexBytes(-2, {static_cast<uint32_t>(AbbaOld.size()), 0}), AbbaOld + c);
   ASSERT_EQ(Upgrade(), 0);
   const std::string data = fs.Contents("orb5.dat");
   const std::string index = fs.Contents("orb5ndx.dat");
   const std::string output = Output();
+  fs.AddFile("deleted.dat", Le32(0));
 
-  ASSERT_EQ(Upgrade(), 0);
-  EXPECT_EQ(fs.Contents("orb5.dat"), data);
-  EXPECT_EQ(fs.Contents("orb5ndx.dat"), index);
-  EXPECT_EQ(Output(), output + output);
+  fs.ClearLog();
+  EXPECT_EQ(Upgrade(), 1);
+  EXPECT_EQ(Output(), output + Lines({UpgradeMessage::Banner}));
+  EXPECT_EQ(Errors(),
+            "discorb-upgrade: this directory already holds a catalogue of 2 CDs; nothing was\n"
+            "changed. To replace it by the upgraded one, run \"discorb-upgrade --replace\",\n"
+            "which first keeps the catalogue here as orb5.001 and orb5ndx.001.\n");
+  EXPECT_TRUE(fs.Log().empty());
+  EXPECT_EQ(fs.Paths(), (std::vector<std::string>{"cd-index.dat", "deleted.dat", "discorb.dat",
+                                                   "orb5.dat", "orb5ndx.dat"}));
+
+  for (const char* kept : {"001", "002"}) {
+    SCOPED_TRACE(kept);
+    ASSERT_EQ(Replace(), 0);
+    EXPECT_EQ(fs.Contents("orb5.dat"), data);
+    EXPECT_EQ(fs.Contents("orb5ndx.dat"), index);
+    EXPECT_EQ(fs.Contents(std::string("orb5.") + kept), data);
+    EXPECT_EQ(fs.Contents(std::string("orb5ndx.") + kept), index);
+  }
+  EXPECT_FALSE(fs.Exists("deleted.dat"));
+}
+
+// What stands under the catalogue's names before an upgrade: only an empty data file (a
+// first start of discorb) or an index without offsets is no catalogue, and the upgrade
+// replaces it without a word; anything that holds a CD is refused, with its count.
+TEST_F(UpgradeTest, WhatCountsAsACatalogueAlreadyThere) {
+  auto IndexBytesOf = [](int count, const std::vector<uint32_t>& offsets) {
+    return RawIndexBytes(std::string("orb5\x02", 5), count, offsets);
+  };
+  const std::string two = RecordBytes("X", "ONE", "X1    ", {}, {}, true) +
+                          RecordBytes("Y", "TWO", "Y1    ", {}, {}, true);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    int cds;  // -1: no catalogue
+  };
+  const Case cases[] = {
+      {"an empty data file alone", {{"orb5.dat", ""}}, -1},
+      {"an empty data file and an empty index", {{"orb5.dat", ""}, {"orb5ndx.dat", IndexBytesOf(0, {})}}, -1},
+      {"an index without offsets alone", {{"orb5ndx.dat", IndexBytesOf(0, {})}}, -1},
+      {"an unreadable index beside an empty data file", {{"orb5.dat", ""}, {"orb5ndx.dat", "orb"}}, -1},
+      {"an index of three, no data file", {{"orb5ndx.dat", IndexBytesOf(3, {0, 0, 0})}}, 3},
+      {"an index counting more than it holds", {{"orb5ndx.dat", IndexBytesOf(5, {0, 0})}, {"orb5.dat", two}}, 2},
+      {"records without an index", {{"orb5.dat", two}}, 2},
+      {"records beside an index without offsets (all deleted)", {{"orb5.dat", two}, {"orb5ndx.dat", IndexBytesOf(0, {})}}, 2},
+      {"a data file that is no catalogue", {{"orb5.dat", "OLD DATA"}}, 1},
+      {"capitals, as copied from DOS", {{"ORB5.DAT", two}, {"ORB5NDX.DAT", IndexBytesOf(-1, {0})}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpgradeRun dir(OldIndexBytes(1, {0}), AbbaOld);
+    for (const auto& [name, bytes] : c.files) dir.fs.AddFile(name, bytes);
+    if (c.cds < 0) {
+      ASSERT_EQ(dir.Upgrade(), 0);
+      EXPECT_EQ(dir.Errors(), "");
+      EXPECT_EQ(dir.fs.Contents("orb5.dat"), AbbaNew);
+      EXPECT_EQ(dir.fs.Paths(), (std::vector<std::string>{"cd-index.dat", "discorb.dat", "orb5.dat", "orb5ndx.dat"}));
+    } else {
+      EXPECT_EQ(dir.Upgrade(), 1);
+      const std::string count = std::to_string(c.cds) + (c.cds == 1 ? " CD;" : " CDs;");
+      EXPECT_NE(dir.Errors().find("already holds a catalogue of " + count), std::string::npos) << dir.Errors();
+      for (const auto& [name, bytes] : c.files) EXPECT_EQ(dir.fs.Contents(name), bytes) << name;
+      EXPECT_EQ(dir.fs.Paths().size(), 2 + c.files.size());
+    }
+  }
 }
 
 // Damaged old records are read as far as they go, the way discorb reads its own records.
