@@ -233,6 +233,10 @@ FileStatus LockDirectoryOf(FileServices& files, std::string_view name, ScopedFil
   return StatusFromErrno(error);
 }
 
+std::string DirectoryLockHolderOf(FileServices& files, std::string_view name) {
+  return files.fs.DirectoryLockHolder(DirectoryOf(ResolveDosName(files.fs, name)));
+}
+
 FileStatus FlushDirectoryOf(FileServices& files, std::string_view name) {
   std::string path = ResolveDosName(files.fs, name);
   return StatusFromErrno(files.fs.SyncDirectory(DirectoryOf(path)));

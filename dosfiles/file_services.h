@@ -128,6 +128,9 @@ std::string HostPathOf(FileServices& files, std::string_view name);
 // LockViolation when another process holds it. Renames in the directory leave it.
 [[nodiscard]] FileStatus LockDirectoryOf(FileServices& files, std::string_view name,
                                          ScopedFile* lock);
+// Who holds the lock of the directory that holds `name` ("discorb (process 1234)"), where
+// the host can tell; empty otherwise.
+std::string DirectoryLockHolderOf(FileServices& files, std::string_view name);
 // Renames `from` over `to`, which is replaced when it exists (a read-only `to` is not: 5).
 [[nodiscard]] FileStatus ReplaceFile(FileServices& files, std::string_view from, std::string_view to);
 // Makes a rename in the directory holding `name` durable.

@@ -53,6 +53,12 @@ class FileSystem {
   // The same lock on a directory, through a handle of its own that Close lets go. A lock on
   // the directory is not moved by renames inside it, as a lock on a file's handle is.
   virtual int LockDirectory(const std::string& path, HostHandle* handle) = 0;
+  // Who holds the lock of that directory, as "discorb-import (process 4321)", where the host
+  // can tell; empty when it cannot (or nobody does).
+  virtual std::string DirectoryLockHolder(const std::string& path) {
+    static_cast<void>(path);
+    return {};
+  }
   virtual int Remove(const std::string& path) = 0;
   // Replaces `to` when it exists (POSIX rename semantics).
   virtual int Rename(const std::string& from, const std::string& to) = 0;

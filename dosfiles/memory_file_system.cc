@@ -146,12 +146,13 @@ void MemoryFileSystem::ClearFaults() {
   write_budget_.reset();
 }
 
-void MemoryFileSystem::HoldForeignLock(const std::string& path, bool held) {
+void MemoryFileSystem::HoldForeignLock(const std::string& path, bool held,
+                                       const std::string& holder) {
   const std::string normalized = Normalize(path);
   if (auto node = FindFile(normalized)) {
     node->foreign_lock = held;
   } else if (held) {
-    foreign_directory_locks_.insert(normalized);
+    foreign_directory_locks_[normalized] = holder;
   } else {
     foreign_directory_locks_.erase(normalized);
   }
@@ -332,6 +333,11 @@ int MemoryFileSystem::LockDirectory(const std::string& path, HostHandle* handle)
   handles_[*handle] = OpenFile{std::make_shared<Node>(), normalized, 0, false};
   directory_locks_[normalized] = *handle;
   return 0;
+}
+
+std::string MemoryFileSystem::DirectoryLockHolder(const std::string& path) {
+  const auto foreign = foreign_directory_locks_.find(Normalize(path));
+  return foreign == foreign_directory_locks_.end() ? std::string() : foreign->second;
 }
 
 int MemoryFileSystem::Remove(const std::string& path) {

@@ -68,8 +68,9 @@ class MemoryFileSystem : public FileSystem {
   // As FailNext, but every such call fails until ClearFaults.
   void FailAlways(const std::string& op, int error, const std::string& path = "");
   void ClearFaults();
-  // Another process holds (or no longer holds) the lock of that file or directory.
-  void HoldForeignLock(const std::string& path, bool held = true);
+  // Another process holds (or no longer holds) the lock of that file or directory; for a
+  // directory, `holder` is what DirectoryLockHolder then tells.
+  void HoldForeignLock(const std::string& path, bool held = true, const std::string& holder = "");
 
   // --- Crash ---
   // Forgets everything not yet synced: file data written since the file's last Sync and
@@ -92,6 +93,7 @@ class MemoryFileSystem : public FileSystem {
   int StartSync(HostHandle handle) override;
   int Lock(HostHandle handle) override;
   int LockDirectory(const std::string& path, HostHandle* handle) override;
+  std::string DirectoryLockHolder(const std::string& path) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Stat(const std::string& path, HostFileInfo* info) override;
@@ -146,7 +148,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<HostHandle, OpenFile> handles_;
   // Directory locks: the handle holding each, and those another process holds.
   std::map<std::string, HostHandle> directory_locks_;
-  std::set<std::string> foreign_directory_locks_;
+  std::map<std::string, std::string> foreign_directory_locks_;  // and their holders
   HostHandle next_handle_ = 3;
   std::optional<uint64_t> write_budget_;
   std::vector<Fault> faults_;

@@ -7,9 +7,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <sstream>
+#include <fstream>
+#include <cstdio>
 
 namespace discorb {
 
@@ -159,6 +163,29 @@ int PosixFileSystem::LockDirectory(const std::string& path, HostHandle* handle) 
   }
   *handle = fd;
   return 0;
+}
+
+std::string PosixFileSystem::DirectoryLockHolder(const std::string& path) {
+  struct stat st {};
+  if (fstatat(root_, path.c_str(), &st, 0) != 0) return {};
+  // A lock line: "7: FLOCK  ADVISORY  WRITE 1234 fe:00:11057871 0 EOF"; a process waiting
+  // for the lock is listed after "->".
+  char file[64];
+  std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, pid, where;
+    fields >> number >> kind >> mode >> access >> pid >> where;
+    if (kind != "FLOCK" || where != file) continue;
+    std::ifstream comm("/proc/" + pid + "/comm");
+    std::string name;
+    if (!std::getline(comm, name) || name.empty()) name = "a program";
+    return name + " (process " + pid + ")";
+  }
+  return {};
 }
 
 int PosixFileSystem::Remove(const std::string& path) {

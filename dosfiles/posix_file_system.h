@@ -40,6 +40,8 @@ class PosixFileSystem : public FileSystem {
   int StartSync(HostHandle handle) override;
   int Lock(HostHandle handle) override;
   int LockDirectory(const std::string& path, HostHandle* handle) override;
+  // From /proc/locks and the holder's /proc/PID/comm (Linux).
+  std::string DirectoryLockHolder(const std::string& path) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Stat(const std::string& path, HostFileInfo* info) override;

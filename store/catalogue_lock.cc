@@ -11,6 +11,8 @@ bool CatalogueLock::Take() {
   return LockDirectoryOf(files_, DataFileName, &lock_) != Status::LockViolation;
 }
 
+std::string CatalogueLock::Holder() const { return DirectoryLockHolderOf(files_, DataFileName); }
+
 void CatalogueLock::Release() {
   // The handle was only locked, never written: its close cannot lose anything.
   static_cast<void>(lock_.Close());

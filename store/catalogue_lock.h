@@ -25,6 +25,9 @@ class CatalogueLock {
   [[nodiscard]] bool Take();
   // Lets the lock go (nothing when it is not held).
   void Release();
+  // After Take failed: who holds the lock ("discorb (process 1234)"), where the host can
+  // tell; empty otherwise.
+  std::string Holder() const;
 
  private:
   FileServices& files_;

@@ -47,11 +47,14 @@ int Refuse(std::ostream& err, std::string_view text) {
   return Failure;
 }
 
-int RefuseLocked(std::ostream& err) {
-  return Refuse(err,
-                "the catalogue in this directory is open in another discorb (discorb, "
-                "discorb-import or discorb-upgrade); nothing was changed. Try again when it "
-                "has ended.");
+// Names the program that holds the catalogue where the host can tell which it is.
+int RefuseLocked(std::ostream& err, const CatalogueLock& lock) {
+  const std::string holder = lock.Holder();
+  return Refuse(err, "the catalogue in this directory is open in " +
+                         (holder.empty() ? std::string("another discorb (discorb, discorb-import "
+                                                       "or discorb-upgrade)")
+                                         : holder) +
+                         "; nothing was changed. Try again when it has ended.");
 }
 
 // "orb5.001 and orb5ndx.001", or the one of them whose file is there.
@@ -120,7 +123,7 @@ int UpgradeCatalogue(FileServices& files, Console& console, const UpgradeOptions
 
   // Held until the new files are in place: no discorb may open the catalogue in between.
   CatalogueLock lock(files);
-  if (!lock.Take()) return RefuseLocked(err);
+  if (!lock.Take()) return RefuseLocked(err, lock);
   const ExistingCatalogue existing = LookAtExistingCatalogue(files);
   // The swap's marker names free names even when there is nothing to keep, so that an undo
   // of the swap at a later start can never mistake another file for the one it kept.
@@ -142,7 +145,7 @@ int UpgradeCatalogue(FileServices& files, Console& console, const UpgradeOptions
     case NewCatalogue::CreateResult::Created:
       break;
     case NewCatalogue::CreateResult::Locked:
-      return RefuseLocked(err);
+      return RefuseLocked(err, lock);
     case NewCatalogue::CreateResult::Failed:
       return Fail(console, UpgradeMessage::CannotCreate);
   }

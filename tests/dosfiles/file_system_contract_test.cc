@@ -190,6 +190,23 @@ TEST_P(FileSystemContract, DirectoryLockHoldsAcrossRenamesUntilClosed) {
   EXPECT_EQ(fs_->Close(second), 0);
 }
 
+// A refusal can name the program that holds a catalogue: the real file system finds the
+// holder of a directory's lock in /proc/locks.
+TEST(PosixFileSystemTest, TellsWhoHoldsADirectoryLock) {
+  char pattern[] = "/tmp/discorb-fs-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  PosixFileSystem fs;
+  EXPECT_EQ(fs.DirectoryLockHolder(pattern), "");
+  HostHandle lock = -1;
+  ASSERT_EQ(fs.LockDirectory(pattern, &lock), 0);
+  const std::string holder = PosixFileSystem().DirectoryLockHolder(pattern);
+  EXPECT_TRUE(holder.ends_with(" (process " + std::to_string(getpid()) + ")")) << holder;
+  EXPECT_FALSE(holder.starts_with(" ")) << holder;
+  EXPECT_EQ(fs.Close(lock), 0);
+  EXPECT_EQ(fs.DirectoryLockHolder(pattern), "");
+  std::filesystem::remove_all(pattern);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, FileSystemContract, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "Posix" : "Memory"; });
 

@@ -134,5 +134,11 @@ leave_discorb() {
   [ "$status" = 0 ] || fail "${1:+$1: }exit status $status"
 }
 
+# Whether directory $1 holds, byte for byte, the catalogue of directory $2: its data and index
+# files, or the files named $3 and $4 in $1 (where a catalogue replaced is kept).
+same_catalogue() {
+  cmp -s "$1/${3:-orb5.dat}" "$2/orb5.dat" && cmp -s "$1/${4:-orb5ndx.dat}" "$2/orb5ndx.dat"
+}
+
 # The byte at an offset of a file, as two hex digits.
 byte_at() { od -An -tx1 -j "$2" -N1 "$1" | tr -d ' \n'; }

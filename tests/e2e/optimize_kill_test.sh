@@ -56,13 +56,11 @@ for case in write:1:old write:2:old sync:1:old create:3:old write:3:old sync:3:n
     [ ! -e "$dir/$leftover" ] || fail "$point: $leftover is left"
   done
   if [ "$expect" = old ]; then
-    same "$dir/orb5.dat" "$WORK/base/orb5.dat" && same "$dir/orb5ndx.dat" "$WORK/base/orb5ndx.dat" ||
-      fail "$point: the old catalogue is not whole"
+    same_catalogue "$dir" "$WORK/base" || fail "$point: the old catalogue is not whole"
     same "$dir/deleted.dat" "$WORK/base/deleted.dat" || fail "$point: deleted.dat changed"
   else
-    same "$dir/orb5.dat" "$WORK/ref/orb5.dat" && same "$dir/orb5ndx.dat" "$WORK/ref/orb5ndx.dat" ||
-      fail "$point: the new catalogue is not whole"
-    same "$dir/orb5.bak" "$WORK/base/orb5.dat" && same "$dir/orb5ndx.bak" "$WORK/base/orb5ndx.dat" ||
+    same_catalogue "$dir" "$WORK/ref" || fail "$point: the new catalogue is not whole"
+    same_catalogue "$dir" "$WORK/base" orb5.bak orb5ndx.bak ||
       fail "$point: the backups are not the old files"
     [ ! -e "$dir/deleted.dat" ] || fail "$point: deleted.dat outlived the rewrite"
   fi

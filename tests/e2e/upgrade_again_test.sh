@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A second discorb-upgrade over a catalogue in use: after the first upgrade a CD is entered in
 # discorb; running the upgrade again then changes no file and says why (the count of CDs and
-# how to go on), exit 1; with --replace it makes the upgraded catalogue again and keeps the
-# one it replaces under the next free names.
+# how to go on), exit 1; beside a running discorb it is refused and names it; with --replace
+# it makes the upgraded catalogue again and keeps the one it replaces under the next free
+# names.
 source "$(dirname "$0")/lib.sh"
 
 cat=$WORK/catalogue
@@ -54,6 +55,20 @@ grep -qF '"discorb-upgrade --replace"' "$WORK/upgrade.err" || fail "the refusal 
 cmp -s "$cat/orb5.dat" "$WORK/entered.dat" || fail "orb5.dat changed"
 cmp -s "$cat/orb5ndx.dat" "$WORK/entered.ndx" || fail "orb5ndx.dat changed"
 [ "$(ls -R "$cat")" = "$files_before" ] || fail "the refused upgrade left files: $(ls "$cat")"
+
+# While a discorb has the catalogue open, not even --replace goes on; the refusal names it.
+start env -C "'$cat'" "'$DISCORB'"
+wait_for " Main Menu"
+tm new-window -t e2e -n upgrade \
+  "cd '$cat' && '$UPGRADE' --replace 2>'$WORK/locked.err'; echo \$? > '$WORK/locked.status'"
+wait_for_file "$WORK/locked.status"
+[ "$(cat "$WORK/locked.status")" = 1 ] || fail "the upgrade went on beside a discorb"
+refusal=$(tr '\n' ' ' <"$WORK/locked.err")
+grep -qE "is open in discorb \(process [0-9]+\)" <<<"$refusal" ||
+  fail "the refusal does not name the discorb: $(cat "$WORK/locked.err")"
+cmp -s "$cat/orb5.dat" "$WORK/entered.dat" || fail "orb5.dat changed beside the discorb"
+tm kill-window -t e2e:upgrade
+leave_discorb
 
 upgrade --replace
 [ "$(wait_for_exit)" = 0 ] || fail "the upgrade with --replace failed"

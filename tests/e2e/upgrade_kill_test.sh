@@ -42,14 +42,12 @@ for case in write:1:old create:3:old write:3:old sync:3:new rename:1:new rename:
     [ ! -e "$dir/$leftover" ] || fail "$point: $leftover is left"
   done
   if [ "$expect" = old ]; then
-    same "$dir/orb5.dat" "$WORK/base/orb5.dat" && same "$dir/orb5ndx.dat" "$WORK/base/orb5ndx.dat" ||
-      fail "$point: the old catalogue is not whole"
+    same_catalogue "$dir" "$WORK/base" || fail "$point: the old catalogue is not whole"
     same "$dir/deleted.dat" "$WORK/base/deleted.dat" || fail "$point: deleted.dat changed"
     [ ! -e "$dir/orb5.001" ] && [ ! -e "$dir/orb5ndx.001" ] || fail "$point: a kept file is left"
   else
-    same "$dir/orb5.dat" "$WORK/ref/orb5.dat" && same "$dir/orb5ndx.dat" "$WORK/ref/orb5ndx.dat" ||
-      fail "$point: the new catalogue is not whole"
-    same "$dir/orb5.001" "$WORK/base/orb5.dat" && same "$dir/orb5ndx.001" "$WORK/base/orb5ndx.dat" ||
+    same_catalogue "$dir" "$WORK/ref" || fail "$point: the new catalogue is not whole"
+    same_catalogue "$dir" "$WORK/base" orb5.001 orb5ndx.001 ||
       fail "$point: the kept files are not the old catalogue"
     [ ! -e "$dir/deleted.dat" ] || fail "$point: deleted.dat outlived the upgrade"
   fi

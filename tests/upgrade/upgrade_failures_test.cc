@@ -94,6 +94,12 @@ TEST_F(UpgradeFailureTest, EachFailureSaysWhatAndTouchesNothing) {
        Lines({M::Banner, M::CannotCreate})},
       {"a discorb holds the catalogue's lock", [](auto& dir, size_t) { dir.HoldForeignLock("."); },
        Lines({M::Banner}), locked},
+      {"the holder is known", [](auto& dir, size_t) {
+         dir.HoldForeignLock(".", true, "discorb-import (process 4321)");
+       },
+       Lines({M::Banner}),
+       "discorb-upgrade: the catalogue in this directory is open in discorb-import\n"
+       "(process 4321); nothing was changed. Try again when it has ended.\n"},
       {"a discorb holds the data file's lock", [](auto& dir, size_t) { dir.HoldForeignLock("orb5.dat"); },
        Lines({M::Banner}), locked},
       {"old data read error", [](auto& dir, size_t) { dir.FailNext("read", EIO, "discorb.dat"); },
