@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -225,6 +227,48 @@ TEST_F(NcursesBackendTest, WhileAProgramRunsInterruptsAreDroppedAndHangupsHeld) 
   } catch (const TerminationRequested& termination) {
     EXPECT_EQ(termination.signal_number, SIGHUP);
   }
+  backend.Restore();
+}
+
+// A stop of the job while the program runs (Ctrl+Z in vi stops its whole process group)
+// stops discorb as it is: no handler of discorb's or curses' takes SIGTSTP meanwhile, so
+// nothing takes the screen and the terminal's mode back from the editor. Afterwards the
+// handler is back.
+void NoteStop(int) {}
+
+TEST_F(NcursesBackendTest, WhileAProgramRunsAStopOfTheJobStopsDiscorbAsItIs) {
+  NcursesBackend::Options options = pty.Options();
+  options.handle_signals = true;
+  NcursesBackend backend(options);
+  Console console(backend);
+  backend.Present(console.screen);
+  struct sigaction noting {};
+  noting.sa_handler = NoteStop;
+  sigemptyset(&noting.sa_mask);
+  struct sigaction before {};
+  sigaction(SIGTSTP, &noting, &before);
+  char folder[] = "/tmp/discorb-stop-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string seen = std::string(folder) + "/signals";
+  // The parent's caught and ignored signals, as hexadecimal masks, as the child sees them.
+  EXPECT_EQ(RunProgram(console, {"sh", "-c", "grep -E '^Sig(Cgt|Ign):' /proc/$PPID/status >\"$1\"",
+                                 "sh", seen}),
+            0);
+  std::ifstream masks(seen);
+  std::string name;
+  std::string hex;
+  int read = 0;
+  while (masks >> name >> hex) {
+    ++read;
+    const unsigned long long mask = std::stoull(hex, nullptr, 16);
+    EXPECT_EQ(mask >> (SIGTSTP - 1) & 1, 0u) << name;
+  }
+  EXPECT_EQ(read, 2);
+  struct sigaction after {};
+  sigaction(SIGTSTP, &before, &after);
+  EXPECT_EQ(after.sa_handler, NoteStop);
+  std::remove(seen.c_str());
+  rmdir(folder);
   backend.Restore();
 }
 
