@@ -379,6 +379,28 @@ TEST_F(NcursesBackendTest, LinesBeforeTheFullScreenAreErasedWhenItEnds) {
   EXPECT_NE(output.find("\r\033[A\033[A\033[J", leave), std::string::npos) << output.substr(leave);
 }
 
+// A program run on the terminal (the user's editor) may write on the normal screen below
+// those lines, so they are erased as the full screen is first left for it, not afterwards.
+TEST_F(NcursesBackendTest, LinesBeforeTheFullScreenAreErasedBeforeAProgramRuns) {
+  NcursesBackend::Options options = pty.Options();
+  options.standard_output = pty.slave_fd();
+  NcursesBackend backend(options);
+  Console console(backend);
+  WriteConsoleLine(console, "Please wait");
+  backend.Present(console.screen);
+  const size_t before = pty.Output().size();
+  EXPECT_EQ(RunProgram(console, {"sh", "-c", "echo EDITOR SAYS"}), 0);
+  const std::string handed = pty.Output().substr(before);
+  const size_t erased = handed.find("\r\033[A\033[J");
+  ASSERT_NE(erased, std::string::npos) << handed;
+  EXPECT_LT(handed.find("\033[?1049l"), erased);
+  EXPECT_LT(erased, handed.find("EDITOR SAYS"));
+  backend.Present(console.screen);
+  const size_t back = pty.Output().size();
+  backend.Restore();
+  EXPECT_EQ(pty.Output().find("\033[J", back), std::string::npos);  // not a second time
+}
+
 TEST(EscapeDelayTest, FromTheEnvironment) {
   const struct {
     const char* value;
