@@ -22,7 +22,7 @@ struct FullCatalogue {
   FullCatalogue() {
     fs.AddDirectory("lyrics");
     SampleOptions options;
-    options.cds = IndexCapacity;
+    options.cds = DefaultIndexCapacity;
     options.full = true;
     WriteSampleCatalogue(files, options);
     csv = Export();

@@ -100,9 +100,9 @@ void Import(const Library& library) {
   options.recursive = true;
   SourcesRead run = ReadSources({library.root.string()}, options, drive, progress);
   if (run.refusal || run.cds.size() != Albums) std::abort();
-  for (size_t first = 0; first < run.cds.size(); first += IndexCapacity) {
+  for (size_t first = 0; first < run.cds.size(); first += DefaultIndexCapacity) {
     std::vector<ImportedCd> batch(run.cds.begin() + static_cast<long>(first),
-                                  run.cds.begin() + static_cast<long>(std::min(run.cds.size(), first + IndexCapacity)));
+                                  run.cds.begin() + static_cast<long>(std::min(run.cds.size(), first + DefaultIndexCapacity)));
     MemoryFileSystem fs;
     FileServices files(fs);
     Store store(files);

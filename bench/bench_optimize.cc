@@ -37,11 +37,11 @@ const Catalogue75& Full() {
     SampleOptions options;
     options.full = true;
     CdRecord cd;
-    for (int n = IndexCapacity; n < 2 * IndexCapacity; ++n) {
+    for (int n = DefaultIndexCapacity; n < 2 * DefaultIndexCapacity; ++n) {
       MakeSampleCd(options, n, cd);
       c.data += EncodeCdRecord(cd);
     }
-    for (int n = 0; n < IndexCapacity; ++n) {
+    for (int n = 0; n < DefaultIndexCapacity; ++n) {
       MakeSampleCd(options, n, cd);
       const std::string record = EncodeCdRecord(cd);
       c.offsets.push_back(static_cast<uint32_t>(c.data.size()));

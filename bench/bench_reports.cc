@@ -29,7 +29,7 @@ class ReportDir {
     std::filesystem::create_directory("lyrics");
     FileServices files(fs_);
     SampleOptions options;
-    options.cds = IndexCapacity;
+    options.cds = DefaultIndexCapacity;
     options.full = true;
     WriteSampleCatalogue(files, options);
   }

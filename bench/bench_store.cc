@@ -42,12 +42,12 @@ CatalogueBytes MakeCatalogue(int dead) {
   CatalogueBytes bytes;
   std::vector<uint32_t> offsets;
   for (int i = 0; i < dead; ++i) bytes.data += EncodeCdRecord(FullCd(1000 + i));
-  for (int i = 0; i < IndexCapacity; ++i) {
+  for (int i = 0; i < DefaultIndexCapacity; ++i) {
     offsets.push_back(static_cast<uint32_t>(bytes.data.size()));
     bytes.data += EncodeCdRecord(FullCd(i));
   }
   bytes.index = std::string("orb5\x02", 5);
-  bytes.index.push_back(static_cast<char>(IndexCapacity));
+  bytes.index.push_back(static_cast<char>(DefaultIndexCapacity));
   bytes.index.push_back(0);
   for (uint32_t o : offsets) {
     for (int s = 0; s < 32; s += 8) bytes.index.push_back(static_cast<char>(o >> s));
@@ -94,7 +94,7 @@ void Load(FileSystem& fs, benchmark::State& state) {
   FileServices files{fs};
   Store store{files};
   if (LoadCatalogue(store) != CatalogueState::CatalogueOpen) state.SkipWithError("not loaded");
-  benchmark::DoNotOptimize(store.Index.Entries[IndexCapacity - 1].Artist.data());
+  benchmark::DoNotOptimize(store.Index.Entry(DefaultIndexCapacity).Artist.data());
   static_cast<void>(store.DataFileHandle.Close());  // only read
 }
 
@@ -104,7 +104,7 @@ void Rebuild(FileSystem& fs, benchmark::State& state, bool read_only) {
   store.ReadOnlyMode = read_only;
   if (LoadCatalogue(store) != CatalogueState::IndexMissing) state.SkipWithError("index found");
   if (RebuildIndex(store) != Status::Ok) state.SkipWithError("index not written");
-  if (store.Index.IndexCount != IndexCapacity) state.SkipWithError("not rebuilt");
+  if (store.Index.IndexCount != DefaultIndexCapacity) state.SkipWithError("not rebuilt");
   static_cast<void>(store.DataFileHandle.Close());  // records only read
 }
 

@@ -52,7 +52,7 @@ struct OldCatalogue {
       PosixFileSystem fs;
       FileServices files(fs);
       SampleOptions options;
-      options.cds = MaxOldLayoutCds;
+      options.cds = 4000;  // the upgrade of a large old catalogue
       WriteOldCatalogue(files, options);
       return 0;
     });

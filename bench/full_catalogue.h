@@ -13,7 +13,7 @@ inline MemoryFileSystem& FullCatalogue() {
     m->AddDirectory("lyrics");
     FileServices files(*m);
     SampleOptions options;
-    options.cds = IndexCapacity;
+    options.cds = DefaultIndexCapacity;
     options.full = true;
     WriteSampleCatalogue(files, options);
     return m;

@@ -12,7 +12,9 @@ stop the clock when the same bytes have arrived. The resident memory (VmRSS) is 
 moment, while the program waits at that screen.
 
 The runs of the two programs alternate, so that both see the same machine; the figures are
-medians. Usage:
+medians. discorb runs from a copy flushed to disk: a program file just written by the build
+has pages not yet written back, and those would count in its resident memory as they never
+do in an installed program. Usage:
 
     bench/startup_vs_less.py BUILD_DIR [--runs N]
 
@@ -63,6 +65,15 @@ def make_text(path):
     with open(path, "w") as f:
         for n in range(FOUR_MB // len(line) + 1):
             f.write("%07d %s" % (n, line[8:]))
+
+
+def settled_copy(path, folder):
+    """A copy of the program at `path` in `folder`, written through to the disk."""
+    copy = os.path.join(folder, os.path.basename(path))
+    shutil.copy2(path, copy)
+    with open(copy, "rb") as f:
+        os.fsync(f.fileno())
+    return copy
 
 
 def start(argv, cwd):
@@ -166,7 +177,7 @@ def main():
         text = os.path.join(work, "four-mb.txt")
         make_text(text)
         programs = {
-            "discorb": ([os.path.join(build, "discorb")], catalogue),
+            "discorb": ([settled_copy(os.path.join(build, "discorb"), work)], catalogue),
             "less": ([less, text], work),
         }
         screens = {name: learn_screen(argv, cwd) for name, (argv, cwd) in programs.items()}

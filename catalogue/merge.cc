@@ -81,12 +81,13 @@ bool AlreadyInCatalogue(Store& store, int count) {
 // order, until the index is full. A CD the catalogue already holds takes no room, so the CDs
 // listed after it are taken in its place; those passed over are counted in *passed_over. An
 // append that fails (a full disk) is reported and ends the merge: false, and the CDs merged
-// before it are taken back too, so that a merge is done whole or not at all.
+// before it are taken back too, so that a merge is done whole or not at all. The records are
+// flushed together once all are written, before the index file that takes them in.
 bool CopyMergedCds(Catalogue& c, FileHandle merge_data, const std::vector<uint32_t>& positions,
                    int* passed_over) {
   Store& store = c.store;
   for (const uint32_t position : positions) {
-    if (store.Index.IndexCount >= IndexCapacity) break;
+    if (store.Index.IndexCount >= store.IndexCapacity) break;
     store.ScanPosition = position;
     ReadCdRecord(store, merge_data, store.ScanPosition);
     // An offset at which the merge data file holds no CD is passed over: a record with an
@@ -97,11 +98,17 @@ bool CopyMergedCds(Catalogue& c, FileHandle merge_data, const std::vector<uint32
       ++*passed_over;
       continue;
     }
-    if (!ReportFileError(c.tk, AppendCdRecord(store, &store.ScanPosition), DataFileName)) {
+    const FileStatus appended =
+        AppendRecordBytes(store, EncodeCdRecord(store.Cd), &store.ScanPosition, false);
+    if (!ReportFileError(c.tk, appended, DataFileName)) {
       RevertToSavedCatalogue(store);
       return false;
     }
     AddToIndex(store, store.ScanPosition);
+  }
+  if (!ReportFileError(c.tk, FlushFile(store.files, store.DataFileHandle), DataFileName)) {
+    RevertToSavedCatalogue(store);
+    return false;
   }
   return true;
 }

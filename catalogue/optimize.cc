@@ -3,8 +3,17 @@
 // "orb5ndx.bak" and "deleted.dat" goes, since its offsets mean nothing in the new file. On
 // request each CD's lyric flags are brought up to date on the way. How the files are
 // replaced without ever leaving a broken catalogue is the store's (store/optimize_files.h).
+//
+// Without the lyric flags to update, a record that encoding would give back byte for byte
+// is copied as it is: one pass over the records in the order of their offsets finds where
+// each ends, then each is read whole, in index order, in one read. Any other record is read
+// into the current CD and encoded again.
+#include <string>
+#include <vector>
+
 #include "catalogue/catalogue.h"
 #include "store/optimize_files.h"
+#include "store/record_scan.h"
 #include "toolkit/messages.h"
 
 namespace discorb {
@@ -26,6 +35,49 @@ void Tell(Catalogue& c, std::string_view message) {
   WaitForKey(c.tk);
 }
 
+// What the first pass found of entry k's record: its size (0: no CD there) and whether its
+// bytes may be copied as they are.
+struct Extent {
+  uint32_t size = 0;
+  bool copy = false;
+};
+
+std::vector<Extent> ExtentsOfRecords(Store& store) {
+  std::vector<Extent> extents(static_cast<size_t>(store.Index.IndexCount));
+  RecordScanner records(store, store.DataFileHandle);
+  for (int k : InOffsetOrder(store.Index)) {
+    const RecordView& cd = records.HeadAndSizeAt(store.Index.Position(k));
+    extents[static_cast<size_t>(k - 1)] = {cd.Artist.empty() ? 0 : static_cast<uint32_t>(cd.Size),
+                                           cd.Canonical};
+  }
+  return extents;
+}
+
+// The record of entry k as it stands, `size` bytes; false when they cannot be read whole.
+bool ReadRecordBytes(Store& store, int k, uint32_t size, std::string& bytes) {
+  bytes.resize(size);
+  size_t done = 0;
+  return SeekFile(store.files, store.DataFileHandle, store.Index.Position(k), 0, nullptr) == Status::Ok &&
+         ReadFile(store.files, store.DataFileHandle, bytes.data(), size, &done) == Status::Ok &&
+         done == size;
+}
+
+void CopyRecords(Store& store, OptimizeRun& run) {
+  const std::vector<Extent> extents = ExtentsOfRecords(store);
+  std::string bytes;
+  for (int k = 1; k <= store.Index.IndexCount; ++k) {
+    const Extent& extent = extents[static_cast<size_t>(k - 1)];
+    if (extent.size == 0) {
+      AppendRecordToNewDataFile(store, run, k, {});
+    } else if (extent.copy && ReadRecordBytes(store, k, extent.size, bytes)) {
+      AppendRecordToNewDataFile(store, run, k, bytes);
+    } else {
+      ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
+      AppendToNewDataFile(store, run, k);
+    }
+  }
+}
+
 }  // namespace
 
 void OptimizeDataFile(Catalogue& c) {
@@ -41,11 +93,15 @@ void OptimizeDataFile(Catalogue& c) {
   if (BeginOptimize(store, run) != Status::Ok) return Tell(c, CreateFailedMessage);
 
   ShowMessage(c.tk, "Optimizing database");
-  for (int i = 1; i <= store.Index.IndexCount; ++i) {
-    store.ScanPosition = store.Index.Position(i);
-    ReadCdRecord(store, store.DataFileHandle, store.ScanPosition);
-    if (update_links) RefreshLyricFlags(c.ed);
-    AppendToNewDataFile(store, run, i);
+  if (update_links) {
+    for (int i = 1; i <= store.Index.IndexCount; ++i) {
+      store.ScanPosition = store.Index.Position(i);
+      ReadCdRecord(store, store.DataFileHandle, store.ScanPosition);
+      RefreshLyricFlags(c.ed);
+      AppendToNewDataFile(store, run, i);
+    }
+  } else {
+    CopyRecords(store, run);
   }
 
   switch (CompleteOptimize(store, run)) {

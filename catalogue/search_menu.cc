@@ -5,7 +5,17 @@
 // tracks. Texts are compared folded (text_folding.h), so that neither letter case nor
 // accents count; the search text is folded once for the whole scan. The scan can be cancelled between CDs with Esc or the
 // right mouse button, and then leaves no matches.
+//
+// The records a search reads are visited in the order of their offsets, so that a search of
+// a large catalogue is one pass over the data file; the matches are then put in index
+// order. The keyboard is looked at before the first CD and then every few CDs, which is
+// often enough to answer Esc at once and costs the scan nothing.
 #include "catalogue/search_menu.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "store/record_scan.h"
 
 #include "toolkit/field_editors.h"
 #include "toolkit/menu_screen.h"
@@ -54,14 +64,42 @@ MatchKind KindOf(SearchField field) {
   return MatchKind::CdMatch;
 }
 
-// Reads CD i into the current CD and tells whether any of its tracks passes `test`; the
-// first hit decides.
+// How many CDs the scan looks at between two looks at the keyboard.
+constexpr int CancelPollInterval = 64;
+
+// Reads CD i and tells whether any of its tracks passes `test`; the first hit decides.
 template <typename Test>
-bool AnyTrack(Catalogue& c, int i, Test test) {
-  Store& store = c.store;
-  ReadCdRecord(store, store.DataFileHandle, store.Index.Position(i));
-  for (int t = 1; t <= store.TrackCount; ++t) {
-    if (test(store.Cd.Track(t))) return true;
+bool AnyTrack(Catalogue& c, RecordScanner& records, int i, Test test) {
+  return records.AnyTrack(c.store.Index.Position(i), test);
+}
+
+bool CdMatches(Catalogue& c, RecordScanner& records, SearchField field,
+               const SearchPattern& pattern, int i) {
+  const CdEdit& ed = c.ed;
+  const IndexEntry& entry = c.store.Index.Entry(i);
+  switch (field) {
+    case SearchField::Artist:
+      if (ContainsText(pattern, entry.Artist)) return true;
+      // On a compilation each track names its own artist.
+      if (entry.Artist != VariousArtistsText) return false;
+      return AnyTrack(c, records, i,
+                      [&](const TrackView& t) { return ContainsText(pattern, t.Artist); });
+    case SearchField::CdTitle:
+      return ContainsText(pattern, entry.Title);
+    case SearchField::TrackTitle:
+      return AnyTrack(c, records, i,
+                      [&](const TrackView& t) { return ContainsText(pattern, t.Title); });
+    case SearchField::TrackLength:
+      return AnyTrack(c, records, i, [&](const TrackView& t) {
+        return TimeMatches(t.Length, ed.TimeOperator, ed.TimeLow, ed.TimeHigh);
+      });
+    case SearchField::Comment: {
+      const RecordView& cd = records.At(c.store.Index.Position(i));
+      for (std::string_view line : cd.Comment) {
+        if (ContainsText(pattern, line)) return true;
+      }
+      return false;
+    }
   }
   return false;
 }
@@ -102,50 +140,27 @@ void ParseTimeSpec(Catalogue& c) {
 }
 
 bool CdMatches(Catalogue& c, SearchField field, const SearchPattern& pattern, int i) {
-  const CdEdit& ed = c.ed;
-  const IndexEntry& entry = c.store.Index.Entry(i);
-  switch (field) {
-    case SearchField::Artist:
-      if (ContainsText(pattern, entry.Artist)) return true;
-      // On a compilation each track names its own artist.
-      if (entry.Artist != VariousArtistsText) return false;
-      return AnyTrack(c, i, [&](const TrackRecord& t) { return ContainsText(pattern, t.Artist); });
-    case SearchField::CdTitle:
-      return ContainsText(pattern, entry.Title);
-    case SearchField::TrackTitle:
-      return AnyTrack(c, i, [&](const TrackRecord& t) { return ContainsText(pattern, t.Title); });
-    case SearchField::TrackLength:
-      return AnyTrack(c, i, [&](const TrackRecord& t) {
-        return TimeMatches(t.Length, ed.TimeOperator, ed.TimeLow, ed.TimeHigh);
-      });
-    case SearchField::Comment: {
-      Store& store = c.store;
-      ReadCdRecord(store, store.DataFileHandle, store.Index.Position(i));
-      for (int line = 1; line <= CommentLines; ++line) {
-        if (ContainsText(pattern, store.Cd.CommentLine(line))) return true;
-      }
-      return false;
-    }
-  }
-  return false;
+  RecordScanner records(c.store, c.store.DataFileHandle);
+  return CdMatches(c, records, field, pattern, i);
 }
 
 bool ScanCatalogue(Catalogue& c, SearchField field) {
   MatchList& matches = c.store.Matches;
-  matches.MatchCount = 0;
+  matches.Clear();
   c.ed.MatchKind = KindOf(field);
   const SearchPattern pattern(c.ed.SearchText);
-  for (int i = 1; i <= c.store.Index.IndexCount; ++i) {
-    if (CancelRequested(c.tk)) {
+  RecordScanner records(c.store, c.store.DataFileHandle);
+  std::vector<int> found;
+  int looked_at = 0;
+  for (int i : InOffsetOrder(c.store.Index)) {
+    if (looked_at++ % CancelPollInterval == 0 && CancelRequested(c.tk)) {
       c.ed.MatchKind = MatchKind::AllCds;
-      matches.MatchCount = 0;
       return false;
     }
-    if (CdMatches(c, field, pattern, i)) {
-      ++matches.MatchCount;
-      matches.At(matches.MatchCount) = static_cast<int16_t>(i);
-    }
+    if (CdMatches(c, records, field, pattern, i)) found.push_back(i);
   }
+  std::sort(found.begin(), found.end());
+  for (int i : found) matches.Add(i);
   return true;
 }
 
@@ -190,7 +205,7 @@ const MenuTable<Catalogue> SearchMenuTable = {{
 }  // namespace
 
 bool SearchMenu(Catalogue& c) {
-  c.store.Matches.MatchCount = 0;
+  c.store.Matches.Clear();
   if (IndexIsEmpty(c.store)) return false;
   return RunMenuChoice(c.tk, SearchMenuTitle, SearchMenuTable, c.search_selection, c);
 }

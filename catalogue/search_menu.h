@@ -21,13 +21,14 @@ enum class SearchField : int16_t {
 void ParseTimeSpec(Catalogue& c);
 
 // Whether CD i of the index matches the search criteria for `field`, the texts compared
-// with `pattern` (SearchText, folded). The track and comment fields read the CD into the
-// current CD.
+// with `pattern` (SearchText, folded). The track and comment fields read the CD's record
+// (which may overwrite the current CD).
 bool CdMatches(Catalogue& c, SearchField field, const SearchPattern& pattern, int i);
 
-// The scan: every CD of the index in turn, the matches into the match list in index order
-// and MatchKind set for `field`. Esc or the right button between two CDs cancels it: no
-// matches, MatchKind AllCds, and false.
+// The scan: every CD of the index (in the order of their records in the data file), the
+// matches into the match list in index order and MatchKind set for `field`. Esc or the right
+// button, looked for before the first CD and then every 64 CDs, cancels it: no matches,
+// MatchKind AllCds, and false.
 bool ScanCatalogue(Catalogue& c, SearchField field);
 
 }  // namespace discorb

@@ -4,6 +4,8 @@
 // CD brought back keeps its entry and is skipped later because its offset is in the index.
 // When the program is told to end (SIGTERM, SIGHUP) during the walk, the CDs taken back so
 // far are written as at the walk's end.
+#include <unordered_set>
+
 #include "catalogue/catalogue.h"
 #include "store/deleted_reader.h"
 #include "toolkit/field_editors.h"
@@ -13,11 +15,10 @@ namespace discorb {
 
 namespace {
 
-bool InIndex(const Store& store, uint32_t position) {
-  for (int k = 1; k <= store.Index.IndexCount; ++k) {
-    if (store.Index.Position(k) == position) return true;
-  }
-  return false;
+// The offsets in the index, looked up once for each entry of "deleted.dat".
+std::unordered_set<uint32_t> PositionsInIndex(const Store& store) {
+  const std::vector<uint32_t> positions = store.Index.Positions();
+  return {positions.begin(), positions.end()};
 }
 
 // Shows the deleted CD at ScanPosition and asks for it; true when it was taken back. An
@@ -54,11 +55,15 @@ void UndeleteCds(Catalogue& c) {
   if (full || denied) return;
 
   if (OpenDeletedFile(store) == Status::Ok) {
+    std::unordered_set<uint32_t> in_index = PositionsInIndex(store);
     try {
       while (ReadDeletedPosition(store)) {
-        if (InIndex(store, store.ScanPosition)) continue;
+        if (in_index.contains(store.ScanPosition)) continue;
         if (IndexIsFull(store)) break;  // it says so; the walk ends
+        const int before = store.Index.IndexCount;
         if (OfferDeletedCd(c)) undeleted = true;
+        // Taken back (and not lost for want of memory): later entries for it are passed over.
+        if (store.Index.IndexCount > before) in_index.insert(store.ScanPosition);
       }
     } catch (const TerminationRequested&) {
       CloseDeletedFile(store);

@@ -80,11 +80,6 @@ void ClearWindow(Console& console, ScreenRect area, TextColour colour);
 void DrawBox(Console& console, ScreenRect box, BoxStyle style, TextColour colour);
 void WriteText(Console& console, int row, int column, std::string_view text, TextColour colour);
 void WriteChar(Console& console, int row, int column, char character, TextColour colour);
-// Writes each character as the glyph the PC shows for it, control characters included (the
-// video services' character-and-attribute writing rather than the teletype), along the row
-// and no further than its end; the cursor is left after the last.
-void WriteGlyphs(Console& console, int row, int column, std::string_view text,
-                 TextColour colour);
 void WriteTextMono(Console& console, int row, int column, std::string_view text, MonoStyle style);
 // Characters given as Unicode, one cell each, written as the video memory takes them: no
 // control character is acted on, and the text stops at the end of the row. A character of

@@ -121,17 +121,6 @@ void WriteText(Console& console, int row, int column, std::string_view text, Tex
   WriteWithAttribute(console, row, column, text, colour.Attribute());
 }
 
-void WriteGlyphs(Console& console, int row, int column, std::string_view text,
-                 TextColour colour) {
-  row = ClampRow(row);
-  column = ClampColumn(column);
-  for (const char c : text) {
-    if (column >= ScreenColumns) break;
-    console.screen.At(row, column++) = Cell{static_cast<uint8_t>(c), colour.Attribute()};
-  }
-  SetCursorPosition(console, row, column);
-}
-
 void WriteChar(Console& console, int row, int column, char character, TextColour colour) {
   WriteWithAttribute(console, row, column, std::string_view(&character, 1), colour.Attribute());
 }

@@ -251,14 +251,15 @@ FileStatus WriteLyricFiles(Store& store, std::vector<ImportedCd>& cds, std::ostr
 // `start` and the index restored, and the status is returned.
 FileStatus AppendAll(Store& store, std::vector<ImportedCd>& cds, uint32_t start,
                      std::vector<uint32_t>* offsets) {
-  const CatalogueIndex before = store.Index;
+  // The new entries go at the end of the index; without them it is as it was.
+  const int before = store.Index.IndexCount;
   for (ImportedCd& cd : cds) {
     store.Cd = cd.cd;
     store.TrackCount = cd.track_count;
     uint32_t offset = 0;
     FileStatus status = AppendCdRecord(store, &offset);
     if (status != Status::Ok) {
-      store.Index = before;
+      store.Index.Resize(before);
       (void)TruncateFile(store.files, store.DataFileHandle, start);  // best effort: dead space
       return status;
     }
@@ -368,10 +369,10 @@ int ImportCds(Store& store, std::vector<ImportedCd>& cds, const ImportOptions& o
   if (status != ImportOk) return status;
   const std::vector<Twin> twins = FindTwins(store, cds, options);
   std::vector<ImportedCd> fresh = NewCds(cds, twins);
-  if (store.Index.IndexCount + static_cast<int>(fresh.size()) > IndexCapacity) {
+  if (store.Index.IndexCount + static_cast<int>(fresh.size()) > store.IndexCapacity) {
     err << Program << "the index is full: the catalogue in " << options.dir << " holds "
-        << store.Index.IndexCount << " of " << IndexCapacity << " CDs, too many to add "
-        << fresh.size() << "; nothing was imported.\n";
+        << store.Index.IndexCount << " of " << store.IndexCapacity << " CDs, too many to add "
+        << fresh.size() << " (--capacity lets it grow); nothing was imported.\n";
     status = ImportFailed;
   } else if (!AssignCodes(store, fresh, options, err)) {
     status = ImportFailed;

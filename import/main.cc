@@ -3,6 +3,7 @@
 // touched, or with --skip-bad is passed over), then adds them all to the catalogue.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "import/imported_cd.h"
 #include "import/progress_line.h"
 #include "import/read_sources.h"
+#include "store/capacity_setting.h"
 #include "store/store.h"
 
 namespace {
@@ -29,6 +31,8 @@ const discorb::ProgramOption Options[] = {
     {"recursive", 0, "", "read the folders below each folder named too"},
     {"skip-bad", 0, "",
      "add every CD that can be read and list the sources passed over (exit status 1)"},
+    {"capacity", 0, "N",
+     "let the index grow to N CDs (75 to 32767; default 75, or DISCORB_CAPACITY)"},
     {"dry-run", 0, "", "show the CD as it would be stored; change nothing"},
     {"allow-duplicates", 0, "",
      "add a CD even when the catalogue holds one with the same artist, title and track "
@@ -56,6 +60,8 @@ struct Arguments {
   std::string dir = ".";
   std::string code;
   bool code_given = false;
+  std::string capacity;  // as given
+  bool capacity_given = false;
   bool dry_run = false;
   bool allow_duplicates = false;
   discorb::SourceOptions sources_read;
@@ -68,6 +74,11 @@ std::string TakeOption(Arguments& a, const discorb::ProgramOption& option, std::
   if (option.name == "allow-duplicates") a.allow_duplicates = true;
   if (option.name == "recursive") a.sources_read.recursive = true;
   if (option.name == "skip-bad") a.sources_read.skip_bad = true;
+  if (option.name == "capacity") {
+    // Looked at after the parse, so that a bad value is refused in one line.
+    a.capacity = value;
+    a.capacity_given = true;
+  }
   if (option.name == "code") {
     a.code = value;
     a.code_given = true;
@@ -83,6 +94,22 @@ std::string Check(const Arguments& a) {
 }
 
 constexpr std::string_view Program = "discorb-import: ";
+
+// The capacity asked for by the option or, without it, by DISCORB_CAPACITY (an empty one is
+// not set). False with the one line of refusal written when it is not a number from 75 to
+// 32767.
+bool ChooseCapacity(const Arguments& a, int* capacity) {
+  *capacity = discorb::DefaultIndexCapacity;
+  const char* setting = std::getenv("DISCORB_CAPACITY");
+  if (!a.capacity_given && (setting == nullptr || *setting == '\0')) return true;
+  const std::string value = a.capacity_given ? a.capacity : setting;
+  if (discorb::ParseCapacity(value, capacity)) return true;
+  std::cerr << Program
+            << discorb::CapacityRefusal(
+                   a.capacity_given ? discorb::CapacityOption : discorb::CapacityVariable, value)
+            << "\n";
+  return false;
+}
 
 // Reads the sources, telling what had to be made up and what was passed over; false (after
 // the message) when the run is refused.
@@ -113,7 +140,7 @@ bool ReadAll(const Arguments& a, discorb::SourcesRead* run) {
   return true;
 }
 
-int Run(const Arguments& a) {
+int Run(const Arguments& a, int capacity) {
   discorb::CdCode code = discorb::BlankCode;
   if (a.code_given && !discorb::CodeFromArgument(a.code, &code)) {
     std::cerr << Program << "the code " << a.code << " is longer than 6 characters\n";
@@ -138,6 +165,7 @@ int Run(const Arguments& a) {
   }
   discorb::FileServices files(file_system);
   discorb::Store store(files);
+  store.IndexCapacity = capacity;
   discorb::ImportOptions options;
   options.dry_run = a.dry_run;
   options.code_given = a.code_given;
@@ -163,11 +191,13 @@ int main(int argc, char** argv) {
         return TakeOption(a, option, value);
       });
   if (parsed.exit_status) return *parsed.exit_status;
+  int capacity = discorb::DefaultIndexCapacity;
+  if (!ChooseCapacity(a, &capacity)) return discorb::ImportUsage;
   a.sources = parsed.operands;
   const std::string problem = Check(a);
   if (!problem.empty()) return discorb::RefuseArguments(CommandLine, problem, std::cerr);
   try {
-    return Run(a);
+    return Run(a, capacity);
   } catch (const std::exception& failure) {
     std::cerr << "discorb-import: " << failure.what() << "; nothing was imported.\n";
     return discorb::ImportFailed;

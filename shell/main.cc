@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -21,14 +22,18 @@ namespace {
 // as it was given.
 const discorb::ProgramOption Options[] = {
     {"", 'l', "", "read-only: look at the catalogue, change nothing", true},
+    {"capacity", 0, "N",
+     "let the index grow to N CDs (75 to 32767; default 75); a catalogue always opens "
+     "with all its CDs. The DOS program reads only the first 75 of a larger one."},
 };
 
 const discorb::CommandLineSpec CommandLine{
-    "discorb", "[-l]",
+    "discorb", "[-l] [--capacity N]",
     "A catalogue of compact discs, kept in the current directory\n"
     "(orb5.dat, orb5ndx.dat, deleted.dat, lyrics/).",
     Options,
     "Environment:\n"
+    "  DISCORB_CAPACITY   the capacity when --capacity is not given\n"
     "  DISCORB_PRINTER    where PRN output goes: unset, the default CUPS printer;\n"
     "                     else a CUPS queue, or a file or device path beginning\n"
     "                     with \"/\" or \".\" (appended to)\n"
@@ -57,13 +62,20 @@ class StdioBuffer : public std::streambuf {
 // The command line is parsed only when there is one. The parsing speaks through C++ streams,
 // and setting those up (the C++ locale with its facets) would cost every plain start some
 // 350 KB of memory and part of its start-up, so nothing here includes <iostream>.
-discorb::ParsedArguments ParseArguments(int argc, char** argv) {
+// *capacity gets the value of the last --capacity given.
+discorb::ParsedArguments ParseArguments(int argc, char** argv, std::optional<std::string>* capacity) {
   if (argc <= 1) return {};
   StdioBuffer out_buffer(stdout);
   StdioBuffer err_buffer(stderr);
   std::ostream out(&out_buffer);
   std::ostream err(&err_buffer);
-  return discorb::ParseCommandLine(CommandLine, argc, argv, out, err);
+  return discorb::ParseCommandLine(
+      CommandLine, argc, argv, out, err,
+      [capacity](const discorb::ProgramOption& option, std::string_view value) {
+        // Looked at after the parse, so that a bad value is refused in one line.
+        if (option.name == "capacity") *capacity = std::string(value);
+        return std::string();
+      });
 }
 
 void TellOnStandardError(const std::string& text) {
@@ -74,10 +86,18 @@ void TellOnStandardError(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const discorb::ParsedArguments parsed = ParseArguments(argc, argv);
+  std::optional<std::string> asked_capacity;
+  const discorb::ParsedArguments parsed = ParseArguments(argc, argv, &asked_capacity);
   if (parsed.exit_status) return *parsed.exit_status;
   const std::vector<std::string>& arguments = parsed.operands;
   std::string problem;
+  int capacity = discorb::DefaultIndexCapacity;
+  // Refused before anything else is looked at: no screen, no file.
+  if (!discorb::ChooseCapacity(asked_capacity, std::getenv("DISCORB_CAPACITY"), &capacity,
+                               &problem)) {
+    TellOnStandardError(problem);
+    return discorb::ExitUsage;
+  }
   if (!discorb::NcursesBackend::CheckTerminal(&problem)) {
     TellOnStandardError(problem);
     return discorb::ExitUsage;
@@ -94,6 +114,7 @@ int main(int argc, char** argv) {
   discorb::Program program(fs, terminal,
                            discorb::ChoosePrinter(std::getenv("DISCORB_PRINTER"),
                                                   std::getenv("DISCORB_PRINT_RAW")));
+  program.store.IndexCapacity = capacity;
   int status;
   try {
     status = discorb::RunDiscorb(program, arguments);

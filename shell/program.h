@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ std::unique_ptr<Printer> ChoosePrinter(const char* setting, const char* raw_sett
 // Exit statuses of discorb.
 constexpr int ExitNormal = 0;
 constexpr int ExitTerminated = 1;  // one of the two termination messages
-constexpr int ExitUsage = 2;       // not started from a terminal
+constexpr int ExitUsage = 2;       // a bad argument, or not started from a terminal
 constexpr int ExitLocked = 3;      // another discorb is changing this catalogue
 constexpr int ExitSignalled = 128;  // plus the number of the signal that ended the run
 
@@ -71,6 +72,12 @@ inline constexpr std::string_view DataTermination =
 inline constexpr std::string_view LockedMessage =
     "discorb: another discorb is changing the catalogue in this directory; "
     "use \"discorb -l\" to look at it read-only.";
+
+// The capacity asked for: the value of "--capacity" (`option`, when given), else `setting`
+// (DISCORB_CAPACITY; null or empty when not set), else the default. False, with the line for
+// standard error in *problem, when the value is not a number from 75 to 32767.
+bool ChooseCapacity(const std::optional<std::string>& option, const char* setting,
+                    int* capacity, std::string* problem);
 
 // Start-up, then the main procedure; `arguments` excludes argv[0]. Returns the exit status.
 int RunDiscorb(Program& program, const std::vector<std::string>& arguments);

@@ -85,8 +85,11 @@ bool UndoRenames(FileServices& files, const std::vector<Rename>& done) {
 
 // "deleted.dat" goes with the data file it points into. Where it cannot be removed it is
 // emptied, which offers nothing to undelete, as good as gone; false when neither works.
-bool RemoveDeletedFile(FileServices& files) {
-  if (DeleteIfThere(files, DeletedFileName) == Status::Ok) return true;
+// *changed: there was a file to remove or empty.
+bool RemoveDeletedFile(FileServices& files, bool* changed) {
+  const FileStatus removed = DeleteFile(files, DeletedFileName);
+  *changed = removed != Status::FileNotFound;
+  if (removed == Status::Ok || removed == Status::FileNotFound) return true;
   ScopedFile file;
   if (OpenFile(files, DeletedFileName, OpenMode{}, &file) != Status::Ok) return false;
   const bool emptied = TruncateFile(files, file, 0) == Status::Ok &&
@@ -100,8 +103,11 @@ bool RemoveDeletedFile(FileServices& files) {
 // point into the old data file and must not outlive it.
 SwapResult RetireMarker(FileServices& files, ScopedFile& marker) {
   const bool placed = FlushDirectoryOf(files, DataFileName) == Status::Ok;
-  const bool deleted_gone = RemoveDeletedFile(files);
-  if (placed && deleted_gone && FlushDirectoryOf(files, DataFileName) == Status::Ok &&
+  bool changed = false;
+  const bool deleted_gone = RemoveDeletedFile(files, &changed);
+  // The removal reaches the disk before the marker goes (a flush that only a removal needs).
+  if (placed && deleted_gone &&
+      (!changed || FlushDirectoryOf(files, DataFileName) == Status::Ok) &&
       DeleteFile(files, OptimizeMarkerName) == Status::Ok) {
     // Should this flush fail, the next start finds the marker and finds nothing to do.
     (void)FlushDirectoryOf(files, DataFileName);

@@ -12,10 +12,10 @@ namespace {
 
 std::string EncodeIndexFile(Store& store) {
   store.IndexHeader = {'o', 'r', 'b', '5', static_cast<uint8_t>(store.ColourSchemeNumber & 0xFF)};
-  int count = store.Index.IndexCount < 0 ? 0 : store.Index.IndexCount;
-  if (count > IndexCapacity) count = IndexCapacity;
+  const int count = store.Index.IndexCount < 0 ? 0 : store.Index.IndexCount;
+  const std::vector<uint32_t> positions = store.Index.Positions();
   return EncodeIndexBytes("orb5", store.IndexHeader[4], store.Index.SortedByArtist,
-                          store.Index.Positions.data(), static_cast<size_t>(count));
+                          positions.data(), static_cast<size_t>(count));
 }
 
 }  // namespace

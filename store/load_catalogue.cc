@@ -5,63 +5,68 @@
 // an error: the caller rebuilds the index by scanning the data file. Loading changes no file,
 // except that a missing data file is created empty.
 #include <algorithm>
-#include <array>
 #include <cstring>
-#include <numeric>
+#include <vector>
 
 #include "dosfiles/dos_names.h"
 #include "store/byte_order.h"
 #include "store/file_swap.h"
 #include "store/record_reader.h"
+#include "store/record_scan.h"
 #include "store/store.h"
 
 namespace discorb {
 
 namespace {
 
-// The heads are read in pieces of this size: few reads, and a buffer that stays small.
-constexpr size_t HeadWindowPiece = 128 * 1024;
-
-// Reads "orb5ndx.dat" into the index; false when it is missing or unreadable.
-bool ReadIndexFile(Store& store) {
+// Reads "orb5ndx.dat" into the index; false when it is missing or unreadable. *order gets
+// the index numbers in the order of their offsets.
+bool ReadIndexFile(Store& store, std::vector<int>* order) {
   FileServices& files = store.files;
   CatalogueIndex& index = store.Index;
   // The index is only read here, so a read-only index file loads as well.
   if (OpenFile(files, IndexFileName, ReadOnlyAccess, &store.IndexFileHandle) != Status::Ok) {
     return false;
   }
-  // One read for the whole index (header, count and at most 75 offsets), whose bytes are
-  // then taken as reading the three parts in turn would take them. Its status needs no look
-  // of its own: a failed read delivers nothing, and an index that delivers less than its
-  // layout asks for is unreadable, whatever the cause.
+  // Two reads: the header with the count, then every offset the count names. Their status
+  // needs no look of its own: a failed read delivers nothing, and an index that delivers
+  // less than its layout asks for is unreadable, whatever the cause.
   constexpr size_t HeaderBytes = 5;
   constexpr size_t CountBytes = 2;
-  uint8_t bytes[HeaderBytes + CountBytes + 4 * IndexCapacity];
+  uint8_t head[HeaderBytes + CountBytes];
   size_t got = 0;
-  static_cast<void>(ReadFile(files, store.IndexFileHandle, bytes, sizeof bytes, &got));
-  std::memcpy(store.IndexHeader.data(), bytes, std::min(got, HeaderBytes));
+  static_cast<void>(ReadFile(files, store.IndexFileHandle, head, sizeof head, &got));
+  std::memcpy(store.IndexHeader.data(), head, std::min(got, HeaderBytes));
   bool readable = false;
-  if (got >= HeaderBytes && std::memcmp(bytes, "orb5", 4) == 0) {
+  if (got >= HeaderBytes && std::memcmp(head, "orb5", 4) == 0) {
     store.ColourSchemeNumber = store.IndexHeader[4];
-    const auto count = got >= HeaderBytes + CountBytes
-                           ? static_cast<int16_t>(GetLittleEndian16(bytes + HeaderBytes))
+    const auto count = got == sizeof head
+                           ? static_cast<int16_t>(GetLittleEndian16(head + HeaderBytes))
                            : INT16_MIN;
     // -32768 has no magnitude in 16 bits: such an index is as damaged as any other.
     if (count != INT16_MIN) {
       if (count < 0) index.SortedByArtist = false;
-      int n = count < 0 ? -count : count;
-      index.IndexCount = static_cast<int16_t>(n > IndexCapacity ? IndexCapacity : n);
-      const uint8_t* offsets = bytes + HeaderBytes + CountBytes;
-      readable = got - HeaderBytes - CountBytes >= 4 * static_cast<size_t>(index.IndexCount);
-      for (int k = 1; readable && k <= index.IndexCount; ++k) {
-        index.Position(k) = GetLittleEndian32(offsets + 4 * (k - 1));
+      const int n = count < 0 ? -count : count;
+      std::vector<uint8_t> offsets(4 * static_cast<size_t>(n));
+      got = 0;
+      if (n > 0) {
+        static_cast<void>(ReadFile(files, store.IndexFileHandle, offsets.data(), offsets.size(), &got));
+      }
+      readable = got == offsets.size();
+      if (readable) {
+        std::vector<uint32_t> positions(static_cast<size_t>(n));
+        for (size_t i = 0; i < positions.size(); ++i) positions[i] = GetLittleEndian32(&offsets[4 * i]);
+        // The heads are read in the order of their offsets: the CDs are laid out in memory
+        // in that order too.
+        *order = InOffsetOrder(positions);
+        index.Reset(positions, *order);
       }
     }
   }
   // Closing a file only read cannot lose anything that was read.
   static_cast<void>(store.IndexFileHandle.Close());
   if (!readable) {
-    index.IndexCount = 0;
+    index.Resize(0);
     index.SortedByArtist = true;
   }
   return readable;
@@ -74,7 +79,7 @@ FileStatus OpenDataFile(Store& store, bool* created) {
   OpenMode mode = store.ReadOnlyMode ? ReadOnlyAccess : OpenMode{};
   FileStatus status = OpenFile(files, DataFileName, mode, &store.DataFileHandle);
   if (status == Status::FileNotFound) {
-    store.Index.IndexCount = 0;  // a new catalogue, whatever the index file said
+    store.Index.Resize(0);  // a new catalogue, whatever the index file said
     status = CreateFile(files, DataFileName, FileAttributes{}, &store.DataFileHandle);
     *created = status == Status::Ok;
   }
@@ -96,34 +101,34 @@ bool LockedByAnother(Store& store) {
 // Fills entry k from the head of its record: artist, title, code. The reads are not
 // checked: an offset at or past the end of the file gives an empty artist and title and
 // the blank code.
-void LoadIndexEntry(Store& store, int k, FileWindow& window) {
-  RecordReader reader(store.files, window, store.Index.Position(k));
-  // A fresh text for each field, so that a field cut short by the end of the file cannot
-  // show characters of the one before it.
-  Text60 artist, title;
-  reader.ReadText(artist);
-  reader.ReadText(title);
-  store.Index.Code(k) = BlankCode;
-  reader.ReadBytes(store.Index.Code(k).data(), store.Index.Code(k).size());
+void LoadIndexEntry(Store& store, int k, RecordScanner& heads) {
+  const RecordView& head = heads.HeadAt(store.Index.Position(k));
+  store.Index.Code(k) = head.Code;
   IndexEntry& entry = store.Index.Entry(k);
-  entry.Artist = artist.Length > 0 && artist.At(1) == '#' ? std::string(VariousArtistsText)
-                                                           : artist.Text();
-  entry.Title = title.Text();
+  if (head.VariousArtists) {
+    entry.Artist = VariousArtistsText;
+  } else {
+    entry.Artist = head.Artist;
+  }
+  entry.Title = head.Title;
 }
 
 // The heads are read in the order of their offsets, through one window on the data file:
 // one pass of large reads over the file instead of a seek and a read for each CD.
-void LoadIndexEntries(Store& store) {
-  const CatalogueIndex& index = store.Index;
-  std::array<int, IndexCapacity> order{};
-  const auto entries = order.begin() + index.IndexCount;
-  std::iota(order.begin(), entries, 1);
-  std::sort(order.begin(), entries, [&](int a, int b) {
-    return index.Position(a) < index.Position(b) || (index.Position(a) == index.Position(b) && a < b);
-  });
-  FileWindow window(store.files, store.DataFileHandle, HeadWindowPiece, HeadWindowPiece);
-  for (auto k = order.begin(); k != entries; ++k) LoadIndexEntry(store, *k, window);
+void LoadIndexEntries(Store& store, const std::vector<int>& order) {
+  RecordScanner heads(store, store.DataFileHandle);
+  for (int k : order) LoadIndexEntry(store, k, heads);
 }
+
+}  // namespace
+
+void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) {
+  const std::vector<int> order = InOffsetOrder(positions);
+  store.Index.Reset(positions, order);
+  LoadIndexEntries(store, order);
+}
+
+namespace {
 
 void RemoveIndexLeftover(Store& store) {
   DirectoryEntry entry;
@@ -153,12 +158,13 @@ CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
     case RecoveryResult::Restored:
       break;
   }
-  bool loaded = ReadIndexFile(store);
+  std::vector<int> order;
+  bool loaded = ReadIndexFile(store, &order);
   bool created = false;
   *failure = OpenDataFile(store, &created);
   const bool usable = *failure == Status::Ok;
   if (!usable || LockedByAnother(store)) {
-    index.IndexCount = 0;
+    index.Resize(0);
     return usable ? CatalogueState::CatalogueLocked : CatalogueState::CatalogueUnusable;
   }
   // With the locks held no write can be under way: new files without a marker are what a
@@ -169,7 +175,8 @@ CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
     RemoveIndexLeftover(store);
   }
   if (!created && !loaded) return CatalogueState::IndexMissing;
-  if (!created) LoadIndexEntries(store);  // else a new, empty catalogue
+  if (!created) LoadIndexEntries(store, order);  // else a new, empty catalogue
+  store.IndexCapacity = std::max(store.IndexCapacity, static_cast<int>(index.IndexCount));
   RecordSavedCatalogue(store);
   return CatalogueState::CatalogueOpen;
 }
@@ -181,7 +188,7 @@ CatalogueState LoadCatalogue(Store& store, FileStatus* failure) {
   if (failure == nullptr) failure = &status;
   *failure = Status::Ok;
   CatalogueIndex& index = store.Index;
-  index.IndexCount = 0;
+  index.Resize(0);
   index.SortedByArtist = true;
   // Nothing is looked at before the lock is held: another program may be in the middle of
   // replacing the files.
@@ -200,22 +207,22 @@ FileStatus CloseCatalogue(Store& store) {
 }
 
 FileStatus RebuildIndex(Store& store) {
-  FileServices& files = store.files;
   CatalogueIndex& index = store.Index;
-  // The old index file is not deleted first: the new one replaces it in one step.
+  // The old index file is not deleted first: the new one replaces it in one step. The scan
+  // is one pass over the data file: each record starts where the one before it ended.
+  RecordScanner scanner(store, store.DataFileHandle);
   store.ScanPosition = 0;
-  for (int scanned = 0; scanned < IndexCapacity && index.IndexCount < IndexCapacity;
-       ++scanned) {
-    ReadCdRecord(store, store.DataFileHandle, store.ScanPosition);
-    if (store.Cd.Artist.Length == 0) break;  // the end of the records
-    AddToIndex(store, store.ScanPosition);
-    int64_t next = 0;
-    // Where the position cannot be told, the records after this one cannot be found.
-    if (SeekFile(files, store.DataFileHandle, 0, 1, &next) != Status::Ok) break;
+  while (index.IndexCount < LargestIndexCapacity) {
+    const RecordView& cd = scanner.HeadAndSizeAt(store.ScanPosition);
+    if (cd.Artist.empty()) break;  // the end of the records
+    AddEntryToIndex(store, cd.Artist, cd.Title, cd.VariousArtists, cd.Code, store.ScanPosition);
+    const uint64_t next = uint64_t{store.ScanPosition} + cd.Size;
+    if (next > UINT32_MAX) break;  // beyond what an offset can name
     store.ScanPosition = static_cast<uint32_t>(next);
   }
   index.SortedByArtist = true;
   SortIndex(store, true);
+  store.IndexCapacity = std::max(store.IndexCapacity, static_cast<int>(index.IndexCount));
   // The rebuilt index is what the data file holds, whether or not its file can be written.
   RecordSavedCatalogue(store);
   // A read-only catalogue keeps the rebuilt index in memory only.

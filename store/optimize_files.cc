@@ -35,6 +35,16 @@ FileStatus WriteNewFile(FileServices& files, std::string_view name, std::string_
   return status == Status::Ok ? closed : status;
 }
 
+// Records are gathered up to this size before they are written.
+constexpr size_t PendingWrite = 1 << 20;
+
+void WritePending(FileServices& files, OptimizeRun& run) {
+  if (run.pending.empty() || run.write_status != Status::Ok) return;
+  size_t done = 0;
+  run.write_status = WriteFile(files, run.new_data, run.pending.data(), run.pending.size(), &done);
+  run.pending.clear();
+}
+
 }  // namespace
 
 FileStatus RemoveOldBackups(Store& store) {
@@ -54,16 +64,21 @@ FileStatus BeginOptimize(Store& store, OptimizeRun& run) {
 }
 
 void AppendToNewDataFile(Store& store, OptimizeRun& run, int k) {
+  if (store.Cd.Artist.Length == 0) return AppendRecordToNewDataFile(store, run, k, {});
+  AppendRecordToNewDataFile(store, run, k, EncodeCdRecord(store.Cd));
+}
+
+void AppendRecordToNewDataFile(Store& store, OptimizeRun& run, int k, std::string_view record) {
   if (run.write_status != Status::Ok) return;
-  if (store.Cd.Artist.Length == 0) {
-    run.dropped[static_cast<size_t>(k - 1)] = true;
+  if (record.empty()) {
+    run.dropped.push_back(k);
     return;
   }
-  const std::string record = EncodeCdRecord(store.Cd);
-  size_t done = 0;
-  run.write_status = WriteFile(store.files, run.new_data, record.data(), record.size(), &done);
-  run.positions[static_cast<size_t>(run.kept++)] = run.end;
+  run.pending.append(record);
+  run.positions.push_back(run.end);
+  ++run.kept;
   run.end += static_cast<uint32_t>(record.size());
+  if (run.pending.size() >= PendingWrite) WritePending(store.files, run);
 }
 
 void AbandonOptimize(Store& store, OptimizeRun& run) {
@@ -76,6 +91,7 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
   CatalogueIndex& index = store.Index;
 
   // The new files complete and on the disk before the swap records its intent.
+  WritePending(files, run);
   FileStatus status = run.write_status;
   if (status == Status::Ok) status = FlushFile(files, run.new_data);
   const uint8_t scheme = static_cast<uint8_t>(store.ColourSchemeNumber & 0xFF);
@@ -102,9 +118,7 @@ OptimizeResult CompleteOptimize(Store& store, OptimizeRun& run) {
   // The old data file, now the backup, is let go; the new one is open and locked.
   // (The old one was only read during the rewrite.)
   store.DataFileHandle = std::move(run.new_data);
-  for (int k = index.IndexCount; k >= 1; --k) {
-    if (run.dropped[static_cast<size_t>(k - 1)]) RemoveFromIndex(store, k);
-  }
+  for (auto k = run.dropped.rbegin(); k != run.dropped.rend(); ++k) RemoveFromIndex(store, *k);
   for (int k = 1; k <= index.IndexCount; ++k) {
     index.Position(k) = run.positions[static_cast<size_t>(k - 1)];
   }

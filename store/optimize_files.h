@@ -6,8 +6,9 @@
 // finishes it first, so a catalogue is always found whole. See store/FORMAT.md.
 #pragma once
 
-#include <array>
+#include <vector>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "store/file_names.h"
@@ -29,8 +30,9 @@ struct OptimizeRun {
   uint32_t end = 0;
   FileStatus write_status = Status::Ok;
   int kept = 0;
-  std::array<uint32_t, IndexCapacity> positions{};
-  std::array<bool, IndexCapacity> dropped{};
+  std::string pending;  // records not yet written: they go in large writes
+  std::vector<uint32_t> positions;  // of the CDs kept, in index order
+  std::vector<int> dropped;          // index numbers of the entries dropped, ascending
 };
 
 // Deletes the backups of the last rewrite (a missing one is no error).
@@ -43,6 +45,9 @@ struct OptimizeRun {
 // empty artist: its offset pointed past the end or at nothing) is dropped, since such a
 // record in the data file would end a later rebuild of the index there.
 void AppendToNewDataFile(Store& store, OptimizeRun& run, int k);
+// The same for a record given as its bytes (exactly those an encoding of it gives); empty
+// bytes: no CD stood at the entry's offset, and it is dropped.
+void AppendRecordToNewDataFile(Store& store, OptimizeRun& run, int k, std::string_view record);
 // Flushes the new data file, writes the new index and swaps both in. On Done,
 // DataFileHandle is the new data file (locked), Positions point into it and "deleted.dat" is
 // gone; on any other result the files, the handle and the index are as before and the new

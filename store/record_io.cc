@@ -36,17 +36,13 @@ void ClearCdRecord(Store& store) {
   store.TrackCount = 0;
 }
 
-void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset) {
+void ReadCdFields(Store& store, RecordReader& reader) {
   CdRecord& cd = store.Cd;
   ClearCdRecord(store);
   // Raw fields (code, track time, lyrics flag) are read straight into place: whatever the
   // file does not deliver keeps the value the cleared record gave it.
-  RecordReader reader(store.files, handle, offset, 4096);
   reader.ReadText(cd.Artist);
-  if (cd.Artist.Length == 0) {  // no CD here, or the end of the file
-    reader.Finish();
-    return;
-  }
+  if (cd.Artist.Length == 0) return;  // no CD here, or the end of the file
   cd.VariousArtists = cd.Artist.At(1) == '#';
   reader.ReadText(cd.Title);
   reader.ReadBytes(cd.Code.data(), cd.Code.size());
@@ -68,6 +64,11 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset) {
     reader.ReadText(line);
     if (line.Length > 0) ++store.CommentLineCount;
   }
+}
+
+void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset) {
+  RecordReader reader(store.files, handle, offset, 4096);
+  ReadCdFields(store, reader);
   reader.Finish();
 }
 
@@ -104,6 +105,10 @@ FileStatus CutDataFileBack(Store& store, uint64_t end) {
 }
 
 FileStatus AppendCdRecord(Store& store, uint32_t* offset) {
+  return AppendRecordBytes(store, EncodeCdRecord(store.Cd), offset);
+}
+
+FileStatus AppendRecordBytes(Store& store, std::string_view records, uint32_t* offset, bool flush) {
   FileServices& files = store.files;
   FileHandle handle = store.DataFileHandle;
   *offset = 0;
@@ -117,11 +122,10 @@ FileStatus AppendCdRecord(Store& store, uint32_t* offset) {
   FileStatus status = SeekFile(files, handle, 0, 2, &end);
   *offset = static_cast<uint32_t>(end);
   if (status != Status::Ok) return files.FileResult = status;
-  std::string record = EncodeCdRecord(store.Cd);
   size_t done = 0;
-  status = WriteFile(files, handle, record.data(), record.size(), &done);
+  status = WriteFile(files, handle, records.data(), records.size(), &done);
   files.BytesWritten = static_cast<uint32_t>(done);
-  if (status == Status::Ok) status = FlushFile(files, handle);
+  if (status == Status::Ok && flush) status = FlushFile(files, handle);
   if (status != Status::Ok) {
     // Whatever part of the record reached the file is cut off again, so the data file
     // ends where it ended before and the next append starts there. Should that fail, the

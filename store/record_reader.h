@@ -66,6 +66,8 @@ class RecordReader {
   void ReadBytes(void* into, size_t count);
   // Positions the file just after the fields read, where the next record starts.
   void Finish();
+  // How many bytes the fields read so far took, from the record's offset.
+  size_t Consumed() const { return position_; }
 
  private:
   // Bytes available from the read position, reading more until `wanted` are or the file ends.
@@ -77,5 +79,11 @@ class RecordReader {
   uint32_t offset_;
   size_t position_ = 0;
 };
+
+struct Store;
+// Reads the fields of a CD record into the current CD (store.Cd, TrackCount,
+// CommentLineCount) by the rules of ReadCdRecord: what the file does not deliver reads as
+// empty.
+void ReadCdFields(Store& store, RecordReader& reader);
 
 }  // namespace discorb

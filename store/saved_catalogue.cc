@@ -44,7 +44,10 @@ void TakeBackDeletions(Store& store) {
 }  // namespace
 
 void RecordSavedCatalogue(Store& store) {
-  store.saved.index = store.Index;
+  // Offsets only: the entries are read again from their records should they be needed,
+  // so that a large index is not kept twice in memory nor copied at every write.
+  store.saved.positions = store.Index.Positions();
+  store.saved.sorted_by_artist = store.Index.SortedByArtist;
   store.saved.data_end = DataFileEnd(store);
   store.saved.deleted_end = -1;
 }
@@ -57,10 +60,11 @@ void RevertToSavedCatalogue(Store& store) {
     (void)CutDataFileBack(store, store.saved.data_end);  // else marked torn: never read
   }
   TakeBackDeletions(store);
-  store.Index = store.saved.index;
+  LoadIndexOfPositions(store, store.saved.positions);
+  store.Index.SortedByArtist = store.saved.sorted_by_artist;
   store.Index.IndexChanged = false;
   // The matches counted index numbers of the index just left.
-  store.Matches.MatchCount = 0;
+  store.Matches.Clear();
 }
 
 }  // namespace discorb

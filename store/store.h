@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "dosfiles/file_services.h"
 #include "dosfiles/scoped_file.h"
@@ -27,12 +28,14 @@ enum class CatalogueState {
   CatalogueLocked,
 };
 
-// What the catalogue's files hold as of the last load or index write: the index as written,
+// What the catalogue's files hold as of the last load or index write: the index as written
+// (its offsets and order: the entries are the heads of those records, which never change),
 // where the data file ended then, and how long "deleted.dat" was before the first deletion
 // since (-1: none since; `deleted_existed` false when that deletion created it). Records
 // appended and deletions stored after it count only once an index write has taken them in.
 struct SavedCatalogue {
-  CatalogueIndex index;
+  std::vector<uint32_t> positions;
+  bool sorted_by_artist = true;
   uint64_t data_end = 0;
   int64_t deleted_end = -1;
   bool deleted_existed = false;
@@ -42,6 +45,11 @@ struct Store {
   explicit Store(FileServices& file_services) : files(file_services) {}
   FileServices& files;
   StoreUi* ui = nullptr;
+
+  // How many CDs the index may hold: DefaultIndexCapacity or what the user asked for
+  // (--capacity), which loading raises to the number of CDs the catalogue holds, so that no
+  // CD it holds is ever dropped. Entering, undeleting, merging and importing stop at it.
+  int IndexCapacity = DefaultIndexCapacity;
 
   CdRecord Cd;
   int16_t TrackCount = 0;
@@ -79,6 +87,11 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 // succeeds every append is refused with the cut-back's status: a record never follows a
 // torn one.
 [[nodiscard]] FileStatus AppendCdRecord(Store& store, uint32_t* offset);
+// The same for records already encoded (EncodeCdRecord), one after the other: all in one
+// write and one flush, all or none; *offset is where the first starts. Without `flush` the
+// caller flushes the data file before any index file takes the records in.
+[[nodiscard]] FileStatus AppendRecordBytes(Store& store, std::string_view records, uint32_t* offset,
+                                           bool flush = true);
 // Replaces "orb5ndx.dat" atomically with the in-memory index. Returns the status (also in
 // FileResult). On failure the catalogue is put back as its files hold it
 // (RevertToSavedCatalogue): the old index file is as it was, and so are the data file and
@@ -99,31 +112,46 @@ void RevertToSavedCatalogue(Store& store);
 // torn (AppendCdRecord). Returns the cut's status.
 FileStatus CutDataFileBack(Store& store, uint64_t end);
 
+// The index of these offsets (in index order), each entry read from the head of its record
+// as loading reads it (load_catalogue.cc).
+void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions);
+
 // Opening and loading (load_catalogue.cc). Loading writes nothing except a missing data
 // file, created empty. The catalogue's lock is taken first and the data file is opened for
 // reading and writing and locked as well (either lock held elsewhere: CatalogueLocked,
 // nothing open, no lock kept); in ReadOnlyMode both files are opened for reading only and
 // no lock is taken. When the data file can be neither opened nor created (CatalogueUnusable),
-// *failure, when given, is the status that stopped it.
+// *failure, when given, is the status that stopped it. Every offset the index file holds is
+// loaded, and IndexCapacity raised to their number when it is below.
 CatalogueState LoadCatalogue(Store& store, FileStatus* failure = nullptr);
 // Closes the data file and lets the catalogue's lock go; the close's status is returned.
 FileStatus CloseCatalogue(Store& store);
-// Scans the data file from its start into the index (at most 75 records, up to the first
-// empty artist or the end of the file), orders it by artist and writes the index file; in ReadOnlyMode the index is kept
-// in memory only. Returns the index write's status (Ok in ReadOnlyMode); when it failed the
-// catalogue is open all the same, with the index in memory, and the old index file is as it
-// was.
+// Scans the data file from its start into the index (every record up to the first empty
+// artist or the end of the file, at most LargestIndexCapacity), orders it by artist, raises
+// IndexCapacity to the number found and writes the index file; in ReadOnlyMode the index is
+// kept in memory only. Returns the index write's status (Ok in ReadOnlyMode); when it failed
+// the catalogue is open all the same, with the index in memory, and the old index file is as
+// it was.
 [[nodiscard]] FileStatus RebuildIndex(Store& store);
 
-// Ordering and lookup (index_order.cc); memory only.
+// Ordering and lookup (index_order.cc); memory only. The sorts are stable: entries equal
+// in both keys keep the order they had.
 void SortIndex(Store& store, bool by_artist);
 void SortMatchList(Store& store, bool by_artist);
 bool IndexIsEmpty(Store& store);
 bool IndexIsFull(Store& store);
 void AddToIndex(Store& store, uint32_t offset);
+// AddToIndex for a CD given by its fields rather than as the current CD.
+void AddEntryToIndex(Store& store, std::string_view artist, std::string_view title,
+                     bool various_artists, const CdCode& code, uint32_t offset);
 void RemoveFromIndex(Store& store, int k);
 void RemoveFromMatchList(Store& store, int j);
 int FindCode(const Store& store, const CdCode& code);
+// The index numbers 1..IndexCount ordered by their CDs' offsets (equal offsets by index
+// number): the order in which their records lie in the data file, for reading them all in
+// one pass.
+std::vector<int> InOffsetOrder(const CatalogueIndex& index);
+std::vector<int> InOffsetOrder(const std::vector<uint32_t>& positions);
 int FindCodeInMatches(const Store& store, const CdCode& code);
 
 // The record layout as bytes, shared by AppendCdRecord, the upgrade and the tools.

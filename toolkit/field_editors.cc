@@ -8,7 +8,7 @@
 // meaning here, any keystroke whose character is a control character below 20h) are ignored
 // rather than typed, so a field never receives a control character; except a field for
 // character codes (the printer's control string), which takes the codes typed with Ctrl+V or
-// Alt and digits as they are and shows each character as its glyph.
+// Alt and digits as they are. Every character shows as its glyph, as the console shows all.
 //
 // When the program is told to end (SIGTERM, SIGHUP) while a field or the block is being
 // typed, it ends as Enter (the block: as Enter on its last line) would end it: what was
@@ -36,7 +36,7 @@ struct Field {
   int row;
   int first;
   int width;
-  bool codes = false;  // takes character codes, shown as their glyphs
+  bool codes = false;  // takes character codes
   int p = 1;
   bool first_key = true;
 
@@ -99,21 +99,12 @@ void DeleteWord(Editor& e) {
 
 // --- the one-line field ---------------------------------------------------------------
 
-// Shows cells of a field: a field of character codes shows each as its glyph.
-void ShowCells(Field& f, int column, std::string_view cells) {
-  const TextColour colour = f.tk.colours.BoxColour;
-  if (f.codes) {
-    WriteGlyphs(f.tk.console, f.row, column, cells, colour);
-  } else {
-    WriteText(f.tk.console, f.row, column, cells, colour);
-  }
-}
-
 void RedrawFrom(Field& f) {
+  const TextColour colour = f.tk.colours.BoxColour;
   std::string cells(Span(f.text, f.p, f.width));
   const int free_from = f.text.Length + 1 > f.p ? f.text.Length + 1 : f.p;
   if (free_from <= f.width) cells.append(static_cast<size_t>(f.width - free_from + 1), '_');
-  if (!cells.empty()) ShowCells(f, f.first + f.p - 1, cells);
+  if (!cells.empty()) WriteText(f.tk.console, f.row, f.first + f.p - 1, cells, colour);
 }
 
 void DeleteAt(Field& f) {
@@ -366,7 +357,8 @@ FieldEdit EditFieldUntilDone(Toolkit& tk, Text60& text, int row, int first_colum
   if (width > Text60Capacity) width = Text60Capacity;
   Field f{tk, text, row, first_column, width, rules.codes};
   const CharacterCodesWhileEditing codes(tk.console, rules.codes);
-  ShowCells(f, first_column, Span(text, 1, width));
+  const TextColour colour = tk.colours.BoxColour;
+  WriteText(tk.console, row, first_column, Span(text, 1, width), colour);
   RedrawFrom(f);
   ShowCursor(tk.console);
   KeyCode key = Key::None;
@@ -379,7 +371,7 @@ FieldEdit EditFieldUntilDone(Toolkit& tk, Text60& text, int row, int first_colum
   }
   std::string shown(Span(text, 1, width));
   shown.resize(static_cast<size_t>(width), ' ');
-  ShowCells(f, first_column, shown);
+  WriteText(tk.console, row, first_column, shown, colour);
   HideCursor(tk.console);
   return {key != Key::Esc && text.Length != 0, key, ending};
 }

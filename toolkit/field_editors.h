@@ -28,7 +28,7 @@ struct FieldEdit {
 // A field like EditField's (letters typed in capitals) that also takes character codes,
 // control codes included: Ctrl+V and then a key types that key's code, Alt and the digits of
 // a code (0 to 255) type that code, each as it is (console/control_codes.h); every
-// character shows as its PC glyph.
+// character shows as its PC glyph, as everywhere.
 [[nodiscard]] FieldEdit EditCodesField(Toolkit& tk, Text60& text, int row, int first_column,
                                        int last_column);
 // True when accepted (Enter on the last line); after Esc the lines keep what was typed.

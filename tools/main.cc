@@ -23,7 +23,10 @@ namespace {
 
 const discorb::ProgramOption Options[] = {
     {"dir", 0, "D", "the directory (created when missing; default: the current one)"},
-    {"cds", 0, "N", "CDs in the index: 0 to 75 (default 40), up to 4000 with --old-layout"},
+    {"cds", 0, "N",
+     "CDs in the index: 0 to 32767 (default 40); discorb opens a catalogue of more than 75 "
+     "whole, and takes more CDs with --capacity"},
+    {"tracks", 0, "T", "every CD with T tracks (1 to 99); default: some of each"},
     {"seed", 0, "S", "seed of the generator (default 1)"},
     {"full", 0, "", "75 CDs (unless --cds says otherwise), every one with 99 tracks"},
     {"old-layout", 0, "",
@@ -32,7 +35,7 @@ const discorb::ProgramOption Options[] = {
 };
 
 const discorb::CommandLineSpec CommandLine{
-    "discorb-sample", "[--dir D] [--cds N] [--seed S] [--full] [--old-layout]",
+    "discorb-sample", "[OPTION]...",
     "Writes a sample catalogue of N CDs into directory D: \"orb5.dat\",\n"
     "\"orb5ndx.dat\", \"deleted.dat\" and lyric files in \"lyrics\", including older\n"
     "copies of changed CDs and deleted CDs. The same seed gives the same catalogue.",
@@ -64,9 +67,16 @@ std::string TakeOption(Arguments& args, const discorb::ProgramOption& option, st
   } else if (option.name == "old-layout") {
     args.old_layout = true;
   } else if (option.name == "cds") {
-    if (!ParseNumber(value, discorb::MaxOldLayoutCds, &number)) return "bad number of CDs: " + std::string(value);
+    if (!ParseNumber(value, discorb::LargestIndexCapacity, &number)) {
+      return "bad number of CDs: " + std::string(value);
+    }
     args.options.cds = static_cast<int>(number);
     args.cds_given = true;
+  } else if (option.name == "tracks") {
+    if (!ParseNumber(value, discorb::MaxTracks, &number) || number == 0) {
+      return "bad number of tracks: " + std::string(value);
+    }
+    args.options.tracks = static_cast<int>(number);
   } else if (option.name == "seed") {
     if (!ParseNumber(value, UINT64_MAX, &number)) return "bad seed: " + std::string(value);
     args.options.seed = number;
@@ -77,10 +87,7 @@ std::string TakeOption(Arguments& args, const discorb::ProgramOption& option, st
 // An error text, or empty when the arguments are good.
 std::string Check(const std::vector<std::string>& operands, Arguments& args) {
   if (!operands.empty()) return "unexpected argument " + operands.front();
-  if (args.options.full && !args.cds_given) args.options.cds = discorb::IndexCapacity;
-  if (!args.old_layout && args.options.cds > discorb::IndexCapacity) {
-    return "a catalogue holds at most 75 CDs (up to 4000 with --old-layout)";
-  }
+  if (args.options.full && !args.cds_given) args.options.cds = discorb::DefaultIndexCapacity;
   return {};
 }
 

@@ -1,7 +1,9 @@
 // Writing the sample catalogues. The history of a catalogue is played back as a shuffled
 // sequence of appends: every CD of the index, an older copy before some of them, and CDs
-// that were later deleted. The current layout then goes through the store exactly as
-// discorb's own entry of CDs does; the old layout is written as raw bytes.
+// that were later deleted. For the current layout the records are encoded by the store and
+// written in large writes (a sample of thousands of CDs needs no flush for each), and the
+// index is built, sorted and written by the store's own operations; the old layout is
+// written as raw bytes.
 #include "tools/sample_catalogue.h"
 
 #include <algorithm>
@@ -94,6 +96,16 @@ void WriteWholeFile(FileServices& files, std::string_view name, const std::strin
   CloseOrThrow(files, file, name);
 }
 
+// A lyric file: written and closed, not flushed (a large sample has thousands of them).
+void WriteLyricFile(FileServices& files, std::string_view name, const std::string& bytes) {
+  ScopedFile file = CreateOrThrow(files, name);
+  WriteOrThrow(files, file, bytes, name);
+  if (file.Close() != Status::Ok) throw SampleError("cannot write " + std::string(name));
+}
+
+// The records written in pieces of about this size.
+constexpr size_t WritePiece = 1 << 20;
+
 std::string LyricText(const CdRecord& cd, int track) {
   const TrackRecord& t = cd.Track(track);
   std::string text = t.Title.Text() + "\r\n\r\n";
@@ -107,7 +119,7 @@ void WriteLyricFiles(FileServices& files, const CdRecord& cd, SampleSummary& sum
   for (int i = 1; i <= CountTracks(cd); ++i) {
     if (!cd.Track(i).HasLyrics) continue;
     const std::string name = LyricFileName(i, cd.Code, "lyr");
-    WriteWholeFile(files, name, LyricText(cd, i));
+    WriteLyricFile(files, name, LyricText(cd, i));
     summary.lyric_files.push_back(name);
   }
 }
@@ -132,13 +144,23 @@ std::vector<uint32_t> ShuffledDeletions(std::vector<uint32_t> offsets, uint64_t 
   return offsets;
 }
 
+// Appends a piece of encoded records to the data file; the caller closes it on failure.
+void WriteRecords(Store& store, const std::string& bytes) {
+  size_t done = 0;
+  if (WriteFile(store.files, store.DataFileHandle, bytes.data(), bytes.size(), &done) != Status::Ok) {
+    throw SampleError("cannot write orb5.dat");
+  }
+}
+
 void AppendPlannedRecords(Store& store, const SampleOptions& options, SampleSummary& summary,
                           std::map<uint32_t, int>& number_at) {
   std::vector<uint32_t> deleted;
+  std::string pending;  // encoded records not yet written
+  uint32_t written = 0;
   for (const PlannedRecord& record : PlanRecords(options)) {
     MakePlannedCd(options, record, store.Cd);
-    uint32_t offset = 0;
-    if (AppendCdRecord(store, &offset) != Status::Ok) throw SampleError("cannot write orb5.dat");
+    const uint32_t offset = written + static_cast<uint32_t>(pending.size());
+    pending += EncodeCdRecord(store.Cd);
     if (record.kind == RecordKind::Live) {
       AddToIndex(store, offset);
       number_at[offset] = record.number;
@@ -147,7 +169,13 @@ void AppendPlannedRecords(Store& store, const SampleOptions& options, SampleSumm
       summary.dead_offsets.push_back(offset);
       if (record.kind == RecordKind::Deleted) deleted.push_back(offset);
     }
+    if (pending.size() >= WritePiece) {
+      WriteRecords(store, pending);
+      written += static_cast<uint32_t>(pending.size());
+      pending.clear();
+    }
   }
+  if (!pending.empty()) WriteRecords(store, pending);
   summary.deleted_offsets = ShuffledDeletions(deleted, options.seed);
 }
 
@@ -159,12 +187,13 @@ std::string IndexArtist(const CdRecord& cd) {
 }  // namespace
 
 SampleSummary WriteSampleCatalogue(FileServices& files, const SampleOptions& options) {
-  if (options.cds < 0 || options.cds > IndexCapacity) throw SampleError("too many CDs");
+  if (options.cds < 0 || options.cds > LargestIndexCapacity) throw SampleError("too many CDs");
   // Whatever is still there is replaced below, or the creation fails and says so.
   for (std::string_view name : {DataFileName, IndexFileName, DeletedFileName}) {
     static_cast<void>(DeleteFile(files, name));
   }
   Store store(files);
+  store.IndexCapacity = LargestIndexCapacity;
   // With no files at all the new data file is open and the index empty, whether or not the
   // store calls the missing index file a missing index.
   const CatalogueState state = LoadCatalogue(store);
@@ -190,7 +219,7 @@ SampleSummary WriteSampleCatalogue(FileServices& files, const SampleOptions& opt
 }
 
 SampleSummary WriteOldCatalogue(FileServices& files, const SampleOptions& options) {
-  if (options.cds < 0 || options.cds > MaxOldLayoutCds) throw SampleError("too many CDs");
+  if (options.cds < 0 || options.cds > LargestIndexCapacity) throw SampleError("too many CDs");
   SampleSummary summary;
   std::map<uint32_t, int> number_at;
   std::vector<std::pair<std::string, std::string>> keys;  // index artist and title, by CD

@@ -32,15 +32,13 @@ struct SampleSummary {
   std::vector<std::string> lyric_files;   // DOS names, in the order written
 };
 
-constexpr int MaxOldLayoutCds = 4000;
-
 // Writes "orb5.dat", "orb5ndx.dat" (ordered by artist), "deleted.dat" and the lyric files
-// into the current directory of `files`, replacing any catalogue there. cds is at most 75;
+// into the current directory of `files`, replacing any catalogue there. cds is at most 32767;
 // the "lyrics" directory must exist. Throws SampleError when a file cannot be written.
 SampleSummary WriteSampleCatalogue(FileServices& files, const SampleOptions& options);
 
 // Writes "discorb.dat" and "cd-index.dat" in the version-4 layout (no lyrics flags), the
-// index ordered by artist; cds is at most 4000. Throws SampleError.
+// index ordered by artist; cds is at most 32767. Throws SampleError.
 SampleSummary WriteOldCatalogue(FileServices& files, const SampleOptions& options);
 
 }  // namespace discorb

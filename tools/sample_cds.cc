@@ -3,6 +3,7 @@
 // and never exceed 60 characters.
 #include "tools/sample_cds.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -78,8 +79,9 @@ std::string CommentText(SampleRandom& random) {
   }
 }
 
-int TrackTotal(SampleRandom& random, bool full) {
-  if (full) return MaxTracks;
+int TrackTotal(SampleRandom& random, const SampleOptions& options) {
+  if (options.full) return MaxTracks;
+  if (options.tracks > 0) return std::min(options.tracks, MaxTracks);
   if (random.OneIn(20)) return 0;
   if (random.OneIn(30)) return MaxTracks;
   return 6 + random.Below(15);
@@ -92,21 +94,28 @@ int16_t TrackTime(SampleRandom& random) {
   return static_cast<int16_t>(90 + random.Below(360));
 }
 
-// Two letters from the artist's last word, then the CD number: unique, since the letters and
-// the digits never mix. Some CDs have no code.
+// Letters from the artist's last word, then the CD number: unique, since the letters and the
+// digits never mix. Two letters, or one where the number takes five digits, so that the code
+// keeps all of it. Some CDs have no code.
 CdCode MakeCode(SampleRandom& random, const std::string& artist, int number) {
   CdCode code = BlankCode;
   if (random.OneIn(8)) return code;
+  const std::string digits = std::to_string(number + 1);
+  const size_t letters = digits.size() >= code.size() - 1 ? code.size() - digits.size() : 2;
   const size_t last_word = artist.find_last_of(" #");
-  std::string text = artist.substr(last_word == std::string::npos ? 0 : last_word + 1, 2);
-  text += std::to_string(number + 1);
+  std::string text = artist.substr(last_word == std::string::npos ? 0 : last_word + 1, letters);
+  text += digits;
   for (size_t i = 0; i < text.size() && i < code.size(); ++i) code[i] = text[i];
   return code;
 }
 
-void MakeTracks(SampleRandom& random, bool full, CdRecord& cd) {
-  const int total = TrackTotal(random, full);
-  const bool with_lyrics = cd.Code != BlankCode && random.OneIn(4);
+// Only CDs among the first hundred have lyric files: a large sample stays quick to write and
+// its lyrics folder of a size a real one has.
+constexpr int CdsWithLyrics = 100;
+
+void MakeTracks(SampleRandom& random, const SampleOptions& options, int number, CdRecord& cd) {
+  const int total = TrackTotal(random, options);
+  const bool with_lyrics = cd.Code != BlankCode && random.OneIn(4) && number < CdsWithLyrics;
   for (int i = 1; i <= total; ++i) {
     TrackRecord& track = cd.Track(i);
     track.Length = TrackTime(random);
@@ -139,7 +148,7 @@ void MakeSampleCd(const SampleOptions& options, int number, CdRecord& cd) {
   cd.VariousArtists = various;
   cd.Title = Text60::From(AlbumTitle(random));
   cd.Code = MakeCode(random, artist, number);
-  MakeTracks(random, options.full, cd);
+  MakeTracks(random, options, number, cd);
   const int lines = random.Below(6);
   for (int j = 1; j <= lines; ++j) cd.CommentLine(j) = Text60::From(CommentText(random));
 }

@@ -3,7 +3,8 @@
 // that tests can rebuild any CD the generator wrote.
 //
 // CD numbers 0 .. cds-1 are the CDs of the index; higher numbers are CDs that were deleted.
-// Codes are unique (letters from the artist, then the CD number), and some CDs have none.
+// Codes are unique (letters from the artist, then the CD number: two letters, or one for a
+// number of five digits), and some CDs have none.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct SampleOptions {
   int cds = 40;          // CDs in the index
   uint64_t seed = 1;
   bool full = false;     // every CD has 99 tracks
+  int tracks = 0;        // every CD has this many tracks (1..99); 0: some of each
 };
 
 // A small deterministic generator (SplitMix64), the same on every platform and library.
@@ -34,7 +36,7 @@ class SampleRandom {
 };
 
 // CD `number` of the sample with these options. Lyrics flags are set on some tracks of CDs
-// that have a code (the generator writes their lyric files).
+// that have a code, among the first hundred (the generator writes their lyric files).
 void MakeSampleCd(const SampleOptions& options, int number, CdRecord& cd);
 // The copy this CD had before its last change, when it was changed (a dead record in the
 // data file); false when the CD was never changed.

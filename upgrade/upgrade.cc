@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dosfiles/scoped_file.h"
+#include "store/records.h"
 #include "store/catalogue_lock.h"
 #include "upgrade/existing_catalogue.h"
 #include "upgrade/new_catalogue.h"
@@ -102,6 +103,11 @@ std::string_view CommitMessage(NewCatalogue::CommitResult result) {
 
 }  // namespace
 
+std::array<std::string, 2> UpgradeMessage::LargeCatalogue(size_t cds) {
+  return {"The new catalogue holds " + std::to_string(cds) + " cds; discorb opens all of them.",
+          "To let it grow further, start discorb with --capacity N (N up to 32767)."};
+}
+
 int UpgradeCatalogue(FileServices& files, Console& console, const UpgradeOptions& options,
                      std::ostream& err) {
   WriteConsoleLine(console, UpgradeMessage::Banner);
@@ -153,6 +159,11 @@ int UpgradeCatalogue(FileServices& files, Console& console, const UpgradeOptions
   if (problem.empty()) problem = CommitMessage(target.Commit(kept, !existing.holds_cds));
   if (!problem.empty()) return Fail(console, problem);
 
+  if (index.offsets.size() > DefaultIndexCapacity) {
+    for (const std::string& line : UpgradeMessage::LargeCatalogue(index.offsets.size())) {
+      WriteConsoleLine(console, line);
+    }
+  }
   if (existing.holds_cds) {
     WriteConsoleLine(console, "The catalogue that was here is kept as " +
                                   KeptFileNames(existing, kept) + ".");

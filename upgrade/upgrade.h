@@ -12,7 +12,9 @@
 // replaced) is removed.
 #pragma once
 
+#include <array>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -23,8 +25,8 @@ namespace discorb {
 inline constexpr std::string_view OldIndexFileName = "cd-index.dat";
 inline constexpr std::string_view OldDataFileName = "discorb.dat";
 
-// The upgrade's own index capacity, far above the 75 CDs that discorb loads.
-constexpr int UpgradeCapacity = 4000;
+// The upgrade keeps every offset of the old index, up to what an index file can count.
+constexpr int UpgradeCapacity = 32767;
 
 namespace UpgradeMessage {
 inline constexpr std::string_view Banner = "Discorb data file Upgrade utility.";
@@ -39,6 +41,9 @@ inline constexpr std::string_view CannotReplace = "Cannot put the new catalogue 
 inline constexpr std::string_view CannotRemoveDeleted =
     "Cannot remove deleted.dat; remove it before undeleting cds.";
 inline constexpr std::string_view Complete = "Upgrade complete";
+// Said after more than 75 CDs were converted: discorb opens them all (its default capacity
+// is 75).
+std::array<std::string, 2> LargeCatalogue(size_t cds);
 }  // namespace UpgradeMessage
 
 struct UpgradeOptions {

@@ -94,9 +94,8 @@ class BasicCatalogueSession : public BasicSession<Fixture> {
   // The matches of a search that found the CDs with these index numbers.
   void SetMatches(const std::vector<int16_t>& index_numbers) {
     ed().MatchKind = MatchKind::CdMatch;
-    store().Matches.MatchCount = static_cast<int16_t>(index_numbers.size());
-    for (size_t j = 0; j < index_numbers.size(); ++j)
-      store().Matches.Items[j] = index_numbers[j];
+    store().Matches.Clear();
+    for (int16_t k : index_numbers) store().Matches.Add(k);
   }
   Catalogue& cat() { return f.program.catalogue; }
 

@@ -33,7 +33,7 @@ TEST_F(MergeTest, SeventyAndTenMakeSeventyFiveWithTheFirstFiveListed) {
   Start();
   MergeCatalogues(catalogue());
 
-  ASSERT_EQ(store().Index.IndexCount, IndexCapacity);
+  ASSERT_EQ(store().Index.IndexCount, DefaultIndexCapacity);
   // The first five of the merge index are MERGED 10 .. 06; each is appended in that order.
   std::string expected_data = data.bytes;
   std::vector<uint32_t> offsets = own_offsets;
@@ -137,7 +137,7 @@ TEST_F(MergeTest, AMissingMergeFileIsNamed) {
 }
 
 TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {
-  SetUpCatalogues(IndexCapacity, 1);
+  SetUpCatalogues(DefaultIndexCapacity, 1);
   AddMergeIndex(IndexBytes(3, merge_offsets));
   Start({"-l"});
   AnyKey();
@@ -145,7 +145,7 @@ TEST_F(MergeTest, AFullIndexIsRefusedBeforeTheReadOnlyTest) {
   MergeCatalogues(catalogue());
   EXPECT_EQ(f.terminal.Remaining(), 0u);
   EXPECT_TRUE(MessageIs("Access denied. Press any key to continue."));
-  EXPECT_EQ(store().Index.IndexCount, IndexCapacity);
+  EXPECT_EQ(store().Index.IndexCount, DefaultIndexCapacity);
 }
 
 // A full disk in the middle of a merge, or at the index after it, takes back every CD the
@@ -194,7 +194,7 @@ TEST_F(MergeTest, MergingTheSameFilesAgainAddsNothing) {
 // with room for two, two CDs the catalogue holds, then three new ones, the first two new
 // ones come in and only the third is left out.
 TEST_F(MergeTest, CdsPassedOverLeaveTheirRoomToTheNextListed) {
-  SetUpCatalogues(IndexCapacity - 2, 0);
+  SetUpCatalogues(DefaultIndexCapacity - 2, 0);
   const CdBytes held = SimpleCd("ARTIST 01", "TITLE");
   const CdBytes also_held = SimpleCd("ARTIST 02", "TITLE");
   std::vector<uint32_t> listed = {merge.Add(held), merge.Add(also_held)};
@@ -206,7 +206,7 @@ TEST_F(MergeTest, CdsPassedOverLeaveTheirRoomToTheNextListed) {
   MergeCatalogues(catalogue());
 
   EXPECT_TRUE(MessageIs("2 cds already in the catalogue were passed over, press any key to continue."));
-  ASSERT_EQ(store().Index.IndexCount, IndexCapacity);
+  ASSERT_EQ(store().Index.IndexCount, DefaultIndexCapacity);
   const std::vector<std::string> artists = IndexArtists();
   EXPECT_EQ(std::vector<std::string>(artists.end() - 2, artists.end()),
             (std::vector<std::string>{"NEW 01", "NEW 02"}));

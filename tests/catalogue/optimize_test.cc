@@ -134,7 +134,7 @@ TEST_F(OptimizeTest, AnEntryPointingAtNoCdIsDropped) {
 
 TEST_F(OptimizeTest, AnEmptyIndexOrReadOnlyModeDoNothing) {
   // Both tests are made, in this order.
-  store().Index.IndexCount = 0;
+  store().Index.Resize(0);
   store().ReadOnlyMode = true;
   AnyKey();
   AnyKey();

@@ -199,7 +199,8 @@ TEST_F(SearchTest, BackingOutSearchesNothing) {
 
 TEST_F(SearchTest, ReturnToMainMenuEndsTheSearch) {
   ed().MatchKind = MatchKind::TrackTitleMatch;
-  store().Matches.MatchCount = 2;
+  store().Matches.Add(1);
+  store().Matches.Add(2);
   Press(Key::Esc);  // Esc in the menu chooses item 1
   Search();
   EXPECT_EQ(ed().MatchKind, MatchKind::AllCds);
@@ -226,19 +227,26 @@ TEST_F(SearchTest, TheMenuKeepsItsSelectionAndTheTextIsTypedOnRow20) {
   EXPECT_EQ(Message(), "Searching cds ... Press Esc to cancel.");
 }
 
-// A key that waits while the scan runs is taken between two CDs; any key but Esc is lost.
-TEST_F(SearchTest, EscDuringTheScanCancelsIt) {
-  f.terminal.Type("4");
-  Enter("N");
-  f.terminal.SetTypeAhead(true);
-  f.terminal.Type("xx");  // taken before CDs 1 and 2, which both match
-  Press(Key::Esc);        // taken before CD 3
-  Search();
-  EXPECT_EQ(store().Cd.Artist.Text(), "RAINBOW");  // the last CD read was CD 2
-  EXPECT_EQ(store().Matches.MatchCount, 0);
-  EXPECT_EQ(ed().MatchKind, MatchKind::AllCds);
-  EXPECT_EQ(f.terminal.BellCount(), 0);
-  EXPECT_EQ(Message(), "Searching cds ... Press Esc to cancel.");
+// A key that waits while the scan runs is taken before the first CD and then every 64 CDs;
+// any key but Esc is lost.
+TEST(SearchScanTest, EscDuringTheScanCancelsIt) {
+  for (const int cds : {64, 65, 129}) {
+    SCOPED_TRACE(cds);
+    CatalogueSession t;
+    t.WriteCatalogue(NumberedCds(cds));
+    t.Start();
+    t.f.terminal.Type("4");
+    t.Enter("SONG");  // every CD matches
+    t.f.terminal.SetTypeAhead(true);
+    t.f.terminal.Type("x");  // taken before CD 1
+    t.Press(Key::Esc);       // taken before CD 65, when there is one
+    SearchMenu(t.f.program.catalogue);
+    const bool cancelled = cds > 64;
+    EXPECT_EQ(t.store().Matches.MatchCount, cancelled ? 0 : 64);
+    EXPECT_EQ(t.ed().MatchKind, cancelled ? MatchKind::AllCds : MatchKind::TrackTitleMatch);
+    EXPECT_EQ(t.f.terminal.BellCount(), 0);
+    EXPECT_EQ(t.Message(), "Searching cds ... Press Esc to cancel.");
+  }
 }
 
 TEST_F(SearchTest, AnEmptyCatalogueIsReported) {

@@ -54,13 +54,39 @@ TEST_F(StatisticsTest, TwoHoursThreeMinutesFourSecondsReadsTwoHoursAndThree) {
 }
 
 // 99 tracks of 6:40 make a CD of 39600 seconds: more than the 16 bits of a track time hold,
-// and more than the 99:59 from which the shortest CD is looked for.
-TEST_F(StatisticsTest, ALongCdKeepsItsMinutes) {
+// and more than the 99:59 from which the shortest CD is looked for. Shown in hours, its
+// figures need eight columns each: the box widens about its centre to hold them apart.
+TEST_F(StatisticsTest, ALongCdShowsItsHoursInAWiderBox) {
   std::vector<TrackBytes> tracks;
   for (int t = 1; t <= 99; ++t) tracks.push_back(Tr(400, "T"));
   Show({SimpleCd("A", "ONE", tracks)});
-  EXPECT_EQ(Text(10, 38, 55), "660:00660:00660:00");
-  EXPECT_EQ(Text(17, 26, 50), "11 hours and 0 minutes.  ");
+  EXPECT_EQ(Text(7, 20, 61), "\xDA" + std::string(40, '\xC4') + "\xBF");
+  EXPECT_EQ(Text(18, 20, 61), "\xC0" + std::string(40, '\xC4') + "\xD9");
+  EXPECT_EQ(Text(8, 21, 60), "              min      mean     max     ");
+  EXPECT_EQ(Text(9, 21, 60), "Track length  06:40    06:40    06:40   ");
+  EXPECT_EQ(Text(10, 21, 60), "Cd length     11:00:00 11:00:00 11:00:00");
+  EXPECT_EQ(Text(11, 21, 60), "Tracks per cd 99       99       99      ");
+  EXPECT_EQ(Text(13, 21, 60), "Number of cds in index: 1               ");
+  EXPECT_EQ(Text(17, 23, 50), "11 hours and 0 minutes.     ");
+  // The cursor keys keep to the wider box.
+  Key(Key::Tab, '\t');
+  Key(Key::Tab, '\t');
+  EXPECT_THROW(ShowStatistics(catalogue()), TestScriptRanDry);
+  EXPECT_EQ(f.screen().cursor_column, 44);
+  Key(Key::End);
+  EXPECT_THROW(ShowStatistics(catalogue()), TestScriptRanDry);
+  EXPECT_EQ(f.screen().cursor_column, 60);
+}
+
+// Minutes up to 99 stay minutes; from 100 on the time is hours, minutes and seconds.
+TEST_F(StatisticsTest, TimesPastNinetyNineMinutesShowHours) {
+  Show({SimpleCd("A", "ONE", {Tr(3000, "T1"), Tr(2999, "T2")}),          // 99:59
+        SimpleCd("B", "TWO", {Tr(3000, "T1"), Tr(3000, "T2")}),          // 100:00
+        SimpleCd("C", "TRE", {Tr(30000, "T1"), Tr(30000, "T2"), Tr(1, "T3")})});  // 16:40:01
+  // CD mean (5999 + 6000 + 60001) / 3 = 24000 seconds = 6:40:00; track mean 72000 / 7 =
+  // 10285 seconds = 2:51:25.
+  EXPECT_EQ(Text(10, 21, 60), "Cd length     99:59    6:40:00  16:40:01");
+  EXPECT_EQ(Text(9, 21, 60), "Track length  00:01    2:51:25  8:20:00 ");
 }
 
 TEST_F(StatisticsTest, TracksWithoutTimesAndCdsWithoutTracks) {

@@ -101,7 +101,7 @@ class FullIndexUndeleteTest : public UndeleteTest, public ::testing::WithParamIn
 
 TEST_P(FullIndexUndeleteTest, OffersNothing) {
   const bool read_only = GetParam();
-  std::vector<uint32_t> offsets = WriteManyCds(IndexCapacity, data);
+  std::vector<uint32_t> offsets = WriteManyCds(DefaultIndexCapacity, data);
   std::vector<uint32_t> deleted{data.Add(SimpleCd("ZULU", "DELETED"))};
   WriteFiles(data, offsets, &deleted);
   Start(read_only ? std::vector<std::string>{"-l"} : std::vector<std::string>{});
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FullIndexUndeleteTest, ::testing::Bool(),
                          });
 
 TEST_F(UndeleteTest, TheIndexFillingUpEndsTheWalk) {
-  std::vector<uint32_t> offsets = WriteManyCds(IndexCapacity - 1, data);
+  std::vector<uint32_t> offsets = WriteManyCds(DefaultIndexCapacity - 1, data);
   const uint32_t x = data.Add(SimpleCd("XRAY", "BACK"));
   const uint32_t y = data.Add(SimpleCd("YANKEE", "NOT OFFERED"));
   std::vector<uint32_t> deleted{x, y};
@@ -129,7 +129,7 @@ TEST_F(UndeleteTest, TheIndexFillingUpEndsTheWalk) {
   Yes();     // XRAY fills the index ...
   AnyKey();  // ... so YANKEE meets "Index is full"
   UndeleteCds(catalogue());
-  EXPECT_EQ(store().Index.IndexCount, IndexCapacity);
+  EXPECT_EQ(store().Index.IndexCount, DefaultIndexCapacity);
   EXPECT_EQ(IndexArtists().back(), "XRAY");
   offsets.push_back(x);
   EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), IndexBytes(2, offsets));

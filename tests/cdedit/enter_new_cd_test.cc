@@ -353,7 +353,7 @@ void ExpectNewCdRefused(CdEntryTest& t, const std::string& message) {
 
 TEST_F(CdEntryTest, AFullIndexRefusesANewCd) {
   std::vector<CdBytes> cds;
-  for (int i = 1; i <= IndexCapacity; ++i) {
+  for (int i = 1; i <= DefaultIndexCapacity; ++i) {
     cds.push_back({"ARTIST " + std::to_string(100 + i), "T", "      ", {{0, "A", "", false}}, {}, 0});
   }
   WriteCatalogue(cds);

@@ -37,8 +37,9 @@ same "$WORK/ref/orb5.bak" "$WORK/base/orb5.dat" || fail "the reference backup di
 [ "$(stat -c %s "$WORK/ref/orb5.dat")" -lt "$(stat -c %s "$WORK/base/orb5.dat")" ] ||
   fail "the reference rewrite did not shrink the data file"
 
-# kill point, and which catalogue the restart must find.
-for case in write:1:old write:40:old sync:1:old create:3:old write:77:old sync:3:new rename:1:new \
+# kill point, and which catalogue the restart must find. The records go to the new data file
+# in one write (write 1), then come the new index (write 2) and the swap's marker (write 3).
+for case in write:1:old write:2:old sync:1:old create:3:old write:3:old sync:3:new rename:1:new \
             rename:2:new rename:3:new rename:4:new remove:3:new remove:4:new; do
   point=${case%:*}
   expect=${case##*:}

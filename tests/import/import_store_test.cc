@@ -36,12 +36,13 @@ struct ImportStore : StoreFixture {
   }
 
   int Run(std::vector<ImportedCd> cds, bool code_given = false, bool dry_run = false,
-          bool allow_duplicates = false) {
+          bool allow_duplicates = false, int capacity = DefaultIndexCapacity) {
     ImportOptions options;
     options.code_given = code_given;
     options.dry_run = dry_run;
     options.allow_duplicates = allow_duplicates;
     Store run_store(files);  // every run starts from a fresh store, as a program does
+    run_store.IndexCapacity = capacity;  // as --capacity or DISCORB_CAPACITY sets it
     return ImportCds(run_store, cds, options, out, err);
   }
 
@@ -128,6 +129,25 @@ TEST_F(ImportStore, FullIndexRefusesAndWritesNothing) {
   EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(74, offsets));
   // One more fits exactly.
   EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportOk);
+}
+
+// A catalogue of 80: none more at the default capacity; with a capacity of 100, 20 more and
+// not the 101st.
+TEST_F(ImportStore, TheCapacityCountsAllTheCatalogueHolds) {
+  std::vector<CdRecord> cds;
+  for (int i = 0; i < 80; ++i) cds.push_back(MakeCd(Numbered("A", i), "T", "", {{"S", 1}}));
+  offsets = AddDataFile(cds);
+  fs.AddFile("orb5ndx.dat", IndexWithCount(80, offsets));
+  EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportFailed);
+  EXPECT_NE(err.str().find("holds 80 of 80 CDs"), std::string::npos) << err.str();
+  std::vector<ImportedCd> twenty;
+  for (int i = 0; i < 20; ++i) twenty.push_back(Imported(Numbered("X", i), "Y", {{"T", 1}}));
+  EXPECT_EQ(Run(twenty, false, false, false, 100), ImportOk);
+  EXPECT_EQ(IndexCount(fs.Contents("orb5ndx.dat")), 100);
+  err.str("");
+  EXPECT_EQ(Run({Imported("Z", "Y", {{"T", 1}})}, false, false, false, 100), ImportFailed);
+  EXPECT_NE(err.str().find("holds 100 of 100 CDs"), std::string::npos) << err.str();
+  EXPECT_EQ(IndexCount(fs.Contents("orb5ndx.dat")), 100);
 }
 
 TEST_F(ImportStore, FailedWritesLeaveTheCatalogueAsItWas) {

@@ -138,7 +138,7 @@ TEST(Codes, ArgumentIsFormedAsTheCodeFieldFormsATypedOne) {
 TEST(Codes, MadeCodeIsFreeInTheCatalogueAndInTheRun) {
   Catalogue c;
   c.AddDataFile({MakeCd("X", "Y", "NHPT01"), MakeCd("X", "Z", "NHPT02")});
-  c.store.Index.IndexCount = 2;
+  c.store.Index.Resize(2);
   c.store.Index.Code(1) = {'N', 'H', 'P', 'T', '0', '1'};
   c.store.Index.Code(2) = {'N', 'H', 'P', 'T', '0', '2'};
   CdRecord cd = MakeCd("NINA HOLM", "PAPER TIDES");

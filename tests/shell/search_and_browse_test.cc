@@ -42,11 +42,11 @@ TEST_F(SearchAndBrowseTest, NoMatchOrACancelledScanGoesBackToTheMenu) {
   EXPECT_TRUE(OnMainMenu());
 
   ProgramSession t;
-  t.WriteCatalogue(NumberedCds(4));
+  t.WriteCatalogue(NumberedCds(70));
   t.f.terminal.Type("24");
   t.Enter("song");
   t.f.terminal.SetTypeAhead(true);
-  t.f.terminal.Type("x");  // CD 1 is searched and matches ...
+  t.f.terminal.Type("x");  // CDs 1 to 64 are searched and match ...
   t.Press(Key::Esc);       // ... then the scan is cancelled
   t.f.terminal.SetTypeAhead(false);
   EXPECT_THROW(RunDiscorb(t.f.program, {}), TestScriptRanDry);

@@ -7,6 +7,7 @@
 #include "dosfiles/scoped_file.h"
 #include "store/counted_text.h"
 #include "store/record_reader.h"
+#include "store/record_scan.h"
 #include "tests/store/store_fixture.h"
 
 namespace discorb {
@@ -287,7 +288,8 @@ TEST(DamagedFiles, LoadingReadsEachEntryAsItsOwnRecordWhateverTheOffsetsOrder) {
   Catalogue c;
   c.fs.AddFile("orb5.dat", w.data);
   c.fs.AddFile("orb5ndx.dat", IndexWithCount(static_cast<int>(offsets.size()), offsets));
-  // A read of the data file that fails costs the entry it was for, and no other.
+  // A read of the data file that fails once is made again for the head it was for, field by
+  // field: no entry is lost, and none holds another's texts.
   c.fs.FailNext("read", EIO, "orb5.dat");
   ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::CatalogueOpen);
   ScopedFile plain;
@@ -299,14 +301,13 @@ TEST(DamagedFiles, LoadingReadsEachEntryAsItsOwnRecordWhateverTheOffsetsOrder) {
     const bool various = head.artist.Length > 0 && head.artist.At(1) == '#';
     if (e.Artist.empty() && e.Title.empty() && head.artist.Length > 0) {
       ++lost;
-      EXPECT_EQ(offsets[static_cast<size_t>(k - 1)], 0u) << k;  // the lowest offset, read first
       continue;
     }
     EXPECT_EQ(e.Artist, various ? std::string(VariousArtistsText) : head.artist.Text()) << k;
     EXPECT_EQ(e.Title, head.title.Text()) << k;
     EXPECT_EQ(c.store.Index.Code(k), head.code) << k;
   }
-  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(lost, 0);
 }
 
 }  // namespace
@@ -316,16 +317,17 @@ namespace discorb {
 namespace {
 
 // The record as read one field at a time straight from the file, with the file position
-// after it: what the buffered ReadCdRecord must give in every case.
-std::pair<std::string, int64_t> ReadFieldByField(FileServices& files, FileHandle h,
-                                                 uint32_t offset, int* tracks) {
-  CdRecord cd;
+// after it: what the buffered ReadCdRecord and a scan must give in every case.
+int64_t ReadRecordFieldByField(FileServices& files, FileHandle h, uint32_t offset, CdRecord& cd,
+                               int* tracks) {
+  cd = CdRecord{};
   *tracks = 0;
   EXPECT_EQ(SeekFile(files, h, offset, 0, nullptr), Status::Ok);
   size_t done;
   ReadText60(files, h, cd.Artist);
   if (cd.Artist.Length > 0) {
     bool various = cd.Artist.At(1) == '#';
+    cd.VariousArtists = various;
     ReadText60(files, h, cd.Title);
     EXPECT_EQ(ReadFile(files, h, cd.Code.data(), 6, &done), Status::Ok);
     for (TrackRecord& t : cd.Tracks) {
@@ -344,6 +346,13 @@ std::pair<std::string, int64_t> ReadFieldByField(FileServices& files, FileHandle
   }
   int64_t position = 0;
   EXPECT_EQ(SeekFile(files, h, 0, 1, &position), Status::Ok);
+  return position;
+}
+
+std::pair<std::string, int64_t> ReadFieldByField(FileServices& files, FileHandle h,
+                                                 uint32_t offset, int* tracks) {
+  CdRecord cd;
+  const int64_t position = ReadRecordFieldByField(files, h, offset, cd, tracks);
   return {EncodeCdRecord(cd) + std::string(cd.Artist.Chars.data(), 60), position};
 }
 
@@ -376,6 +385,126 @@ TEST(DamagedFiles, BufferedReadingGivesWhatFieldByFieldReadingGives) {
   }
 }
 
+// A record as a scan shows it, and as field-by-field reading gives it, in one text.
+std::string Shown(const RecordView& v) {
+  std::string text(v.Artist);
+  if (v.Artist.empty()) return text;
+  text += "|" + std::string(v.Title) + "|" + std::string(v.Code.data(), 6) +
+          (v.VariousArtists ? "|VA" : "|");
+  for (int t = 1; t <= v.TrackCount; ++t) {
+    const TrackView& track = v.Track(t);
+    text += "|" + std::to_string(track.Length) + " " + std::string(track.Title) + " / " +
+            std::string(track.Artist) + (track.HasLyrics ? " *" : "");
+  }
+  for (std::string_view line : v.Comment) text += "|" + std::string(line);
+  return text;
+}
+std::string Shown(const CdRecord& cd, int tracks) {
+  std::string text = cd.Artist.Text();
+  if (cd.Artist.Length == 0) return text;
+  text += "|" + cd.Title.Text() + "|" + std::string(cd.Code.data(), 6) +
+          (cd.VariousArtists ? "|VA" : "|");
+  for (int t = 1; t <= tracks; ++t) {
+    const TrackRecord& track = cd.Track(t);
+    text += "|" + std::to_string(track.Length) + " " + track.Title.Text() + " / " +
+            (cd.VariousArtists ? track.Artist.Text() : "") + (track.HasLyrics ? " *" : "");
+  }
+  for (const Text60& line : cd.Comment) text += "|" + line.Text();
+  return text;
+}
+
+// Records larger than a first look, and their damaged copies whose texts claim 255 bytes.
+std::vector<std::string> LargeRecords() {
+  std::vector<Track> tracks;
+  for (int i = 0; i < MaxTracks; ++i) {
+    tracks.push_back({std::string(60, static_cast<char>('A' + i % 26)), static_cast<int16_t>(i),
+                      std::string(60, 'B'), i % 2 == 0});
+  }
+  std::vector<std::string> records = {
+      RecordOf(MakeCd("#LONG", std::string(60, 'T'), "L1", tracks, {std::string(60, 'C')})),
+      RecordOf(MakeCd("PLAIN", "T", "L2", tracks)),
+  };
+  std::string damaged = records[0];
+  for (size_t at : {size_t{0}, size_t{6}, size_t{4000}, size_t{9000}, damaged.size() - 62}) {
+    damaged[at] = '\xFF';
+  }
+  records.push_back(damaged);
+  return records;
+}
+
+// However the file ends or is damaged, a scan over the records in the order of their offsets
+// sees at each exactly what reading it field by field gives, and finds where it ends.
+TEST(DamagedFiles, AScanSeesWhatFieldByFieldReadingGives) {
+  const Written w = WriteCatalogue();
+  std::vector<std::pair<std::string, std::vector<uint32_t>>> inputs;
+  std::vector<uint32_t> offsets;
+  for (const auto& [offset, cd] : w.at) offsets.push_back(offset);
+  for (size_t length = 0; length <= w.data.size(); ++length) {
+    inputs.push_back({w.data.substr(0, length), offsets});
+  }
+  for (size_t i = 0; i < w.data.size(); ++i) {
+    for (char value : {'\0', '\x3c', '\x3d', '\xFF'}) {
+      inputs.push_back({w.data, offsets});
+      inputs.back().first[i] = value;
+    }
+  }
+  std::string large;
+  std::vector<uint32_t> large_offsets;
+  for (const std::string& record : LargeRecords()) {
+    large_offsets.push_back(static_cast<uint32_t>(large.size()));
+    large += record;
+  }
+  large_offsets.push_back(static_cast<uint32_t>(large.size()));
+  // Cut at many lengths, among them inside each of the first few fields and inside the
+  // records' last tracks; and whole.
+  for (size_t cut = 0; cut < large.size(); cut += cut < 5000 ? 13 : 997) {
+    inputs.push_back({large.substr(0, cut), large_offsets});
+  }
+  inputs.push_back({large, large_offsets});
+  for (const auto& [input, at] : inputs) {
+    Catalogue c;
+    c.fs.AddFile("orb5.dat", input);
+    ScopedFile h, plain;
+    ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
+    ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &plain), Status::Ok);
+    RecordScanner scanner(c.store, h), walker(c.store, h), searcher(c.store, h);
+    for (uint32_t offset : at) {
+      // The tracks as a search tries them, none passing: every one, in order.
+      std::string tried;
+      EXPECT_FALSE(searcher.AnyTrack(offset, [&](const TrackView& t) {
+        tried += "|" + std::to_string(t.Length) + " " + std::string(t.Title) + " / " +
+                 std::string(t.Artist) + (t.HasLyrics ? " *" : "");
+        return false;
+      }));
+      const RecordView& view = scanner.At(offset);
+      const std::string seen = Shown(view);
+      const size_t size = view.Size;
+      std::string expected_tracks;
+      for (int t = 1; t <= view.TrackCount; ++t) {
+        const TrackView& track = view.Track(t);
+        expected_tracks += "|" + std::to_string(track.Length) + " " + std::string(track.Title) +
+                           " / " + std::string(track.Artist) + (track.HasLyrics ? " *" : "");
+      }
+      ASSERT_EQ(tried, expected_tracks) << offset;
+      // A walk from record to record sees the same head and finds the same end.
+      const RecordView& head = walker.HeadAndSizeAt(offset);
+      ASSERT_EQ(head.Artist, view.Artist) << offset;
+      if (!view.Artist.empty()) {
+        ASSERT_EQ(std::string(head.Title) + std::string(head.Code.data(), 6),
+                  std::string(view.Title) + std::string(view.Code.data(), 6)) << offset;
+        ASSERT_EQ(head.VariousArtists, view.VariousArtists) << offset;
+        ASSERT_EQ(head.Size, size) << offset;
+      }
+      CdRecord cd;
+      int tracks = 0;
+      const int64_t end = ReadRecordFieldByField(c.files, plain, offset, cd, &tracks);
+      ASSERT_EQ(seen, Shown(cd, tracks)) << input.size() << " " << offset;
+      if (cd.Artist.Length > 0) {
+        ASSERT_EQ(offset + size, static_cast<uint64_t>(end)) << offset;
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace discorb

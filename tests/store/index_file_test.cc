@@ -12,8 +12,8 @@ using Log = std::vector<std::string>;
 
 struct IndexFile : StoreFixture {
   void Fill(std::vector<uint32_t> positions) {
-    store.Index.IndexCount = static_cast<int16_t>(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) store.Index.Positions[i] = positions[i];
+    store.Index.Resize(static_cast<int>(positions.size()));
+    for (size_t i = 0; i < positions.size(); ++i) store.Index.Position(static_cast<int>(i + 1)) = positions[i];
   }
 };
 
@@ -83,7 +83,7 @@ TEST_F(IndexFile, AnyFailureLeavesTheOldIndexAndNoTemporaryFile) {
     FileServices local_files{local};
     Store s{local_files};
     local.AddFile("orb5ndx.dat", old_index);
-    s.Index.IndexCount = 3;
+    s.Index.Resize(3);
     c.fault(local);
     EXPECT_EQ(WriteIndexFile(s), c.status) << c.what;
     EXPECT_EQ(local_files.FileResult, c.status) << c.what;

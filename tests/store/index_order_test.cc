@@ -23,7 +23,7 @@ struct IndexOrder : StoreFixture {
   IndexOrder() { store.ui = &ui; }
   // Entries as (artist, title); entry k gets code "Ck" and position k * 100.
   void Fill(const std::vector<std::pair<std::string, std::string>>& entries) {
-    store.Index.IndexCount = static_cast<int16_t>(entries.size());
+    store.Index.Resize(static_cast<int>(entries.size()));
     for (int k = 1; k <= store.Index.IndexCount; ++k) {
       store.Index.Entry(k) = {entries[k - 1].first, entries[k - 1].second};
       store.Index.Code(k) = Code(Numbered("C", k));
@@ -47,8 +47,8 @@ struct IndexOrder : StoreFixture {
     return out;
   }
   void Matches(const std::vector<int16_t>& items) {
-    store.Matches.MatchCount = static_cast<int16_t>(items.size());
-    for (size_t i = 0; i < items.size(); ++i) store.Matches.Items[i] = items[i];
+    store.Matches.Clear();
+    for (int16_t k : items) store.Matches.Add(k);
   }
   std::vector<int16_t> Matches() const {
     return {store.Matches.Items.begin(), store.Matches.Items.begin() + store.Matches.MatchCount};
@@ -71,12 +71,28 @@ TEST_F(IndexOrder, KeysAreUnsignedBytesAndAPrefixComesFirst) {
   EXPECT_EQ(Pairs(), (Strings{"AB/", "AB/X", "ABC/X", "z/X", "\x82T/X"}));
 }
 
-TEST_F(IndexOrder, EqualEntriesEndAsTheShellSortLeavesThem) {
-  // The gap-2 pass carries the first B past the second one.
-  Fill({{"B", "T"}, {"B", "T"}, {"A", "T"}, {"C", "T"}});
+TEST_F(IndexOrder, EqualEntriesKeepTheirOrderBothWaysAndBack) {
+  // Equal in both keys: C1, C2, C4 (by artist and title) and C1, C2 (by title and artist).
+  Fill({{"B", "T"}, {"B", "T"}, {"A", "T"}, {"B", "T"}, {"A", "S"}});
   SortIndex(store, true);
-  EXPECT_EQ(Pairs(), (Strings{"A/T", "B/T", "B/T", "C/T"}));
-  EXPECT_EQ(Origins(), (Strings{"C3@300", "C2@200", "C1@100", "C4@400"}));
+  EXPECT_EQ(Pairs(), (Strings{"A/S", "A/T", "B/T", "B/T", "B/T"}));
+  EXPECT_EQ(Origins(), (Strings{"C5@500", "C3@300", "C1@100", "C2@200", "C4@400"}));
+  SortIndex(store, false);
+  EXPECT_EQ(Origins(), (Strings{"C5@500", "C3@300", "C1@100", "C2@200", "C4@400"}));
+  // Entries 4 and 5 are both B/T: the list keeps them as it had them.
+  Matches({5, 2, 1, 4});
+  SortMatchList(store, false);
+  EXPECT_EQ(Matches(), (std::vector<int16_t>{1, 2, 5, 4}));
+}
+
+// Texts that agree in their first eight bytes, or differ only in their length there, still
+// order as their bytes say.
+TEST_F(IndexOrder, LongKeysWithTheSameStartOrderByTheirWholeText) {
+  Fill({{"ABCDEFGHJ", "X"}, {"ABCDEFGH", "X"}, {"ABCDEFGHI", "Y"}, {"ABCDEFGHI", "X"},
+        {"ABCDEFG", "X"}, {"ABCDEFGH\xFF", "X"}, {"ABCDEFG\x01", "X"}});
+  SortIndex(store, true);
+  EXPECT_EQ(Pairs(), (Strings{"ABCDEFG/X", "ABCDEFG\x01/X", "ABCDEFGH/X", "ABCDEFGHI/X",
+                              "ABCDEFGHI/Y", "ABCDEFGHJ/X", "ABCDEFGH\xFF/X"}));
 }
 
 TEST_F(IndexOrder, OneOrNoEntryIsLeftAlone) {
@@ -119,17 +135,16 @@ TEST_F(IndexOrder, RemovingThroughTheMatchListKeepsNamingTheSameCds) {
   }
 }
 
-TEST_F(IndexOrder, RemoveFromIndexMovesLaterEntriesDownAndEmptiesTheLastSlot) {
+TEST_F(IndexOrder, RemoveFromIndexMovesLaterEntriesDown) {
   Fill({{"A", "1"}, {"B", "2"}, {"C", "3"}});
   RemoveFromIndex(store, 1);
   EXPECT_EQ(Pairs(), (Strings{"B/2", "C/3"}));
   EXPECT_EQ(Origins(), (Strings{"C2@200", "C3@300"}));
-  RemoveFromIndex(store, 2);  // the last one: the count drops and its slot is empty
+  RemoveFromIndex(store, 2);  // the last one: only the count drops
   EXPECT_EQ(Pairs(), Strings{"B/2"});
-  EXPECT_EQ(store.Index.Entry(2).Artist, "");
-  EXPECT_EQ(store.Index.Entry(3).Title, "");
   RemoveFromIndex(store, 5);  // no such entry
   EXPECT_EQ(store.Index.IndexCount, 1);
+  EXPECT_EQ(store.Index.Positions(), std::vector<uint32_t>{200});
 }
 
 TEST_F(IndexOrder, FindCodeIgnoresBlankCodesAndMatchesAllSixBytes) {
@@ -156,7 +171,7 @@ TEST_F(IndexOrder, EmptyAndFullTellTheUserWhenTheyHold) {
   } cases[] = {{0, true, false}, {1, false, false}, {74, false, false}, {75, false, true}};
   for (const auto& c : cases) {
     ui.told.clear();
-    store.Index.IndexCount = static_cast<int16_t>(c.count);
+    store.Index.Resize(c.count);
     EXPECT_EQ(IndexIsEmpty(store), c.empty) << c.count;
     EXPECT_EQ(IndexIsFull(store), c.full) << c.count;
     Strings expected;

@@ -1,5 +1,6 @@
 // Opening the catalogue: every shape of index and data file the program may meet at start-up,
 // and the rebuild of a missing or damaged index.
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -43,19 +44,38 @@ TEST_F(Load, EveryShapeOfTheFiles) {
          t.fs.AddFile("orb5ndx.dat", IndexWithCount(-2, {t.offsets[2], t.offsets[0]}));
        },
        CatalogueState::CatalogueOpen, {"AX", "BX"}, false},
-      {"count 80 with 80 offsets loads the first 75",
+      {"count 80 with 80 offsets loads all 80",
        [](ThreeCds& t) {
          t.AddThree();
          std::vector<uint32_t> many(80, t.offsets[1]);
          many[74] = t.offsets[0];
-         many[75] = t.offsets[2];
+         many[79] = t.offsets[2];
          t.fs.AddFile("orb5ndx.dat", IndexWithCount(80, many));
        },
        CatalogueState::CatalogueOpen, [] {
-         Strings s(75, "VARIOUS ARTISTS");
+         Strings s(80, "VARIOUS ARTISTS");
          s[74] = "BX";
+         s[79] = "AX";
          return s;
        }()},
+      {"count -32767 with as many offsets loads them all",
+       [](ThreeCds& t) {
+         t.AddThree();
+         std::vector<uint32_t> most(32767, t.offsets[0]);
+         most[32766] = t.offsets[2];
+         t.fs.AddFile("orb5ndx.dat", IndexWithCount(-32767, most));
+       },
+       CatalogueState::CatalogueOpen, [] {
+         Strings s(32767, "BX");
+         s[32766] = "AX";
+         return s;
+       }(), false},
+      {"count 80 with 79 offsets",
+       [](ThreeCds& t) {
+         t.AddThree();
+         t.fs.AddFile("orb5ndx.dat", IndexWithCount(80, std::vector<uint32_t>(79, 0)));
+       },
+       CatalogueState::IndexMissing, {}},
       {"count 5 but 4 offsets",
        [](ThreeCds& t) { t.AddThree(); t.fs.AddFile("orb5ndx.dat", IndexWithCount(5, {0, 0, 0, 0})); },
        CatalogueState::IndexMissing, {}},
@@ -128,6 +148,8 @@ TEST_F(Load, EveryShapeOfTheFiles) {
     EXPECT_EQ(t.store.Index.SortedByArtist, c.by_artist) << c.what;
     EXPECT_EQ(t.store.ColourSchemeNumber, c.colour) << c.what;
     EXPECT_EQ(t.store.IndexFileHandle, NoFile) << c.what;
+    // The capacity takes every CD loaded, and is the default for a smaller catalogue.
+    EXPECT_EQ(t.store.IndexCapacity, std::max<int>(75, static_cast<int>(c.artists.size()))) << c.what;
     bool open = state == CatalogueState::CatalogueOpen || state == CatalogueState::IndexMissing;
     EXPECT_EQ(t.store.DataFileHandle != NoFile, open) << c.what;
     // The data file, and the catalogue's lock on the directory.
@@ -230,7 +252,7 @@ TEST_F(Load, RebuildIndexesEveryRecordByArtistAndWritesTheIndex) {
   EXPECT_EQ(Artists(), (Strings{"VARIOUS ARTISTS", "ZED", "ZED"}));
   EXPECT_EQ(Titles(), (Strings{"HITS", "NEW TITLE", "OLD TITLE"}));
   EXPECT_TRUE(store.Index.SortedByArtist);
-  std::vector<uint32_t> positions(store.Index.Positions.begin(), store.Index.Positions.begin() + 3);
+  std::vector<uint32_t> positions = store.Index.Positions();
   EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(3, positions));
   // Loaded again, the new index gives the same catalogue.
   FileServices again_files{fs};
@@ -240,20 +262,39 @@ TEST_F(Load, RebuildIndexesEveryRecordByArtistAndWritesTheIndex) {
   EXPECT_EQ(again.Index.Entry(2).Title, "NEW TITLE");
 }
 
-TEST_F(Load, RebuildStopsAtSeventyFiveRecordsAndAtAnEmptyArtist) {
+TEST_F(Load, RebuildIndexesEveryRecordAndStopsAtAnEmptyArtist) {
   std::vector<CdRecord> cds;
-  for (int i = 0; i < 80; ++i) cds.push_back(MakeCd(Numbered("A", 100 + i), "T"));
-  AddDataFile(cds);
+  for (int i = 0; i < 100; ++i) cds.push_back(MakeCd(Numbered("A", 100 + i), "T", "", {{"X", 1}}));
+  const std::vector<uint32_t> at = AddDataFile(cds);
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
   EXPECT_EQ(RebuildIndex(store), Status::Ok);
-  EXPECT_EQ(store.Index.IndexCount, 75);
-  EXPECT_EQ(store.Index.Entry(75).Artist, "A174");
+  EXPECT_EQ(store.Index.IndexCount, 100);
+  EXPECT_EQ(store.Index.Entry(100).Artist, "A199");
+  EXPECT_EQ(store.IndexCapacity, 100);
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(100, at));
 
   ThreeCds t;
   t.AddDataFile({MakeCd("ONE", "T"), MakeCd("", "HIDDEN"), MakeCd("TWO", "T")});
   ASSERT_EQ(LoadCatalogue(t.store), CatalogueState::IndexMissing);
   EXPECT_EQ(RebuildIndex(t.store), Status::Ok);
   EXPECT_EQ(t.Artists(), Strings{"ONE"});
+}
+
+// An index file counts at most 32767 CDs; the records after them stay unindexed.
+TEST_F(Load, RebuildOfMoreRecordsThanAnIndexCountsTakesTheFirst32767) {
+  std::string data;
+  for (int i = 0; i < 32770; ++i) {
+    CdBytes cd;
+    cd.artist = Numbered("A", 100000 + i);
+    cd.title = "T";
+    data += RecordBytes(cd);
+  }
+  fs.AddFile("orb5.dat", data);
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::IndexMissing);
+  EXPECT_EQ(RebuildIndex(store), Status::Ok);
+  EXPECT_EQ(store.Index.IndexCount, 32767);
+  EXPECT_EQ(store.Index.Entry(32767).Artist, "A132766");
+  EXPECT_EQ(IndexCount(fs.Contents("orb5ndx.dat")), 32767);
 }
 
 TEST_F(Load, RebuiltIndexOfAnEmptyDataFileIsTheSevenByteIndex) {

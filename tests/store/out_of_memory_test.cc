@@ -7,14 +7,12 @@
 #include "tests/store/store_fixture.h"
 
 namespace {
-int fail_next_allocation = 0;  // test-only switch of the replaced operator new
+// Test-only switch of the replaced operator new: n > 0 fails the n-th allocation from now.
+int fail_next_allocation = 0;
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (fail_next_allocation > 0) {
-    fail_next_allocation = 0;
-    throw std::bad_alloc();
-  }
+  if (fail_next_allocation > 0 && --fail_next_allocation == 0) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -54,12 +52,33 @@ TEST_F(OutOfMemory, DropsTheNewEntryAndSaysSo) {
   fail_next_allocation = 1;
   AddToIndex(store, 50);
   EXPECT_EQ(store.Index.IndexCount, 1);
-  EXPECT_EQ(store.Index.Entry(2).Artist, "");
+  EXPECT_EQ(store.Index.Positions(), std::vector<uint32_t>{0});
   EXPECT_EQ(ui.messages, std::vector<std::string>{
                              "Out of memory, no more cds may be added. Press any key to continue."});
   AddToIndex(store, 50);  // memory again: the same CD is added
   EXPECT_EQ(store.Index.IndexCount, 2);
   EXPECT_EQ(store.Index.Position(2), 50u);
+}
+
+// The index grows by pieces: whichever of its allocations fails, the index is as it was and
+// takes the CD once memory is there again.
+TEST_F(OutOfMemory, AGrowingIndexThatCannotGrowStaysAsItWas) {
+  Told ui;
+  store.ui = &ui;
+  store.Cd = MakeCd("A", "T");  // short texts: no allocation of their own
+  for (int k = 1; k <= 256; ++k) AddToIndex(store, static_cast<uint32_t>(k));
+  for (int n : {1, 2}) {  // the list of places, then a new piece of the pool
+    fail_next_allocation = n;
+    AddToIndex(store, 999);
+    fail_next_allocation = 0;
+    EXPECT_EQ(store.Index.IndexCount, 256) << n;
+    EXPECT_EQ(store.Index.Position(256), 256u) << n;
+  }
+  EXPECT_EQ(ui.messages.size(), 2u);
+  AddToIndex(store, 999);
+  ASSERT_EQ(store.Index.IndexCount, 257);
+  EXPECT_EQ(store.Index.Position(257), 999u);
+  EXPECT_EQ(store.Index.Entry(257).Artist, "A");
 }
 
 }  // namespace

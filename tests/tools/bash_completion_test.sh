@@ -25,7 +25,7 @@ expect() {
   fi
 }
 
-expect "--help --version -l" "$discorb" -
+expect "--capacity --help --version -l" "$discorb" -
 expect "--help --replace --version" "$upgrade" --
 expect "--dir --dry-run" "$import" --d
 expect "csv json text" "$export" --format ""

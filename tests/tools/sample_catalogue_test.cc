@@ -79,7 +79,8 @@ TEST_F(SampleTest, DeletedAndOlderRecordsAreDeadSpace) {
   ASSERT_EQ(deleted.size(), 4 * summary.deleted_offsets.size());
   Store store(files);
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
-  const std::set<uint32_t> in_index(store.Index.Positions.begin(), store.Index.Positions.begin() + 60);
+  const std::vector<uint32_t> positions = store.Index.Positions();
+  const std::set<uint32_t> in_index(positions.begin(), positions.end());
   for (size_t i = 0; i < summary.deleted_offsets.size(); ++i) {
     const uint32_t offset = Word(deleted, 4 * i, 4);
     EXPECT_EQ(offset, summary.deleted_offsets[i]);

@@ -47,22 +47,23 @@ TEST_F(UpgradeTest, SampleCatalogueRoundTrip) {
   EXPECT_EQ(fs.Contents("orb5.dat").size(), expected_size);
 }
 
-TEST_F(UpgradeTest, HundredCdsGiveHundredOfWhichDiscorbLoads75) {
+TEST_F(UpgradeTest, AnOldCatalogueOf4500CdsOpensWithAll4500) {
   SampleOptions options;
-  options.cds = 100;
+  options.cds = 4500;
   const SampleSummary old = WriteOldCatalogue(files, options);
 
   ASSERT_EQ(Upgrade(), 0);
   const std::string index = fs.Contents("orb5ndx.dat");
-  EXPECT_EQ(index.substr(0, 7), std::string("orb5\x02\x64\x00", 7));
-  ASSERT_EQ(IndexOffsets(index).size(), 100u);
-  ExpectNewCatalogueReadsBack(fs);  // loads the first 75
+  EXPECT_EQ(index.substr(0, 7), std::string("orb5\x02\x94\x11", 7));
+  ASSERT_EQ(IndexOffsets(index).size(), 4500u);
+  ExpectNewCatalogueReadsBack(fs);  // loads all of them
 
-  // The hundredth CD is there too.
   Store store(files);
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
-  ReadCdRecord(store, store.DataFileHandle, IndexOffsets(index)[99]);
-  EXPECT_EQ(RecordOf(store.Cd), ExpectedRecord(options, old.index_numbers[99]));
+  EXPECT_EQ(store.Index.IndexCount, 4500);
+  EXPECT_EQ(store.IndexCapacity, 4500);
+  ReadCdRecord(store, store.DataFileHandle, store.Index.Position(4500));
+  EXPECT_EQ(RecordOf(store.Cd), ExpectedRecord(options, old.index_numbers[4499]));
   EXPECT_EQ(CloseCatalogue(store), Status::Ok);
 }
 

@@ -101,7 +101,7 @@ inline void ExpectNewCatalogueReadsBack(MemoryFileSystem& dir) {
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
   const std::string data = dir.Contents("orb5.dat");
   const std::vector<uint32_t> offsets = IndexOffsets(dir.Contents("orb5ndx.dat"));
-  EXPECT_EQ(store.Index.IndexCount, static_cast<int16_t>(offsets.size() < 75 ? offsets.size() : 75));
+  EXPECT_EQ(store.Index.IndexCount, static_cast<int16_t>(offsets.size()));
   uint32_t expected_at = 0;
   for (uint32_t offset : offsets) {
     ASSERT_EQ(offset, expected_at);

@@ -1,6 +1,8 @@
 // The conversion itself: what the new files hold, byte for byte, and what the program says.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "store/store.h"
 #include "tests/support/numbered.h"
 #include "tests/upgrade/upgrade_fixture.h"
@@ -104,15 +106,32 @@ TEST_F(UpgradeTest, EmptyOldIndexGivesEmptyCatalogue) {
   EXPECT_EQ(fs.Contents("orb5ndx.dat"), std::string("orb5\x02\x00\x00", 7));
 }
 
-TEST_F(UpgradeTest, CountAboveCapacityConvertsTheFirst4000) {
-  std::vector<uint32_t> offsets(4001, 0);
-  AddOld(OldIndexBytes(4001, offsets), AbbaOld);
-  ASSERT_EQ(Upgrade(), 0);
-  EXPECT_EQ(fs.Contents("orb5.dat").size(), 4000 * AbbaNew.size());
-  const std::string index = fs.Contents("orb5ndx.dat");
-  ASSERT_EQ(index.size(), 7u + 4 * 4000);
-  EXPECT_EQ(index.substr(5, 2), Le16(4000));
-  EXPECT_EQ(index.substr(7 + 4 * 3999), Le32(static_cast<uint32_t>(3999 * AbbaNew.size())));
+// Every offset of the old index is kept, and beyond 75 CDs the user is told that discorb
+// opens them all.
+TEST_F(UpgradeTest, ALargeOldIndexIsConvertedWhole) {
+  for (const int cds : {75, 76, 4500, 32767}) {
+    SCOPED_TRACE(cds);
+    MemoryFileSystem dir;
+    FileServices dir_files(dir);
+    dir.AddFile("cd-index.dat", OldIndexBytes(-cds, std::vector<uint32_t>(static_cast<size_t>(cds), 0)));
+    dir.AddFile("discorb.dat", AbbaOld);
+    TestBackend out;
+    Console out_console(out);
+    std::ostringstream errors;
+    ASSERT_EQ(UpgradeCatalogue(dir_files, out_console, UpgradeOptions{}, errors), 0) << errors.str();
+    EXPECT_EQ(dir.Contents("orb5.dat").size(), static_cast<size_t>(cds) * AbbaNew.size());
+    const std::string index = dir.Contents("orb5ndx.dat");
+    ASSERT_EQ(index.size(), 7u + 4 * static_cast<size_t>(cds));
+    EXPECT_EQ(index.substr(5, 2), Le16(-cds));
+    EXPECT_EQ(index.substr(index.size() - 4), Le32(static_cast<uint32_t>((cds - 1) * AbbaNew.size())));
+    std::string said = "Discorb data file Upgrade utility.\n\rUpgrading data file to v5.00 format.\n\r";
+    if (cds > 75) {
+      said += "The new catalogue holds " + std::to_string(cds) +
+              " cds; discorb opens all of them.\n\r"
+              "To let it grow further, start discorb with --capacity N (N up to 32767).\n\r";
+    }
+    EXPECT_EQ(out.StandardOutput(), said + "Upgrade complete\n\r");
+  }
 }
 
 // --replace: the catalogue there is kept under numbered names that never replace a file, and

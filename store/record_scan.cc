@@ -1,0 +1,263 @@
+// A record is first looked for in a small run of bytes from its offset, then in larger ones,
+// up to the largest a record can take; only a record that the file cuts short is left over,
+// and it goes to ReadCdRecord's own field-by-field reading through the same window.
+#include "store/record_scan.h"
+
+#include <algorithm>
+
+#include "store/byte_order.h"
+
+namespace discorb {
+
+namespace {
+
+using record_scan::LongestText;
+using record_scan::LongestTrack;
+// The most bytes a record can take: every length byte at its largest (255) and 99 tracks
+// of a compilation, which have no terminator.
+constexpr size_t MaxRecordBytes =
+    2 * LongestText + 6 + MaxTracks * (2 + 2 * LongestText + 1) + CommentLines * LongestText;
+constexpr size_t MaxHeadBytes = 2 * LongestText + 6;
+// Most records are far shorter; the first look asks for this much.
+constexpr size_t FirstLook = 4096;
+// The window reads ahead in pieces that grow to this size.
+constexpr size_t FirstPiece = 64 * 1024;
+constexpr size_t LargestPiece = 1024 * 1024;
+
+// Takes counted texts and raw fields from a run of bytes; false once the run ends.
+class BytesReader {
+ public:
+  explicit BytesReader(std::string_view bytes) : bytes_(bytes) {}
+  bool Text(std::string_view& text) {
+    if (at_ >= bytes_.size()) return false;
+    const auto length = static_cast<uint8_t>(bytes_[at_++]);
+    if (bytes_.size() - at_ < length) return false;
+    // Characters beyond 60 are a damaged file's; they are passed over.
+    text = bytes_.substr(at_, std::min<size_t>(length, Text60Capacity));
+    at_ += length;
+    return true;
+  }
+  bool Raw(void* into, size_t count) {
+    if (bytes_.size() - at_ < count) return false;
+    std::copy_n(bytes_.data() + at_, count, static_cast<char*>(into));
+    at_ += count;
+    return true;
+  }
+  size_t At() const { return at_; }
+  size_t Left() const { return bytes_.size() - at_; }
+  // A track entry taken without a look at the end, when at least the most a track entry
+  // can take is left; false at the terminator.
+  bool TrackSurely(TrackView& track, bool various) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data() + at_);
+    const uint8_t title = p[2];
+    if (title == 0) {
+      at_ += 3;
+      return false;
+    }
+    track.Length = static_cast<int16_t>(GetLittleEndian16(p));
+    track.Title = bytes_.substr(at_ + 3, std::min<size_t>(title, Text60Capacity));
+    at_ += 3 + title;
+    track.Artist = {};
+    if (various) {
+      const auto artist = static_cast<uint8_t>(bytes_[at_]);
+      track.Artist = bytes_.substr(at_ + 1, std::min<size_t>(artist, Text60Capacity));
+      at_ += 1 + artist;
+    }
+    track.HasLyrics = bytes_[at_++] != 0;
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t at_ = 0;
+};
+
+// The bytes a record's tracks and comment take, from `p` (just after the code), or 0 when
+// they do not lie whole before `end`. *canonical is cleared by a text longer than 60
+// characters or a lyrics flag other than 0 and 1.
+size_t TracksAndCommentSize(const uint8_t* p, const uint8_t* end, bool various, bool* canonical) {
+  const uint8_t* const start = p;
+  // The longest text seen, and the lyrics flags or-ed together (above 1 once one is).
+  unsigned longest = 0, flags = 0;
+  for (int t = 0; t < MaxTracks; ++t) {
+    if (end - p >= static_cast<ptrdiff_t>(LongestTrack)) {
+      const uint8_t title = p[2];
+      p += 3;
+      if (title == 0) break;
+      longest = std::max<unsigned>(longest, title);
+      p += title;
+      if (various) {
+        longest = std::max<unsigned>(longest, *p);
+        p += 1 + *p;
+      }
+      flags |= *p++;
+      continue;
+    }
+    if (end - p < 3) return 0;
+    const uint8_t title = p[2];
+    p += 3;
+    if (title == 0) break;  // the terminator: a time and an empty title
+    if (end - p < title + 1) return 0;
+    longest = std::max<unsigned>(longest, title);
+    p += title;
+    if (various) {
+      const uint8_t artist = *p++;
+      if (end - p < artist + 1) return 0;
+      longest = std::max<unsigned>(longest, artist);
+      p += artist;
+    }
+    flags |= *p++;  // the lyrics flag
+  }
+  for (int line = 0; line < CommentLines; ++line) {
+    if (p >= end) return 0;
+    const uint8_t length = *p++;
+    if (end - p < length) return 0;
+    longest = std::max<unsigned>(longest, length);
+    p += length;
+  }
+  *canonical = *canonical && longest <= Text60Capacity && flags <= 1;
+  return static_cast<size_t>(p - start);
+}
+
+}  // namespace
+
+RecordScanner::RecordScanner(Store& store, FileHandle handle)
+    : store_(store), window_(store.files, handle, FirstPiece, LargestPiece) {}
+
+bool RecordScanner::ViewHeadBytes(std::string_view bytes) {
+  RecordView& v = view_;
+  BytesReader reader(bytes);
+  if (!reader.Text(v.Artist) || !reader.Text(v.Title) || !reader.Raw(v.Code.data(), v.Code.size())) {
+    return false;
+  }
+  v.VariousArtists = !v.Artist.empty() && v.Artist[0] == '#';
+  return true;
+}
+
+bool RecordScanner::ViewBytes(std::string_view bytes) {
+  RecordView& v = view_;
+  BytesReader reader(bytes);
+  if (!reader.Text(v.Artist)) return false;
+  v.TrackCount = 0;
+  if (v.Artist.empty()) {
+    v.Size = reader.At();
+    return true;
+  }
+  v.VariousArtists = v.Artist[0] == '#';
+  if (!reader.Text(v.Title) || !reader.Raw(v.Code.data(), v.Code.size())) return false;
+  for (TrackView& track : v.Tracks) {
+    if (reader.Left() >= LongestTrack) {
+      if (!reader.TrackSurely(track, v.VariousArtists)) break;
+      ++v.TrackCount;
+      continue;
+    }
+    uint8_t time[2];
+    if (!reader.Raw(time, 2) || !reader.Text(track.Title)) return false;
+    if (track.Title.empty()) break;  // the terminator
+    track.Length = static_cast<int16_t>(GetLittleEndian16(time));
+    track.Artist = {};
+    if (v.VariousArtists && !reader.Text(track.Artist)) return false;
+    uint8_t lyrics = 0;
+    if (!reader.Raw(&lyrics, 1)) return false;
+    track.HasLyrics = lyrics != 0;
+    ++v.TrackCount;
+  }
+  for (std::string_view& line : v.Comment) {
+    if (!reader.Text(line)) return false;
+  }
+  v.Size = reader.At();
+  return true;
+}
+
+void RecordScanner::ViewReadRecord(uint32_t offset) {
+  RecordReader reader(store_.files, window_, offset);
+  ReadCdFields(store_, reader);
+  const CdRecord& cd = store_.Cd;
+  RecordView& v = view_;
+  v.Artist = cd.Artist.View();
+  v.Title = cd.Title.View();
+  v.Code = cd.Code;
+  v.VariousArtists = cd.VariousArtists;
+  v.TrackCount = store_.TrackCount;
+  for (int t = 1; t <= v.TrackCount; ++t) {
+    const TrackRecord& track = cd.Track(t);
+    v.Tracks[static_cast<size_t>(t - 1)] = {track.Length, track.Title.View(),
+                                            cd.VariousArtists ? track.Artist.View() : "",
+                                            track.HasLyrics};
+  }
+  for (int j = 1; j <= CommentLines; ++j) v.Comment[static_cast<size_t>(j - 1)] = cd.CommentLine(j).View();
+  v.Size = reader.Consumed();
+}
+
+const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
+  window_.Begin(offset);
+  for (size_t wanted = FirstLook;; wanted = std::min(wanted * 4, MaxRecordBytes)) {
+    const size_t got = window_.Available(offset, wanted);
+    if (got > 0) {
+      const std::string_view bytes(window_.At(offset), got);
+      RecordView& v = view_;
+      if (bytes[0] == 0) {  // no CD here
+        v.Artist = {};
+        v.Size = 1;
+        v.Canonical = false;
+        return v;
+      }
+      if (ViewHeadBytes(bytes)) {
+        // A text longer than 60 characters is seen as its first 60 but takes all its bytes.
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+        const size_t head = 2 + p[0] + p[1 + p[0]] + v.Code.size();
+        v.Canonical = p[0] <= Text60Capacity && p[1 + p[0]] <= Text60Capacity;
+        const size_t rest =
+            TracksAndCommentSize(p + head, p + bytes.size(), v.VariousArtists, &v.Canonical);
+        if (rest > 0) {
+          v.Size = head + rest;
+          return v;
+        }
+      }
+    }
+    if (got < wanted || wanted == MaxRecordBytes) break;
+  }
+  ViewReadRecord(offset);
+  view_.Canonical = false;  // cut short by the end of the file
+  return view_;
+}
+
+const RecordView& RecordScanner::HeadAt(uint32_t offset) {
+  window_.Begin(offset);
+  const size_t got = window_.Available(offset, MaxHeadBytes);
+  if (got > 0 && ViewHeadBytes(std::string_view(window_.At(offset), got))) return view_;
+  // Cut short by the end of the file: fresh texts, so that a field the file ends in keeps
+  // blanks where its characters are missing, and not those of another record.
+  RecordReader reader(store_.files, window_, offset);
+  RecordView& v = view_;
+  head_artist_ = Text60{};
+  head_title_ = Text60{};
+  v.Code = BlankCode;
+  reader.ReadText(head_artist_);
+  reader.ReadText(head_title_);
+  reader.ReadBytes(v.Code.data(), v.Code.size());
+  v.Artist = head_artist_.View();
+  v.Title = head_title_.View();
+  v.VariousArtists = !v.Artist.empty() && v.Artist[0] == '#';
+  return view_;
+}
+
+std::string_view RecordScanner::FirstLookAt(uint32_t offset) {
+  window_.Begin(offset);
+  const size_t got = window_.Available(offset, FirstLook);
+  return got > 0 ? std::string_view(window_.At(offset), got) : std::string_view();
+}
+
+const RecordView& RecordScanner::At(uint32_t offset) {
+  window_.Begin(offset);
+  for (size_t wanted = FirstLook;; wanted = std::min(wanted * 4, MaxRecordBytes)) {
+    const size_t got = window_.Available(offset, wanted);
+    if (got > 0 && ViewBytes(std::string_view(window_.At(offset), got))) return view_;
+    // Fewer bytes than asked for: the file ends inside the record.
+    if (got < wanted || wanted == MaxRecordBytes) break;
+  }
+  ViewReadRecord(offset);
+  return view_;
+}
+
+}  // namespace discorb

@@ -1,0 +1,152 @@
+// Walking the CD records of a file in place, for the operations that read every CD of a
+// large catalogue (the index rebuild, the searches that read records, the statistics): each
+// record is taken from the bytes of one window on the file, its texts seen where they lie,
+// instead of being copied field by field into the current CD.
+//
+// A record that does not lie whole in the file (cut short by its end) is read into the
+// current CD by ReadCdRecord's own rules instead and seen from there, so a scan always sees
+// exactly what ReadCdRecord would read. A text longer than 60 characters (a damaged file)
+// is seen as its first 60, as ReadCdRecord keeps them.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "store/record_reader.h"
+#include "store/store.h"
+
+namespace discorb {
+
+struct TrackView {
+  int16_t Length = 0;
+  std::string_view Title;
+  std::string_view Artist;  // empty unless the CD is a compilation
+  bool HasLyrics = false;
+};
+
+// One record as a scan sees it; the texts stay valid until the scanner's next record.
+struct RecordView {
+  std::string_view Artist;  // empty: no CD at this offset (or the end of the file)
+  std::string_view Title;
+  CdCode Code = BlankCode;
+  bool VariousArtists = false;
+  int TrackCount = 0;
+  std::array<TrackView, MaxTracks> Tracks;
+  std::array<std::string_view, CommentLines> Comment;
+  // Bytes from the record's offset to where the next record would start.
+  size_t Size = 0;
+  // Set by HeadAndSizeAt: the record's bytes are exactly what encoding it again gives (no
+  // text longer than 60 characters, every lyrics flag 0 or 1), so they may be copied as
+  // they are.
+  bool Canonical = false;
+
+  // Tracks are numbered from 1.
+  const TrackView& Track(int n) const { return Tracks[static_cast<size_t>(n - 1)]; }
+};
+
+namespace record_scan {
+
+// The most bytes a counted text, and a track entry, can take.
+inline constexpr size_t LongestText = 1 + 255;
+inline constexpr size_t LongestTrack = 2 + 2 * LongestText + 1;
+// The length of a text as it is kept: its first 60 characters.
+inline size_t Kept(uint8_t length) { return std::min<size_t>(length, 60); }
+
+// Whether a track in `bytes` (a record from its start) passes `test`; nullopt when that
+// cannot be told from them (the tracks end beyond them and none before passes), with
+// *tried the number of tracks that did not pass.
+template <typename Test>
+std::optional<bool> AnyTrackIn(std::string_view bytes, Test test, int* tried) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const uint8_t* const end = p + bytes.size();
+  // The head: artist, title, code.
+  if (end - p < 1) return std::nullopt;
+  const uint8_t artist = p[0];
+  if (artist == 0) return false;  // no CD here
+  if (end - p < 2 + artist) return std::nullopt;
+  const bool various = p[1] == '#';
+  const size_t head = 2 + artist + p[1 + artist] + 6;
+  if (end - p < static_cast<ptrdiff_t>(head)) return std::nullopt;
+  p += head;
+  TrackView track;
+  for (int t = 0; t < 99; ++t) {
+    const bool far = end - p >= static_cast<ptrdiff_t>(LongestTrack);
+    if (!far && end - p < 3) return std::nullopt;
+    const uint8_t title = p[2];
+    if (title == 0) return false;  // the terminator
+    if (!far && end - p < 3 + title + (various ? 1 : 0) + 1) return std::nullopt;
+    track.Length = static_cast<int16_t>(p[0] | p[1] << 8);
+    track.Title = std::string_view(reinterpret_cast<const char*>(p + 3), Kept(title));
+    p += 3 + title;
+    track.Artist = {};
+    if (various) {
+      const uint8_t by = *p;
+      if (!far && end - p < 1 + by + 1) return std::nullopt;
+      track.Artist = std::string_view(reinterpret_cast<const char*>(p + 1), Kept(by));
+      p += 1 + by;
+    }
+    track.HasLyrics = *p++ != 0;
+    if (test(static_cast<const TrackView&>(track))) return true;
+    ++*tried;
+  }
+  return false;
+}
+
+}  // namespace record_scan
+
+class RecordScanner {
+ public:
+  // Reads the records of the file `handle` of `store`. Visiting records in the order of
+  // their offsets makes the scan one pass of large reads over the file.
+  RecordScanner(Store& store, FileHandle handle);
+  // The record at `offset`. May overwrite the current CD.
+  const RecordView& At(uint32_t offset);
+  // Whether a track of the record at `offset` passes `test` (given a TrackView), trying the
+  // tracks in order; the first that passes decides, and the rest of the record is not read.
+  // May overwrite the current CD.
+  template <typename Test>
+  bool AnyTrack(uint32_t offset, Test test);
+  // The head of the record at `offset`, its Size and whether it is Canonical, for a walk
+  // from record to record; the tracks and the comment are passed over and not set. May
+  // overwrite the current CD.
+  const RecordView& HeadAndSizeAt(uint32_t offset);
+  // Only the head of the record at `offset`: its artist, title and code (and whether it is
+  // a compilation), as loading the index reads them; the rest of the view is not set. The
+  // current CD is left alone.
+  const RecordView& HeadAt(uint32_t offset);
+
+ private:
+  // Takes the record from `bytes`; false when it does not lie whole in them.
+  bool ViewBytes(std::string_view bytes);
+  // The current CD, read from `offset` by ReadCdRecord's rules, as a view.
+  void ViewReadRecord(uint32_t offset);
+  // The bytes from `offset` on that a first look takes (fewer at the end of the file).
+  std::string_view FirstLookAt(uint32_t offset);
+  bool ViewHeadBytes(std::string_view bytes);
+
+  // The head of a record cut short by the end of the file, read field by field.
+  Text60 head_artist_, head_title_;
+
+  Store& store_;
+  FileWindow window_;
+  RecordView view_;
+};
+
+template <typename Test>
+bool RecordScanner::AnyTrack(uint32_t offset, Test test) {
+  int tried = 0;
+  if (const std::optional<bool> found = record_scan::AnyTrackIn(FirstLookAt(offset), test, &tried)) {
+    return *found;
+  }
+  // The tracks tried lay whole in the bytes looked at, as they lie in the record read now.
+  const RecordView& cd = At(offset);
+  for (int t = tried + 1; t <= cd.TrackCount; ++t) {
+    if (test(cd.Track(t))) return true;
+  }
+  return false;
+}
+
+}  // namespace discorb
