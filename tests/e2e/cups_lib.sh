@@ -124,9 +124,10 @@ PPD
   lpadmin -p "$name" -E -v "file://$CUPS_DIR/$name.out" -P "$CUPS_DIR/passthrough.ppd"
 }
 
-# A free TCP port of localhost (the kernel's choice, released again at once).
+# A free TCP port of the loopback address (the kernel's choice, released again at once), found
+# without a name lookup.
 free_port() {
-  /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("localhost", 0)); print(s.getsockname()[1])'
+  /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
 eve_answers() {
