@@ -2,7 +2,8 @@
 // against reading the same file once with read() in 16 KB pieces (the least any viewer that
 // shows the whole file must do); and the opening pass alone (which reads the whole file once)
 // over 4 MB files in ASCII only (kind 0), in UTF-8 with accented Latin letters and typographic
-// quotes (1) and in UTF-8 Cyrillic (2), against the same read() pass. Counters: `ratio` is
+// quotes (1) and in UTF-8 Cyrillic (2), checked one byte at a time, with AVX2 and with AVX-512,
+// against the same read() pass. Counters: `ratio` is
 // viewer time over read() time, measured in the same iterations; `heap_KiB` the most heap the viewing held beyond what the program
 // had before (sampled at every wait for a key), next to `tables_KiB`, the block and page
 // tables themselves; the block buffer (16 KiB) is allocated once at start-up and not in it.
@@ -192,10 +193,16 @@ void BM_ViewerEndAndSearch(benchmark::State& state) {
 BENCHMARK(BM_ViewerEndAndSearch)->Arg(4)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The opening pass (BuildBlockOffsets: every block read once, the block table, the UTF-8
-// check) over a 4 MB file of the given kind; `decoded` tells whether the file is shown as
-// UTF-8.
+// check) over a 4 MB file of the given kind, with the given way of checking the bytes
+// (0 one at a time, 1 AVX2, 2 AVX-512: a processor without AVX-512, or without AVX2, runs
+// the one before); `decoded` tells whether the file is shown as UTF-8.
 void BM_ViewerOpeningPass(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
+  const auto kernel = static_cast<Utf8Kernel>(state.range(1));
+  if (!CanRunUtf8Kernel(kernel)) {
+    state.SkipWithError("this processor lacks the instructions");
+    return;
+  }
   const std::string& path = Files().Get(4, kind);
   if (path.empty()) {
     state.SkipWithError("cannot make the text file");
@@ -212,6 +219,7 @@ void BM_ViewerOpeningPass(benchmark::State& state) {
   for (auto _ : state) {
     read_total += ReadOnceSeconds(path);
     ViewerState viewer(tk);
+    viewer.utf8_kernel = kernel;
     if (OpenFile(tk.files, path, ReadOnlyAccess, &viewer.handle) != Status::Ok) {
       state.SkipWithError("cannot open the text file");
       return;
@@ -233,10 +241,8 @@ void BM_ViewerOpeningPass(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * (4 << 20));
 }
 BENCHMARK(BM_ViewerOpeningPass)
-    ->ArgName("kind")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"kind", "kernel"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -92,6 +92,9 @@ void EditLyrics(EditorState& s) {
     ShowEditorHelp(s);
     return;
   }
+  // A pending move keeps the moving track's file as tmp.lyr, and its renames need the numbers
+  // between free: it is given up first, as deleting a track gives it up.
+  if (s.Moving) CancelMove(s);
   // The name as the user sees it in the terminal (lyrics/AB1207.lyr).
   std::string name = LyricFileName(s.CurrentTrack, ed.store.Cd.Code, "lyr");
   for (char& c : name) {

@@ -18,30 +18,41 @@ namespace {
 // ignored in the child.
 constexpr std::array<int, 5> DefaultInChild = {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP};
 
-// SIGINT and SIGQUIT ignored for as long as it lives. One that arrives meanwhile while
-// discorb holds it stays pending all the same (Linux keeps a held signal even when it is
-// ignored); setting the action to ignore once more drops it, before the old action returns.
-class KeyboardSignalsIgnored {
+// Discorb's own signals for as long as the child lives. SIGINT and SIGQUIT are ignored. One
+// that arrives meanwhile while discorb holds it stays pending all the same (Linux keeps a held
+// signal even when it is ignored); setting the action to ignore once more drops it, before the
+// old action returns. SIGTSTP takes its default action: an editor suspended by the user
+// (Ctrl+Z in vi stops its whole process group) stops discorb with it, as it is, and the
+// shell's fg continues both; curses' own handler would take the screen back and the
+// terminal's mode with it while the editor still runs, and leave discorb reading the
+// terminal as the editor left it once it has ended.
+class SignalsWhileChildRuns {
  public:
-  KeyboardSignalsIgnored() {
+  SignalsWhileChildRuns() {
     ignore_.sa_handler = SIG_IGN;
     sigemptyset(&ignore_.sa_mask);
     sigaction(SIGINT, &ignore_, &interrupt_);
     sigaction(SIGQUIT, &ignore_, &quit_);
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &suspend_);
   }
-  ~KeyboardSignalsIgnored() {
+  ~SignalsWhileChildRuns() {
     sigaction(SIGINT, &ignore_, nullptr);
     sigaction(SIGQUIT, &ignore_, nullptr);
     sigaction(SIGINT, &interrupt_, nullptr);
     sigaction(SIGQUIT, &quit_, nullptr);
+    sigaction(SIGTSTP, &suspend_, nullptr);
   }
-  KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
-  KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
+  SignalsWhileChildRuns(const SignalsWhileChildRuns&) = delete;
+  SignalsWhileChildRuns& operator=(const SignalsWhileChildRuns&) = delete;
 
  private:
   struct sigaction ignore_ {};
   struct sigaction interrupt_ {};
   struct sigaction quit_ {};
+  struct sigaction suspend_ {};
 };
 
 }  // namespace
@@ -61,7 +72,7 @@ int RunChildProgram(const std::vector<std::string>& argv, const sigset_t& child_
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-  const KeyboardSignalsIgnored ignored;
+  const SignalsWhileChildRuns signals;
   pid_t child = 0;
   const int spawned = posix_spawnp(&child, arguments[0], nullptr, &attributes, arguments.data(), environ);
   posix_spawnattr_destroy(&attributes);

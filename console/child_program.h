@@ -2,8 +2,9 @@
 // The child starts with the signal mask the shell gave discorb and with the default actions
 // of the signals discorb handles or ignores, so that it behaves as if started from the shell.
 // While it runs discorb ignores SIGINT and SIGQUIT, which the keyboard of a terminal in its
-// ordinary mode sends to both (a Ctrl+C meant for the editor must not end discorb), and keeps
-// SIGTERM and SIGHUP held: they reach discorb's next input wait once the child has ended.
+// ordinary mode sends to both (a Ctrl+C meant for the editor must not end discorb), keeps
+// SIGTERM and SIGHUP held: they reach discorb's next input wait once the child has ended, and
+// lets SIGTSTP stop it with the child (an editor suspended with Ctrl+Z).
 #pragma once
 
 #include <signal.h>

@@ -497,6 +497,12 @@ int NcursesBackend::RunProgram(const std::vector<std::string>& argv) {
   if (s.started) {
     endwin();
     fflush(s.out());
+    // The lines written before the full screen are erased now, while the cursor still stands
+    // after them: what the program writes on the normal screen would leave them above it.
+    if (!s.erase_before_start.empty()) {
+      (void)WriteAll(s.options.standard_output, s.erase_before_start);
+      s.erase_before_start.clear();
+    }
   }
   sigset_t mask;
   if (s.options.handle_signals) {

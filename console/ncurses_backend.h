@@ -5,8 +5,9 @@
 // Unicode, attributes as colour pairs; only cells that changed are handed to curses. Input is
 // read through the key decoder, the mouse through xterm mouse reporting (press and release).
 // Lines written to standard output before the full screen are erased from the terminal's
-// normal screen when the program ends, so that a notice such as "Please wait, reading index
-// ..." does not stay behind on the shell's screen.
+// normal screen when the program ends (or first hands the terminal to another program), so
+// that a notice such as "Please wait, reading index ..." does not stay behind on the shell's
+// screen.
 // A terminal smaller than 80 x 25 shows a notice instead, and input waits until it is large
 // enough. Another program (the user's editor) can be given the terminal for a while: curses
 // leaves the full screen for it and draws everything again when it has ended. SIGTERM, SIGHUP and SIGINT end the program at its next input wait

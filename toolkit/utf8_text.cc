@@ -7,11 +7,12 @@
 // before and by the high half of the byte itself, give the faults the pair may show; their
 // common bits are the faults it does show. A byte that a three- or four-byte lead two or
 // three places back requires to be a continuation must be one: that is the last check.
-// Because each byte needs only its three predecessors, the bytes of a block are checked 32 at
-// a time where the processor can (AVX2), and one at a time otherwise, with the same tables;
-// the last three bytes of one block are the predecessors of the first bytes of the next. The
-// same loop counts the line feeds and looks for form feeds, so that the viewer's opening
-// pass, which must keep to the speed of reading the file, looks at every byte only once.
+// Because each byte needs only its three predecessors, the bytes of a block are checked 32 or
+// 64 at a time where the processor can (AVX2, AVX-512), and one at a time otherwise, with the
+// same tables; the last three bytes of one block are the predecessors of the first bytes of
+// the next. The same loop counts the line feeds, so that the viewer's opening pass, which
+// must keep to the speed of reading the file, looks at every byte only once (and for form
+// feeds with memchr).
 #include "toolkit/utf8_text.h"
 
 #include <locale.h>
@@ -103,16 +104,18 @@ bool PlainBytes(const uint8_t* p, size_t n) {
 struct KernelResult {
   size_t checked = 0;  // bytes looked at, from bytes[3] on
   size_t line_feeds = 0;
-  bool form_feed = false;
   bool faults = false;
-  bool high = false;  // a byte from 80h up
+  bool high = false;  // a byte from 80h up (looked for only when asked)
 };
 
 // The kernels go through the bytes in groups of 256. When the last 32 bytes of a group held
 // no byte from 80h up, the next group is first only counted, and checked after all when it
 // turns out to hold such a byte (a group without one cannot hold a fault); otherwise the next
 // group is checked at once. So plain ASCII costs little more than counting, and a UTF-8
-// text, in which accented letters come every few words, little more than checking.
+// text, in which accented letters come every few words, little more than checking. Form
+// feeds, which few texts hold, are looked for by the caller (memchr), and whether a byte
+// from 80h up occurs only until one has: each operation less in the loop that checks counts,
+// as it runs at about the speed at which the file is read.
 constexpr size_t GroupBytes = 256;
 
 // The tables four times over, one copy for each 128-bit lane of a 512-bit register (the
@@ -136,71 +139,101 @@ __attribute__((target("avx2"))) inline size_t SumLanes256(__m256i lanes) {
                              _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
 }
 
-// 32 bytes at a time, for bytes[3 .. n).
+// 32 zero bytes, then 32 bytes FFh: the 32 from TailMask + k keep the last k lanes.
+alignas(64) constexpr std::array<uint8_t, 64> TailMask = [] {
+  std::array<uint8_t, 64> mask{};
+  for (size_t k = 32; k < mask.size(); ++k) mask[k] = 0xFF;
+  return mask;
+}();
+
+struct Avx2Tables {
+  __m256i before_high, before_low, byte_high, low_half, three_back, four_back, top_bit;
+};
+
+// The faults of the 32 bytes from p, each with the three bytes before it (nonzero lanes).
+__attribute__((target("avx2"), always_inline)) inline __m256i FaultsAvx2(const uint8_t* p,
+                                                                          const Avx2Tables& t) {
+  const __m256i b0 = Load256(p);
+  const __m256i b1 = Load256(p - 1);
+  const __m256i b2 = Load256(p - 2);
+  const __m256i b3 = Load256(p - 3);
+  const __m256i pair = _mm256_and_si256(
+      _mm256_and_si256(
+          _mm256_shuffle_epi8(t.before_high, _mm256_and_si256(_mm256_srli_epi16(b1, 4), t.low_half)),
+          _mm256_shuffle_epi8(t.before_low, _mm256_and_si256(b1, t.low_half))),
+      _mm256_shuffle_epi8(t.byte_high, _mm256_and_si256(_mm256_srli_epi16(b0, 4), t.low_half)));
+  // Saturating subtraction leaves the top bit set exactly where b2 >= E0 or b3 >= F0.
+  const __m256i must_continue = _mm256_and_si256(
+      _mm256_or_si256(_mm256_subs_epu8(b2, t.three_back), _mm256_subs_epu8(b3, t.four_back)),
+      t.top_bit);
+  return _mm256_xor_si256(pair, must_continue);
+}
+
+// 32 bytes at a time, for bytes[3 .. n), the last bytes in a vector that ends with them (of
+// which only the lanes not yet looked at count); with SeekHigh, also whether a byte from 80h
+// up occurs. Line feeds are counted per byte lane and the lanes added up before one could
+// overflow.
+template <bool SeekHigh>
 __attribute__((target("avx2"))) KernelResult CheckAvx2(const uint8_t* bytes, size_t n) {
-  const __m256i before_high = Load256(ByteBeforeHigh4.data());
-  const __m256i before_low = Load256(ByteBeforeLow4.data());
-  const __m256i byte_high = Load256(ByteHigh4.data());
-  const __m256i low_half = _mm256_set1_epi8(0x0F);
-  const __m256i three_back = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
-  const __m256i four_back = _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80));
-  const __m256i top_bit = _mm256_set1_epi8(static_cast<char>(0x80));
+  constexpr int MaxLaneRounds = 255;
+  const Avx2Tables t{Load256(ByteBeforeHigh4.data()),
+                     Load256(ByteBeforeLow4.data()),
+                     Load256(ByteHigh4.data()),
+                     _mm256_set1_epi8(0x0F),
+                     _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)),
+                     _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)),
+                     _mm256_set1_epi8(static_cast<char>(0x80))};
   const __m256i line_feed = _mm256_set1_epi8('\n');
-  const __m256i form_feed = _mm256_set1_epi8('\f');
   __m256i found = _mm256_setzero_si256();
   __m256i any = _mm256_setzero_si256();
-  __m256i form_feeds = _mm256_setzero_si256();
+  __m256i lanes = _mm256_setzero_si256();
+  int rounds = 0;  // vectors counted into the lanes
   KernelResult r;
   bool plain = false;  // the group before held no byte from 80h up
   size_t i = 3;
   while (i + 32 <= n) {
     const size_t end = i + GroupBytes <= n ? i + GroupBytes : i + 32;
-    // Line feeds are counted per byte lane within a group, which cannot overflow a lane.
-    __m256i lanes = _mm256_setzero_si256();
+    if (rounds > MaxLaneRounds - static_cast<int>(GroupBytes / 32)) {
+      r.line_feeds += SumLanes256(lanes);
+      lanes = _mm256_setzero_si256();
+      rounds = 0;
+    }
+    rounds += static_cast<int>((end - i) / 32);
     if (plain && end == i + GroupBytes) {
       __m256i group = _mm256_setzero_si256();
-      __m256i group_form_feeds = _mm256_setzero_si256();
+      __m256i group_lanes = _mm256_setzero_si256();
       for (size_t k = i; k < end; k += 32) {
         const __m256i b0 = Load256(bytes + k);
-        lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(b0, line_feed));
-        group_form_feeds = _mm256_or_si256(group_form_feeds, _mm256_cmpeq_epi8(b0, form_feed));
+        group_lanes = _mm256_sub_epi8(group_lanes, _mm256_cmpeq_epi8(b0, line_feed));
         group = _mm256_or_si256(group, b0);
       }
       if (_mm256_movemask_epi8(group) == 0) {
-        r.line_feeds += SumLanes256(lanes);
-        form_feeds = _mm256_or_si256(form_feeds, group_form_feeds);
+        lanes = _mm256_add_epi8(lanes, group_lanes);
         i = end;
         continue;
       }
-      lanes = _mm256_setzero_si256();
     }
-    __m256i b0 = _mm256_setzero_si256();
     for (; i < end; i += 32) {
-      b0 = Load256(bytes + i);
-      const __m256i b1 = Load256(bytes + i - 1);
-      const __m256i b2 = Load256(bytes + i - 2);
-      const __m256i b3 = Load256(bytes + i - 3);
+      const __m256i b0 = Load256(bytes + i);
       lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(b0, line_feed));
-      form_feeds = _mm256_or_si256(form_feeds, _mm256_cmpeq_epi8(b0, form_feed));
-      const __m256i pair = _mm256_and_si256(
-          _mm256_and_si256(
-              _mm256_shuffle_epi8(before_high, _mm256_and_si256(_mm256_srli_epi16(b1, 4), low_half)),
-              _mm256_shuffle_epi8(before_low, _mm256_and_si256(b1, low_half))),
-          _mm256_shuffle_epi8(byte_high, _mm256_and_si256(_mm256_srli_epi16(b0, 4), low_half)));
-      // Saturating subtraction leaves the top bit set exactly where b2 >= E0 or b3 >= F0.
-      const __m256i must_continue = _mm256_and_si256(
-          _mm256_or_si256(_mm256_subs_epu8(b2, three_back), _mm256_subs_epu8(b3, four_back)),
-          top_bit);
-      found = _mm256_or_si256(found, _mm256_xor_si256(pair, must_continue));
-      any = _mm256_or_si256(any, b0);
+      found = _mm256_or_si256(found, FaultsAvx2(bytes + i, t));
+      if constexpr (SeekHigh) any = _mm256_or_si256(any, b0);
     }
-    r.line_feeds += SumLanes256(lanes);
-    plain = _mm256_movemask_epi8(b0) == 0;
+    plain = _mm256_movemask_epi8(Load256(bytes + i - 32)) == 0;
   }
+  if (i < n && n >= 32 + 3) {
+    const __m256i keep = Load256(TailMask.data() + (n - i));
+    const uint8_t* last = bytes + n - 32;
+    const __m256i b0 = Load256(last);
+    lanes = _mm256_sub_epi8(lanes, _mm256_and_si256(keep, _mm256_cmpeq_epi8(b0, line_feed)));
+    found = _mm256_or_si256(found, _mm256_and_si256(keep, FaultsAvx2(last, t)));
+    if constexpr (SeekHigh) any = _mm256_or_si256(any, _mm256_and_si256(keep, b0));
+    i = n;
+  }
+  r.line_feeds += SumLanes256(lanes);
   r.checked = i - 3;
   r.faults = !_mm256_testz_si256(found, found);
   r.high = _mm256_movemask_epi8(any) != 0;
-  r.form_feed = !_mm256_testz_si256(form_feeds, form_feeds);
   return r;
 }
 
@@ -208,20 +241,42 @@ __attribute__((target("avx512bw"))) inline __m512i Load512(const uint8_t* p) {
   return _mm512_loadu_si512(p);
 }
 
-// The same, 64 bytes at a time; the and/or/xor chains become single three-way operations.
+struct Avx512Tables {
+  __m512i before_high, before_low, byte_high, low_half, three_back, four_back, top_bit;
+};
+
+// The faults of the 64 bytes from p; the and/or/xor chains become single three-way
+// operations.
+__attribute__((target("avx512bw"), always_inline)) inline __m512i FaultsAvx512(
+    const uint8_t* p, const Avx512Tables& t) {
+  const __m512i b0 = Load512(p);
+  const __m512i b1 = Load512(p - 1);
+  const __m512i b2 = Load512(p - 2);
+  const __m512i b3 = Load512(p - 3);
+  const __m512i pair = _mm512_ternarylogic_epi64(  // a & b & c
+      _mm512_shuffle_epi8(t.before_high, _mm512_and_si512(_mm512_srli_epi16(b1, 4), t.low_half)),
+      _mm512_shuffle_epi8(t.before_low, _mm512_and_si512(b1, t.low_half)),
+      _mm512_shuffle_epi8(t.byte_high, _mm512_and_si512(_mm512_srli_epi16(b0, 4), t.low_half)),
+      0x80);
+  const __m512i must =
+      _mm512_or_si512(_mm512_subs_epu8(b2, t.three_back), _mm512_subs_epu8(b3, t.four_back));
+  // (must & top_bit) ^ pair in one three-way operation.
+  return _mm512_ternarylogic_epi64(must, t.top_bit, pair, 0x6A);
+}
+
+// The same, 64 bytes at a time.
+template <bool SeekHigh>
 __attribute__((target("avx512bw"))) KernelResult CheckAvx512(const uint8_t* bytes, size_t n) {
-  const __m512i before_high = Load512(ByteBeforeHigh4.data());
-  const __m512i before_low = Load512(ByteBeforeLow4.data());
-  const __m512i byte_high = Load512(ByteHigh4.data());
-  const __m512i low_half = _mm512_set1_epi8(0x0F);
-  const __m512i three_back = _mm512_set1_epi8(static_cast<char>(0xE0 - 0x80));
-  const __m512i four_back = _mm512_set1_epi8(static_cast<char>(0xF0 - 0x80));
-  const __m512i top_bit = _mm512_set1_epi8(static_cast<char>(0x80));
+  const Avx512Tables t{Load512(ByteBeforeHigh4.data()),
+                       Load512(ByteBeforeLow4.data()),
+                       Load512(ByteHigh4.data()),
+                       _mm512_set1_epi8(0x0F),
+                       _mm512_set1_epi8(static_cast<char>(0xE0 - 0x80)),
+                       _mm512_set1_epi8(static_cast<char>(0xF0 - 0x80)),
+                       _mm512_set1_epi8(static_cast<char>(0x80))};
   const __m512i line_feed = _mm512_set1_epi8('\n');
-  const __m512i form_feed = _mm512_set1_epi8('\f');
   __m512i found = _mm512_setzero_si512();
   __m512i any = _mm512_setzero_si512();
-  __mmask64 form_feeds = 0;
   KernelResult r;
   bool plain = false;  // the group before held no byte from 80h up
   size_t i = 3;
@@ -230,45 +285,38 @@ __attribute__((target("avx512bw"))) KernelResult CheckAvx512(const uint8_t* byte
     if (plain && end == i + GroupBytes) {
       __m512i group = _mm512_setzero_si512();
       size_t line_feeds = 0;
-      __mmask64 group_form_feeds = 0;
       for (size_t k = i; k < end; k += 64) {
         const __m512i b0 = Load512(bytes + k);
         line_feeds += static_cast<size_t>(__builtin_popcountll(_mm512_cmpeq_epi8_mask(b0, line_feed)));
-        group_form_feeds |= _mm512_cmpeq_epi8_mask(b0, form_feed);
         group = _mm512_or_si512(group, b0);
       }
       if (_mm512_movepi8_mask(group) == 0) {
         r.line_feeds += line_feeds;
-        form_feeds |= group_form_feeds;
         i = end;
         continue;
       }
     }
-    __m512i b0 = _mm512_setzero_si512();
     for (; i < end; i += 64) {
-      b0 = Load512(bytes + i);
-      const __m512i b1 = Load512(bytes + i - 1);
-      const __m512i b2 = Load512(bytes + i - 2);
-      const __m512i b3 = Load512(bytes + i - 3);
+      const __m512i b0 = Load512(bytes + i);
       r.line_feeds += static_cast<size_t>(__builtin_popcountll(_mm512_cmpeq_epi8_mask(b0, line_feed)));
-      form_feeds |= _mm512_cmpeq_epi8_mask(b0, form_feed);
-      const __m512i pair = _mm512_ternarylogic_epi64(  // a & b & c
-          _mm512_shuffle_epi8(before_high, _mm512_and_si512(_mm512_srli_epi16(b1, 4), low_half)),
-          _mm512_shuffle_epi8(before_low, _mm512_and_si512(b1, low_half)),
-          _mm512_shuffle_epi8(byte_high, _mm512_and_si512(_mm512_srli_epi16(b0, 4), low_half)),
-          0x80);
-      const __m512i must =
-          _mm512_or_si512(_mm512_subs_epu8(b2, three_back), _mm512_subs_epu8(b3, four_back));
-      // (must & top_bit) ^ pair in one three-way operation.
-      found = _mm512_or_si512(found, _mm512_ternarylogic_epi64(must, top_bit, pair, 0x6A));
-      any = _mm512_or_si512(any, b0);
+      found = _mm512_or_si512(found, FaultsAvx512(bytes + i, t));
+      if constexpr (SeekHigh) any = _mm512_or_si512(any, b0);
     }
-    plain = _mm512_movepi8_mask(b0) == 0;
+    plain = _mm512_movepi8_mask(Load512(bytes + i - 64)) == 0;
+  }
+  if (i < n && n >= 64 + 3) {
+    const __mmask64 keep = ~0ULL << (64 - (n - i));
+    const uint8_t* last = bytes + n - 64;
+    const __m512i b0 = Load512(last);
+    r.line_feeds += static_cast<size_t>(
+        __builtin_popcountll(_mm512_mask_cmpeq_epi8_mask(keep, b0, line_feed)));
+    found = _mm512_or_si512(found, _mm512_maskz_mov_epi8(keep, FaultsAvx512(last, t)));
+    if constexpr (SeekHigh) any = _mm512_or_si512(any, _mm512_maskz_mov_epi8(keep, b0));
+    i = n;
   }
   r.checked = i - 3;
   r.faults = _mm512_test_epi8_mask(found, found) != 0;
   r.high = _mm512_movepi8_mask(any) != 0;
-  r.form_feed = form_feeds != 0;
   return r;
 }
 
@@ -302,12 +350,12 @@ bool Utf8Check::Feed(const uint8_t* bytes, size_t n, ByteCounts* counts) {
   if (!valid_) return false;
   ByteCounts ignored;
   ByteCounts& counted = counts != nullptr ? *counts : ignored;
+  if (counts != nullptr && !counted.form_feed) counted.form_feed = std::memchr(bytes, '\f', n) != nullptr;
   uint8_t faults = 0;
   uint8_t high = 0;
   auto one_byte = [&](size_t i) {
     const uint8_t b = bytes[i];
     counted.line_feeds += b == '\n';
-    counted.form_feed = counted.form_feed || b == '\f';
     high |= b;
   };
   // The byte i places before bytes[0] is tail_[3 - i].
@@ -321,10 +369,14 @@ bool Utf8Check::Feed(const uint8_t* bytes, size_t n, ByteCounts* counts) {
   }
 #if DISCORB_UTF8_AVX2
   if (n > 3 && kernel_ != Utf8Kernel::Bytewise) {
-    const KernelResult r = kernel_ == Utf8Kernel::Avx512 ? CheckAvx512(bytes, n) : CheckAvx2(bytes, n);
+    KernelResult r;
+    if (kernel_ == Utf8Kernel::Avx512) {
+      r = multibyte_ ? CheckAvx512<false>(bytes, n) : CheckAvx512<true>(bytes, n);
+    } else {
+      r = multibyte_ ? CheckAvx2<false>(bytes, n) : CheckAvx2<true>(bytes, n);
+    }
     i += r.checked;
     counted.line_feeds += r.line_feeds;
-    counted.form_feed = counted.form_feed || r.form_feed;
     faults |= r.faults ? 1 : 0;
     high |= r.high ? 0x80 : 0;
   }

@@ -240,7 +240,7 @@ FileStatus BuildBlockOffsets(ViewerState& v) {
   // The bytes of the next block already read: the file is read once, front to back.
   size_t kept = 0;
   ByteCounts kept_counts;
-  Utf8Check utf8;
+  Utf8Check utf8(v.utf8_kernel);
   uint64_t checked = 0;  // bytes of the file fed to the check
   for (;; ++block) {
     v.block_loaded = false;

@@ -12,6 +12,7 @@
 #include "dosfiles/scoped_file.h"
 #include "store/text60.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/utf8_text.h"
 
 namespace discorb {
 
@@ -33,6 +34,9 @@ struct ViewerState {
   size_t max_blocks = MaxViewerBlocks;
   bool file_cut = false;  // the blocks stop before the end of the file
   bool utf8 = false;      // shown decoded as UTF-8 (utf8_text.h)
+  // How the opening pass checks the bytes: the fastest way this processor has; the
+  // benchmarks measure the others too.
+  Utf8Kernel utf8_kernel = BestUtf8Kernel();
 
   // PageStarts[k], from k = 1, is the position (from 1) in the buffer of page k's first
   // byte; PageStarts[BlockPages + 1] is one past the last page. Sized for the worst case,

@@ -161,6 +161,31 @@ TEST_F(EditLyricsTest, AnEditorThatCannotStartIsReported) {
   EXPECT_FALSE(f.fs.Exists("lyrics/AB1201.lyr"));  // the empty file made for it is gone
 }
 
+// During a move the moving track's lyrics wait as tmp.lyr and the tracks between keep
+// numbers that are about to change: F4 gives the move up first, as deleting a track does, so
+// that the editor gets the track's own lyrics and no file is made under a number that the
+// move's renames would then find taken.
+TEST_F(EditLyricsTest, DuringAMoveTheMoveIsGivenUpFirst) {
+  Open({Album});
+  AddLyrics({"AB1201.lyr", "AB1202.lyr"});
+  std::string given;
+  ScriptEditor([this, &given](const std::string& path) {
+    given = f.fs.Contents(path);
+    f.fs.AddFile(path, given + " MORE");
+  });
+  Command('r');  // track 1
+  Press(Key::F4);
+  Press(Key::Down);
+  Press(Key::Enter);  // no move to complete: the viewer shows track 2's lyrics
+  EditUntilWaiting(1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].back(), "lyrics/AB1201.lyr");
+  EXPECT_EQ(given, "AB1201.lyr");
+  EXPECT_NE(f.Row(24).find("Use: pgup"), std::string::npos);
+  EXPECT_EQ(LyricFiles(), (std::vector<std::string>{"AB1201.lyr=AB1201.lyr MORE",
+                                                    "AB1202.lyr=AB1202.lyr"}));
+}
+
 // A hang-up while the editor runs is held until the editor has ended; the CD editor's next
 // wait then finishes: the new lyric file stands and the CD is written with its mark.
 TEST_F(EditLyricsTest, AHangupDuringTheEditorStillWritesTheCd) {

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -228,6 +230,48 @@ TEST_F(NcursesBackendTest, WhileAProgramRunsInterruptsAreDroppedAndHangupsHeld) 
   backend.Restore();
 }
 
+// A stop of the job while the program runs (Ctrl+Z in vi stops its whole process group)
+// stops discorb as it is: no handler of discorb's or curses' takes SIGTSTP meanwhile, so
+// nothing takes the screen and the terminal's mode back from the editor. Afterwards the
+// handler is back.
+void NoteStop(int) {}
+
+TEST_F(NcursesBackendTest, WhileAProgramRunsAStopOfTheJobStopsDiscorbAsItIs) {
+  NcursesBackend::Options options = pty.Options();
+  options.handle_signals = true;
+  NcursesBackend backend(options);
+  Console console(backend);
+  backend.Present(console.screen);
+  struct sigaction noting {};
+  noting.sa_handler = NoteStop;
+  sigemptyset(&noting.sa_mask);
+  struct sigaction before {};
+  sigaction(SIGTSTP, &noting, &before);
+  char folder[] = "/tmp/discorb-stop-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string seen = std::string(folder) + "/signals";
+  // The parent's caught and ignored signals, as hexadecimal masks, as the child sees them.
+  EXPECT_EQ(RunProgram(console, {"sh", "-c", "grep -E '^Sig(Cgt|Ign):' /proc/$PPID/status >\"$1\"",
+                                 "sh", seen}),
+            0);
+  std::ifstream masks(seen);
+  std::string name;
+  std::string hex;
+  int read = 0;
+  while (masks >> name >> hex) {
+    ++read;
+    const unsigned long long mask = std::stoull(hex, nullptr, 16);
+    EXPECT_EQ(mask >> (SIGTSTP - 1) & 1, 0u) << name;
+  }
+  EXPECT_EQ(read, 2);
+  struct sigaction after {};
+  sigaction(SIGTSTP, &before, &after);
+  EXPECT_EQ(after.sa_handler, NoteStop);
+  std::remove(seen.c_str());
+  rmdir(folder);
+  backend.Restore();
+}
+
 TEST_F(NcursesBackendTest, ATerminalThatGoesAwayCountsAsSighup) {
   NcursesBackend backend(pty.Options());
   Console console(backend);
@@ -333,6 +377,28 @@ TEST_F(NcursesBackendTest, LinesBeforeTheFullScreenAreErasedWhenItEnds) {
   ASSERT_NE(leave, std::string::npos);
   EXPECT_LT(output.find("reading"), output.find("\033[?1049h"));
   EXPECT_NE(output.find("\r\033[A\033[A\033[J", leave), std::string::npos) << output.substr(leave);
+}
+
+// A program run on the terminal (the user's editor) may write on the normal screen below
+// those lines, so they are erased as the full screen is first left for it, not afterwards.
+TEST_F(NcursesBackendTest, LinesBeforeTheFullScreenAreErasedBeforeAProgramRuns) {
+  NcursesBackend::Options options = pty.Options();
+  options.standard_output = pty.slave_fd();
+  NcursesBackend backend(options);
+  Console console(backend);
+  WriteConsoleLine(console, "Please wait");
+  backend.Present(console.screen);
+  const size_t before = pty.Output().size();
+  EXPECT_EQ(RunProgram(console, {"sh", "-c", "echo EDITOR SAYS"}), 0);
+  const std::string handed = pty.Output().substr(before);
+  const size_t erased = handed.find("\r\033[A\033[J");
+  ASSERT_NE(erased, std::string::npos) << handed;
+  EXPECT_LT(handed.find("\033[?1049l"), erased);
+  EXPECT_LT(erased, handed.find("EDITOR SAYS"));
+  backend.Present(console.screen);
+  const size_t back = pty.Output().size();
+  backend.Restore();
+  EXPECT_EQ(pty.Output().find("\033[J", back), std::string::npos);  // not a second time
 }
 
 TEST(EscapeDelayTest, FromTheEnvironment) {
