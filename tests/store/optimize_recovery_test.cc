@@ -5,6 +5,7 @@
 // is touched.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "store/file_swap.h"
@@ -78,6 +79,33 @@ TEST_F(OptimizeRecoveryTest, RenamesThatCannotBeDoneLeaveTheCatalogueUnusable) {
   EXPECT_EQ(LoadCatalogue(store), CatalogueState::CatalogueUnusable);
   EXPECT_TRUE(fs.Exists("orb5.opt"));  // the next start tries again
   EXPECT_EQ(fs.OpenHandleCount(), 0);
+}
+
+// A marker that says nothing sure of how far its swap went leaves the files alone: one that
+// cannot be read keeps the catalogue closed until it can, and one longer than any marker
+// written counts as finished (a marker is short, and an unfinished one shorter still).
+// Taken for unfinished, either would remove "orb5ndx.new" after the data file's renames.
+TEST_F(OptimizeRecoveryTest, AMarkerThatCannotBeReadWhollyIsNotTakenForUnfinished) {
+  fs.Rename("orb5.dat", "orb5.bak");
+  fs.Rename("orb5.new", "orb5.dat");
+
+  Catalogue unreadable;
+  CopyInto(unreadable.fs);
+  unreadable.fs.AddFile("orb5.opt", "orb5.bak orb5ndx.bak\r\n");
+  unreadable.fs.FailNext("read", EIO, "orb5.opt");
+  EXPECT_EQ(LoadCatalogue(unreadable.store), CatalogueState::CatalogueUnusable);
+  EXPECT_TRUE(unreadable.fs.Exists("orb5ndx.new"));
+  EXPECT_TRUE(unreadable.fs.Exists("orb5.opt"));
+  EXPECT_EQ(unreadable.fs.OpenHandleCount(), 0);
+  EXPECT_EQ(LoadCatalogue(unreadable.store), CatalogueState::CatalogueOpen);  // readable again
+  EXPECT_EQ(unreadable.fs.Contents("orb5ndx.dat"), new_index);
+
+  fs.AddFile("orb5.opt", "discorb: " + std::string(100, 'x') + "\r\n");
+  EXPECT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  EXPECT_EQ(fs.Paths(), (std::vector<std::string>{"orb5.bak", "orb5.dat", "orb5ndx.bak",
+                                                   "orb5ndx.dat"}));
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), new_index);
+  EXPECT_EQ(fs.Contents("orb5ndx.bak"), old_index);
 }
 
 TEST_F(OptimizeRecoveryTest, WithoutTheMarkerTheNewFilesAreLeftovers) {
