@@ -125,6 +125,36 @@ TEST_F(OptimizeRecoveryTest, ReadOnlyModeTouchesNothing) {
   EXPECT_EQ(Artists(), (std::vector<std::string>{"ALPHA"}));  // the old files, as they are
 }
 
+// Between a swap's renames the data file is away under its kept name. A read-only start
+// then makes no empty "orb5.dat" (it cannot open the catalogue), so that the next writer's
+// start still finds the swap as it stopped: the kept files are the real ones, whether it
+// puts the new files in place or, the new ones not whole, the kept ones back.
+TEST_F(OptimizeRecoveryTest, AReadOnlyStartBetweenTheRenamesMakesNoDataFile) {
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "new files whole" : "new data file cut short");
+    for (const char* kept : {"orb5.bak", "orb5.001"}) {
+      SCOPED_TRACE(kept);
+      Catalogue t;
+      CopyInto(t.fs);
+      if (!whole) t.fs.AddFile("orb5.new", new_data.substr(0, 3));
+      const bool optimize = std::string(kept) == "orb5.bak";
+      t.fs.AddFile("orb5.opt", std::string(kept) + (optimize ? " orb5ndx.bak\r\n" : " orb5ndx.001\r\n"));
+      t.fs.Rename("orb5.dat", kept);
+      Store reader(t.files);
+      reader.ReadOnlyMode = true;
+      EXPECT_EQ(LoadCatalogue(reader), CatalogueState::CatalogueUnusable);
+      EXPECT_FALSE(t.fs.Exists("orb5.dat"));
+      EXPECT_EQ(LoadCatalogue(t.store), CatalogueState::CatalogueOpen);
+      EXPECT_EQ(t.fs.Contents("orb5.dat"), whole ? new_data : old_data);
+      EXPECT_EQ(t.fs.Exists(kept), whole);
+      if (whole) {
+        EXPECT_EQ(t.fs.Contents(kept), old_data);
+      }
+      (void)CloseCatalogue(t.store);
+    }
+  }
+}
+
 // A new data file cut short (a file system that lost what it had flushed, a file changed by
 // hand) is never put in place: the old pair gets its names back, wherever the swap stood.
 TEST_F(OptimizeRecoveryTest, NewFilesThatAreNotWholeGiveWayToTheOldOnes) {
