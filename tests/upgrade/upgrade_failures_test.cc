@@ -102,6 +102,11 @@ TEST_F(UpgradeFailureTest, EachFailureSaysWhatAndTouchesNothing) {
        "(process 4321); nothing was changed. Try again when it has ended.\n"},
       {"a discorb holds the data file's lock", [](auto& dir, size_t) { dir.HoldForeignLock("orb5.dat"); },
        Lines({M::Banner}), locked},
+      {"... where only files open for writing lock (NFS)", [](auto& dir, size_t) {
+         dir.LockOnlyFilesOpenForWriting();
+         dir.HoldForeignLock("orb5.dat");
+       },
+       Lines({M::Banner}), locked},
       {"old data read error", [](auto& dir, size_t) { dir.FailNext("read", EIO, "discorb.dat"); },
        before + Lines({M::CannotReadOld})},
       {"disk full at once", [](auto& dir, size_t) { dir.FailWritesAfter(0); }, before + Lines({M::CannotWriteData})},
