@@ -360,14 +360,16 @@ Utf8Kernel BestUtf8Kernel() {
 bool Utf8Check::Feed(const uint8_t* bytes, size_t n, ByteCounts* counts) {
   // One fault decides: the rest of the file need not be looked at.
   if (!valid_) return false;
-  ByteCounts ignored;
-  ByteCounts& counted = counts != nullptr ? *counts : ignored;
+  // Counted here, not in *counts: a store through it at every byte would be read back at the
+  // next, as the bytes might overlap it, and the loop would wait for each.
+  size_t line_feeds = 0;
+  uint8_t form_feeds = 0;
   uint8_t faults = 0;
   uint8_t high = 0;
   auto one_byte = [&](size_t i) {
     const uint8_t b = bytes[i];
-    counted.line_feeds += b == '\n';
-    counted.form_feed = counted.form_feed || b == '\f';
+    line_feeds += b == '\n';
+    form_feeds |= b == '\f';
     high |= b;
   };
   // The byte i places before bytes[0] is tail_[3 - i].
@@ -388,8 +390,8 @@ bool Utf8Check::Feed(const uint8_t* bytes, size_t n, ByteCounts* counts) {
       r = multibyte_ ? CheckAvx2<false>(bytes, n) : CheckAvx2<true>(bytes, n);
     }
     i += r.checked;
-    counted.line_feeds += r.line_feeds;
-    counted.form_feed = counted.form_feed || r.form_feed;
+    line_feeds += r.line_feeds;
+    form_feeds |= r.form_feed ? 1 : 0;
     faults |= r.faults ? 1 : 0;
     high |= r.high ? 0x80 : 0;
   }
@@ -401,8 +403,12 @@ bool Utf8Check::Feed(const uint8_t* bytes, size_t n, ByteCounts* counts) {
       i += 8;
     }
     if (i == n) break;
-    faults |= FaultsAt(bytes[i], at(i + 2), at(i + 1), at(i));
+    faults |= FaultsAt(bytes[i], bytes[i - 1], bytes[i - 2], bytes[i - 3]);
     one_byte(i);
+  }
+  if (counts != nullptr) {
+    counts->line_feeds += line_feeds;
+    counts->form_feed = counts->form_feed || form_feeds != 0;
   }
   if (n == 0) return true;
   // The last three of the bytes before and these.
