@@ -107,7 +107,7 @@ install: release
 
 # The Debian package, built from a copy of the tree in $(DEB_DIR) and checked there.
 deb: | deps deps-deb
-	bash tools/build-deb.sh $(DEB_DIR)
+	bash tools/build-deb.sh $(DEB_DIR) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(DEB_DIR)

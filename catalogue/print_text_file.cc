@@ -1,6 +1,6 @@
 // Printing a text file: the file is sent to the printer as it is, 512 bytes at a time, with
 // the printer's readiness asked before each block; afterwards the user may delete it (a
-// file of pasted tracks, say, once it is on paper). A file is UTF-8 text when all of it is
+// file of pasted tracks, say, once it is on paper), unless it never reached the printer. A file is UTF-8 text when all of it is
 // well-formed UTF-8 (a file made on Linux), otherwise text in the PC character set (pasted
 // tracks, a file from a DOS disk); a first reading of the file tells which, so that the
 // printer renders its letters right.
@@ -49,7 +49,11 @@ PrintContent FileContent(FileServices& files, FileHandle handle) {
   return utf8 ? PrintContent::Utf8Text : PrintContent::PcText;
 }
 
-void SendFile(Toolkit& tk, FileHandle handle) {
+// Sends the file to the printer; false when it did not reach the printer: printing is
+// unavailable or refused, or the printer did not take the bytes sent (its connection was
+// lost). Stopped by the user, with Esc or at the not-ready message, it has gone as far as
+// the user let it.
+bool SendFile(Toolkit& tk, FileHandle handle) {
   const PrintContent content = FileContent(tk.files, handle);
   TextOutput out = TextOutput::ToPrinter(tk, content);
   std::array<char, PrintBlockSize> block;
@@ -57,10 +61,12 @@ void SendFile(Toolkit& tk, FileHandle handle) {
   do {
     if (CancelRequested(tk)) break;
     if (ReadFile(tk.files, handle, block.data(), block.size(), &got) != Status::Ok) break;
-    if (WaitForPrinter(tk, content) != PrinterWait::Ready) break;
+    const PrinterWait wait = WaitForPrinter(tk, content);
+    if (wait == PrinterWait::Refused) return false;
+    if (wait == PrinterWait::GaveUp) break;
     out.Write(std::string_view(block.data(), got));
   } while (got == PrintBlockSize);
-  (void)out.Finish();  // write errors on the printer are not reported
+  return out.Finish() == Status::Ok;  // write errors on the printer are not reported
 }
 
 }  // namespace
@@ -76,11 +82,12 @@ void PrintTextFile(Catalogue& c) {
   }
   ShowMessage(tk, "Ensure paper is in position and press any key when ready.");
   WaitForKey(tk);
-  SendFile(tk, file);
+  const bool sent = SendFile(tk, file);
   (void)file.Close();  // opened for reading only: nothing to lose
-  // The catalogue's own files may be printed but are never offered for deletion: the data
-  // file is open and locked for the whole run, and deleting it would lose the catalogue.
-  if (IsCatalogueFile(name.View())) return;
+  // A file that never reached the printer is kept. The catalogue's own files may be printed
+  // but are never offered for deletion: the data file is open and locked for the whole run,
+  // and deleting it would lose the catalogue.
+  if (!sent || IsCatalogueFile(name.View())) return;
   if (AskYesNo(tk, "Delete " + name.Text())) {
     (void)ReportFileError(tk, DeleteFile(tk.files, name.View()), name.View());
   }

@@ -16,6 +16,14 @@ void PollWaiting(Console& console) {
   console.backend.PollInput(console.screen, true, console.pending, console.mouse);
 }
 
+// Passes the first keystroke that arrived through the entry of character codes; what it
+// completes waits in `coded`.
+void FeedCodeEntry(Console& console) {
+  const KeyStroke stroke = console.pending.front();
+  console.pending.pop_front();
+  for (const KeyStroke& out : console.code_entry.Feed(stroke)) console.coded.push_back(out);
+}
+
 // The next keystroke, through the entry of character codes while it is on.
 KeyStroke NextStroke(Console& console) {
   for (;;) {
@@ -25,10 +33,12 @@ KeyStroke NextStroke(Console& console) {
       return stroke;
     }
     while (console.pending.empty()) PollWaiting(console);
-    const KeyStroke stroke = console.pending.front();
-    console.pending.pop_front();
-    if (!console.character_codes) return stroke;
-    for (const KeyStroke& out : console.code_entry.Feed(stroke)) console.coded.push_back(out);
+    if (!console.character_codes) {
+      const KeyStroke stroke = console.pending.front();
+      console.pending.pop_front();
+      return stroke;
+    }
+    FeedCodeEntry(console);
   }
 }
 
@@ -45,10 +55,16 @@ void ReadKey(Console& console, KeyCode* key, uint8_t* character) {
   *character = stroke.character;
 }
 
+// While character codes are typed, a code half typed is no keystroke yet: a caller that
+// would block on it could not see a click meanwhile.
 bool KeyAvailable(Console& console) {
-  if (!console.coded.empty()) return true;
-  if (console.pending.empty()) PollWithoutWaiting(console);
-  return !console.pending.empty();
+  for (;;) {
+    if (!console.coded.empty()) return true;
+    if (console.pending.empty()) PollWithoutWaiting(console);
+    if (console.pending.empty()) return false;
+    if (!console.character_codes) return true;
+    FeedCodeEntry(console);
+  }
 }
 
 // Keystrokes that the entry gave already stay to be read; only a code half typed goes.

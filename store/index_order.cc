@@ -47,24 +47,24 @@ uint64_t KeyWord(const std::string& text, size_t at) {
   return word;
 }
 
-// What a sort compares first: the first key's first 16 bytes and its length (counted up to
-// 17), then, when the first key is no longer than 16 bytes and so wholly in the item, the
-// second key's first 8 bytes. Equal items have equal first keys up to 16 bytes; only then
-// are the texts looked at.
+// What a sort compares first: the first key's first 24 bytes and its length (counted up to
+// 25), then, when the first key is no longer than 24 bytes and so wholly in the item, the
+// second key's first 8 bytes. Equal items have equal first keys up to 24 bytes; only then
+// are the texts looked at. (Artists and titles are mostly shorter.)
 struct SortItem {
-  uint64_t first[2];
+  uint64_t first[3];
   uint64_t second;
   uint32_t first_length;
   int number;  // what is sorted: an index number, or a position in the match list
 };
 
-constexpr size_t WholeInItem = 16;
+constexpr size_t WholeInItem = 24;
 
 SortItem ItemFor(const IndexEntry& e, bool by_artist, int number) {
   const std::string& first = by_artist ? e.Artist : e.Title;
   const std::string& second = by_artist ? e.Title : e.Artist;
   const bool whole = first.size() <= WholeInItem;
-  return {{KeyWord(first, 0), KeyWord(first, 8)},
+  return {{KeyWord(first, 0), KeyWord(first, 8), KeyWord(first, 16)},
           whole ? KeyWord(second, 0) : 0,
           static_cast<uint32_t>(whole ? first.size() : WholeInItem + 1),
           number};
@@ -79,6 +79,7 @@ std::vector<SortItem> SortedPositions(int count, EntryOf entry_of, bool by_artis
   std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
     if (a.first[0] != b.first[0]) return a.first[0] < b.first[0];
     if (a.first[1] != b.first[1]) return a.first[1] < b.first[1];
+    if (a.first[2] != b.first[2]) return a.first[2] < b.first[2];
     if (a.first_length != b.first_length) return a.first_length < b.first_length;
     if (a.first_length <= WholeInItem && a.second != b.second) return a.second < b.second;
     return ComesAfter(entry_of(b.number), entry_of(a.number), by_artist);

@@ -124,6 +124,20 @@ size_t TracksAndCommentSize(const uint8_t* p, const uint8_t* end, bool various, 
 RecordScanner::RecordScanner(Store& store, FileHandle handle)
     : store_(store), window_(store.files, handle, FirstPiece, LargestPiece) {}
 
+// No CD at the offset: every field of the view is empty, so that none of them still points
+// into bytes the window has since let go of.
+void RecordScanner::ViewNoCd(size_t size) {
+  RecordView& v = view_;
+  v.Artist = {};
+  v.Title = {};
+  v.Code = BlankCode;
+  v.VariousArtists = false;
+  v.TrackCount = 0;
+  v.Comment.fill({});
+  v.Size = size;
+  v.Canonical = false;
+}
+
 bool RecordScanner::ViewHeadBytes(std::string_view bytes) {
   RecordView& v = view_;
   BytesReader reader(bytes);
@@ -140,7 +154,7 @@ bool RecordScanner::ViewBytes(std::string_view bytes) {
   if (!reader.Text(v.Artist)) return false;
   v.TrackCount = 0;
   if (v.Artist.empty()) {
-    v.Size = reader.At();
+    ViewNoCd(reader.At());
     return true;
   }
   v.VariousArtists = v.Artist[0] == '#';
@@ -197,9 +211,7 @@ const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
       const std::string_view bytes(window_.At(offset), got);
       RecordView& v = view_;
       if (bytes[0] == 0) {  // no CD here
-        v.Artist = {};
-        v.Size = 1;
-        v.Canonical = false;
+        ViewNoCd(1);
         return v;
       }
       if (ViewHeadBytes(bytes)) {

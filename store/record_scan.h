@@ -126,6 +126,7 @@ class RecordScanner {
   // The bytes from `offset` on that a first look takes (fewer at the end of the file).
   std::string_view FirstLookAt(uint32_t offset);
   bool ViewHeadBytes(std::string_view bytes);
+  void ViewNoCd(size_t size);
 
   // The head of a record cut short by the end of the file, read field by field.
   Text60 head_artist_, head_title_;

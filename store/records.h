@@ -1,5 +1,5 @@
-// The in-memory records of the catalogue: the current CD with its tracks, the index (three
-// parallel lists that always move together) and the search matches. The index and the
+// The in-memory records of the catalogue: the current CD with its tracks, the index (each
+// CD's entry, code and offset kept together) and the search matches. The index and the
 // matches hold exactly the CDs loaded, so their memory follows the catalogue's size; how
 // many CDs the index may take is the store's capacity (store.h). The byte layout of the
 // files they come from is described in store/FORMAT.md.

@@ -1,7 +1,7 @@
 // A printer for tests: it keeps the bytes of each job, and what the job held, instead of
 // printing them, and can be told to answer the next status queries with a fault (and a
-// reason), or to refuse jobs of one kind, so that the dialogues around a printer that is not
-// ready can be driven step by step.
+// reason), to refuse jobs of one kind, or to take no bytes at all, so that the dialogues
+// around a printer that is not ready can be driven step by step.
 #pragma once
 
 #include <string>
@@ -36,6 +36,9 @@ class RecordingPrinter : public Printer {
     refusal_ = std::move(reason);
   }
 
+  // From now on no bytes reach the printer (its connection is lost): every Write fails.
+  void FailWrites() { writes_fail_ = true; }
+
   // The jobs ended so far, what each held, and the bytes of the one still open.
   const std::vector<std::string>& Jobs() const { return jobs_; }
   const std::vector<PrintContent>& JobContents() const { return contents_; }
@@ -55,6 +58,7 @@ class RecordingPrinter : public Printer {
   }
   bool Write(std::string_view bytes, PrintContent content) override {
     if (bytes.empty()) return true;
+    if (writes_fail_) return false;
     if (!job_open_) open_content_ = content;
     job_open_ = true;
     open_job_ += bytes;
@@ -74,6 +78,7 @@ class RecordingPrinter : public Printer {
   int failing_queries_ = 0;
   int fail_from_ = 0;
   PrinterState failure_from_;
+  bool writes_fail_ = false;
   bool refusing_ = false;
   PrintContent refused_ = PrintContent::Control;
   std::string refusal_;

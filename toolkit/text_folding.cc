@@ -66,12 +66,16 @@ size_t FoldInto(std::string_view text, char* out) {
   return n;
 }
 
+// What a look at the bytes of a text looks for.
+enum Look { HighBytes, LettersAndHighBytes };
+
 // Whether any of the eight bytes of `word` may fold to something else: a byte from 80h up or
-// one of a..z. Each byte is looked at in its top bit: the low seven bits plus 80h - 'a' reach
-// it from 'a' on, plus 80h - 'z' - 1 from past 'z' on, and neither sum carries into the next
-// byte.
-uint64_t MayFold(uint64_t word) {
+// (for LettersAndHighBytes) one of a..z. Each byte is looked at in its top bit: the low seven
+// bits plus 80h - 'a' reach it from 'a' on, plus 80h - 'z' - 1 from past 'z' on, and neither
+// sum carries into the next byte.
+uint64_t MayFold(uint64_t word, Look look) {
   constexpr uint64_t Ones = 0x0101010101010101ULL;
+  if (look == HighBytes) return word & (0x80 * Ones);
   const uint64_t low7 = word & (0x7F * Ones);
   const uint64_t from_a = low7 + (0x80 - 'a') * Ones;
   const uint64_t past_z = low7 + (0x80 - 'z' - 1) * Ones;
@@ -81,7 +85,7 @@ uint64_t MayFold(uint64_t word) {
 // The whole text in words of eight bytes; the last word may overlap the one before, and a
 // text shorter than a word is taken in overlapping pieces, so that no byte outside the text is
 // read and no copy of variable length is needed.
-bool MayFold(std::string_view text) {
+bool MayFold(std::string_view text, Look look) {
   const char* p = text.data();
   const size_t n = text.size();
   uint64_t flags = 0;
@@ -89,20 +93,21 @@ bool MayFold(std::string_view text) {
     uint64_t word;
     for (size_t i = 0; i + 8 < n; i += 8) {
       std::memcpy(&word, p + i, 8);
-      flags |= MayFold(word);
+      flags |= MayFold(word, look);
     }
     std::memcpy(&word, p + n - 8, 8);
-    flags |= MayFold(word);
+    flags |= MayFold(word, look);
   } else if (n >= 4) {
     uint32_t first;
     uint32_t last;
     std::memcpy(&first, p, 4);
     std::memcpy(&last, p + n - 4, 4);
-    flags = MayFold(first | uint64_t{last} << 32);
+    flags = MayFold(first | uint64_t{last} << 32, look);
   } else if (n > 0) {
     flags = MayFold(uint64_t{static_cast<uint8_t>(p[0])} |
-                    uint64_t{static_cast<uint8_t>(p[n / 2])} << 8 |
-                    uint64_t{static_cast<uint8_t>(p[n - 1])} << 16);
+                        uint64_t{static_cast<uint8_t>(p[n / 2])} << 8 |
+                        uint64_t{static_cast<uint8_t>(p[n - 1])} << 16,
+                    look);
   }
   return flags != 0;
 }
@@ -117,11 +122,18 @@ std::string FoldText(std::string_view cp437) {
 
 bool ContainsText(const SearchPattern& pattern, std::string_view text) {
   const std::string& wanted = pattern.Folded();
-  // The folded pattern's characters fold to themselves, so where it stands in the text as it
-  // is, it stands in the folded text too; and a text in which nothing folds is its own
-  // folding. Stored texts are mostly capitals, so most are answered here, without folding.
-  if (text.find(wanted) != std::string_view::npos) return true;
-  if (!MayFold(text)) return false;
+  if (text.size() < wanted.size()) {
+    // Shorter than the pattern, a text can hold it only once folded longer, which takes a
+    // character of two (from 80h up), and never beyond twice its length.
+    if (2 * text.size() < wanted.size() || !MayFold(text, HighBytes)) return false;
+  } else if (text.find(wanted) != std::string_view::npos) {
+    // The folded pattern's characters fold to themselves, so where it stands in the text as
+    // it is, it stands in the folded text too.
+    return true;
+  }
+  // A text in which nothing folds is its own folding. Stored texts are mostly capitals, so
+  // most are answered here, without folding.
+  if (!MayFold(text, LettersAndHighBytes)) return false;
   // The catalogue's texts have at most 60 characters: folded on the stack.
   char local[2 * Text60Capacity];
   std::string longer;

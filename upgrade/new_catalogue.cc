@@ -49,8 +49,11 @@ NewCatalogue::CreateResult NewCatalogue::CreateDataFile() {
   const FileStatus found = OpenFile(files_, DataFileName, ReadOnlyAccess, &existing_data_);
   if (found != Status::Ok) {
     if (found != Status::FileNotFound) return CreateResult::Failed;
-  } else if (const FileStatus locked = LockFile(files_, existing_data_); locked != Status::Ok) {
-    return locked == Status::LockViolation ? CreateResult::Locked : CreateResult::Failed;
+  } else if (LockFile(files_, existing_data_) == Status::LockViolation) {
+    // Held by a discorb. A file that cannot be locked at all (a file system without locks,
+    // or one that locks only files open for writing) is no refusal: discorb goes on
+    // unguarded there too, and the directory's lock keeps the others away.
+    return CreateResult::Locked;
   }
   if (CreateFile(files_, NewDataFileName, FileAttributes{}, &data_) != Status::Ok) {
     return CreateResult::Failed;

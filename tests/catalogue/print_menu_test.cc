@@ -94,6 +94,34 @@ TEST_F(PrintMenuTest, GivingUpOnThePrinterStopsTheFile) {
   EXPECT_EQ(printer().Jobs()[0], Bytes(512));
 }
 
+// A file that did not reach the printer, because printing is unavailable or because the
+// printer could not take its bytes, is kept: deleting it would lose what was never printed.
+class UnprintedFileTest : public PrintMenuTest {
+ protected:
+  void PrintAndAnswerYes(bool refused) {
+    f.fs.AddFile("TRACKS.TXT", Bytes(700));
+    f.terminal.Type("5");
+    Enter();
+    f.terminal.Type("x");                // at the paper message
+    if (refused) f.terminal.Type("x");  // at the refusal
+    f.terminal.Type("y");                // would answer a question to delete it
+    PrintMenu(catalogue());
+    EXPECT_EQ(f.terminal.Remaining(), 1u);  // no question was asked
+    EXPECT_TRUE(f.fs.Exists("TRACKS.TXT"));
+    EXPECT_TRUE(printer().Jobs().empty());
+  }
+};
+
+TEST_F(UnprintedFileTest, WhenPrintingIsUnavailable) {
+  printer().Refuse(PrintContent::Utf8Text, "Printing is unavailable: libcups is not installed");
+  PrintAndAnswerYes(true);
+}
+
+TEST_F(UnprintedFileTest, WhenThePrinterTookNothing) {
+  printer().FailWrites();
+  PrintAndAnswerYes(false);
+}
+
 TEST_F(PrintMenuTest, TheControlStringGoesToThePrinterAfterYes) {
   f.terminal.Type("6");
   Enter("&l1o");

@@ -89,6 +89,13 @@ TEST_F(StatisticsTest, TimesPastNinetyNineMinutesShowHours) {
   EXPECT_EQ(Text(9, 21, 60), "Track length  00:01    2:51:25  8:20:00 ");
 }
 
+// 100 minutes exactly: hours, minutes and seconds, not the track line's "01h40".
+TEST_F(StatisticsTest, AHundredMinutesReadOneHourFortyMinutes) {
+  Show({SimpleCd("A", "ONE", {Tr(6000, "T1")})});
+  EXPECT_EQ(Text(9, 22, 58), "Track length  1:40:00 1:40:00 1:40:00");
+  EXPECT_EQ(Text(10, 22, 58), "Cd length     1:40:00 1:40:00 1:40:00");
+}
+
 TEST_F(StatisticsTest, TracksWithoutTimesAndCdsWithoutTracks) {
   struct Case {
     const char* name;

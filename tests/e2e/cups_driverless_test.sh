@@ -3,7 +3,9 @@
 # simulated printer (ippeveprinter), the default destination. The list report and the full
 # report printed to "PRN" arrive as PDF documents with the pages and the text of the same
 # report written to a file, letters beyond ASCII included; on Letter and, with the queue set
-# to A4, on A4. A control string is refused with its message and leaves no job behind.
+# to A4, on A4. So do tracks pasted to "PRN" from the CD editor (the block pasted to a file)
+# and printed text files, one in the PC character set and one in UTF-8. A control string is
+# refused with its message and leaves no job behind.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 IMPORT=$4
@@ -65,6 +67,19 @@ lpadmin -p eve -o PageSize=A4
 print_report 3
 check_document 3 FULL.TXT A4
 
+# The accented CD's tracks pasted into a file, then to the printer; that file printed, and a
+# file in UTF-8 of two pages with letters the PC character set does not have.
+paste_tracks ACC1 TRACKS.TXT
+paste_tracks ACC1 PRN
+check_document 4 TRACKS.TXT A4
+grep -q "$(printf 'SE\xA5ORITA \x80A VA')" "$WORK/TRACKS.TXT" || fail "the pasted block lacks its accents"
+print_text_file TRACKS.TXT
+check_document 5 TRACKS.TXT A4
+printf 'Grüße aus Köln – „Ærø“ € 5\r\nЖурнал · Ελλάδα · ½ ° ±\r\n\fSeite zwei: naïve façade\r\n' \
+  >"$WORK/UTF8.TXT"
+print_text_file UTF8.TXT
+check_document 6 UTF8.TXT A4
+
 # A control string cannot reach a driverless printer: refused, and no job is made.
 keys 5
 wait_for "Return to Main Menu"
@@ -77,7 +92,7 @@ wait_for "A driverless printer cannot take control codes, press any key to conti
 keys x
 wait_for "Return to Main Menu"
 jobs=$(lpstat -W all -o eve | wc -l)
-[ "$jobs" = 3 ] || fail "$jobs jobs on the queue, not the 3 reports: $(lpstat -W all -o eve)"
+[ "$jobs" = 6 ] || fail "$jobs jobs on the queue, not the 6 printed: $(lpstat -W all -o eve)"
 keys Escape
 wait_for "1 Exit Discorb"
 

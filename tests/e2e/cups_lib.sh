@@ -10,6 +10,10 @@
 #   cups_add_eve_queue NAME    an IPP Everywhere queue for that printer
 #   report ITEM [FILE]         prints report ITEM of discorb's print menu (2 list, 3 full)
 #                              into FILE, or to "PRN" (then past the paper message)
+#   paste_tracks CODE NAME     tags the first two tracks of the CD with that code (empty: the
+#                              first CD of the browser) and pastes them to NAME as the editor
+#                              is left (PRN: past the paper message)
+#   print_text_file NAME       prints the text file NAME, keeping it
 #
 # Every wait is bounded (lib.sh's wait_until). The tests need root, because cupsd does; they
 # skip (exit 77) only where they do not run as root. The tools come with the test group of
@@ -120,9 +124,10 @@ PPD
   lpadmin -p "$name" -E -v "file://$CUPS_DIR/$name.out" -P "$CUPS_DIR/passthrough.ppd"
 }
 
-# A free TCP port of localhost (the kernel's choice, released again at once).
+# A free TCP port of the loopback address (the kernel's choice, released again at once), found
+# without a name lookup.
 free_port() {
-  /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("localhost", 0)); print(s.getsockname()[1])'
+  /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
 eve_answers() {
@@ -202,4 +207,49 @@ report() {
     wait_for "Please align paper to top of form and press a key when ready."
     keys x
   fi
+}
+
+# From the main menu: the CD with code `code` (empty: the first) opened from the browser, its
+# first two tracks tagged and pasted, as the editor is left, to `name` (typed over the name
+# offered); a name beginning with PRN goes past the paper message. Back at the main menu.
+paste_tracks() {
+  local code=$1 name=$2
+  keys 3
+  wait_for "Index contains"
+  if [ -n "$code" ]; then
+    keys F2
+    wait_for "Enter cd id code to locate."
+    keys "$code" Enter
+    wait_for_gone "Enter cd id code to locate."
+  fi
+  keys Enter
+  wait_for "Space-tag"
+  keys Space Down Space
+  wait_until "two tracks to be tagged" row_matches 7 '│02 .*\+'
+  keys Escape
+  wait_for "Enter Text File name:"
+  keys "$name" Enter
+  if [ "${name:0:3}" = PRN ]; then
+    wait_for "Please align paper to top of form and press a key when ready."
+    keys x
+  fi
+  wait_for "Index contains"
+  keys Escape
+  wait_for "1 Exit Discorb"
+}
+
+# From the main menu: the text file `name` printed (typed over the name offered), and kept
+# when discorb offers to delete it. Back at the main menu.
+print_text_file() {
+  local name=$1
+  keys 5
+  wait_for "Return to Main Menu"
+  keys 5
+  wait_for "Enter name of text File to print:"
+  keys "$name" Enter
+  wait_for "Ensure paper is in position and press any key when ready."
+  keys x
+  wait_for "Delete $name? (y/n):"
+  keys n
+  wait_for "1 Exit Discorb"
 }

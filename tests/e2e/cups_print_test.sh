@@ -4,9 +4,10 @@
 # raw data only, like a queue for a dot-matrix printer. Without a default destination and
 # with a queue name that does not exist, printing says so; once the queue is the default,
 # the list report printed to "PRN" reaches the device byte for byte, the same as the report
-# written to a file, and so does the full report with DISCORB_PRINT_RAW=1. A paused queue
-# and one that does not accept jobs each show their reason, and the report prints once the
-# queue is back.
+# written to a file, and so do tracks pasted to "PRN" (the block pasted to a file), a printed
+# text file of every byte value, and the full report with DISCORB_PRINT_RAW=1. A paused
+# queue and one that does not accept jobs each show their reason, and the report prints once
+# the queue is back.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 
@@ -62,6 +63,15 @@ for state in paused rejecting; do
   wait_for "1 Exit Discorb"
   wait_until "the list to print once the queue is $state no more" same_as LIST.TXT
 done
+
+# The tracks of a CD pasted into a file and to the printer; a text file of two blocks and a
+# half, which holds every byte value, printed as it is.
+paste_tracks "" TRACKS.TXT
+paste_tracks "" PRN
+wait_until "the pasted tracks to arrive" same_as TRACKS.TXT
+for _ in 1 2 3 4 5; do printf "$(printf '\\%03o' $(seq 0 255))"; done >"$WORK/BYTES.TXT"
+print_text_file BYTES.TXT
+wait_until "the printed text file to arrive" same_as BYTES.TXT
 leave_discorb
 
 run_discorb "DISCORB_PRINTER=raw DISCORB_PRINT_RAW=1"

@@ -32,7 +32,7 @@ song=${target#*|}
 new_title="A TITLE GIVEN IN A CATALOGUE OF FIVE THOUSAND COMPACT DISCS"
 
 start "$DISCORB"
-wait_for " Main Menu"
+wait_for_row 7 "Main Menu"
 keys 3
 wait_for " Index contains 5000 cds. "
 row_has 24 "1/250" || fail "not on page 1 of 250: $(row 24)"
@@ -41,7 +41,7 @@ wait_for_row 24 "250/250"
 wait_for_row 22 "$last_artist"
 [ "$last_code" = "-" ] || wait_for_row 1 "$last_code"
 keys Escape
-wait_for " Main Menu"
+wait_for_row 7 "Main Menu"
 
 keys 2
 wait_for_row 7 "Search Menu"
@@ -64,7 +64,7 @@ wait_for_row 4 "$new_title"
 keys Escape
 wait_until "the browser is back" on_screen "a match. "
 keys Escape
-wait_for " Main Menu"
+wait_for_row 7 "Main Menu"
 leave_discorb
 
 python3 - "$WORK" "$code" "$new_title" <<'PY' || fail "the files do not hold the change"

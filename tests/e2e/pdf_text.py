@@ -8,10 +8,11 @@ whose glyph order and character map give the characters back (python3-fonttools)
 are placed by their position: the line number from the line pitch, the column from the
 character width, so that blanks at the start of a line and empty lines come back too.
 
-Usage: pdf_text.py FILE.pdf [REPORT]
+Usage: pdf_text.py FILE.pdf [TEXT]
 Prints each page's lines (trailing blanks removed), pages separated by a form feed line.
-With REPORT, a text file in the PC character set with form feeds between its pages (a
-report that discorb wrote to a file), it instead compares the two page by page (empty lines
+With TEXT, a text file with form feeds between its pages (a report or pasted tracks that
+discorb wrote to a file, in the PC character set, or any file in UTF-8: read as UTF-8 when
+all of it is, as discorb prints it), it instead compares the two page by page (empty lines
 at the top and bottom of a page aside: a PDF does not show them), says where they first
 differ and exits 1 when they do.
 """
@@ -149,7 +150,12 @@ def trimmed(lines):
 
 def compare(pages, report_path):
     with open(report_path, "rb") as f:
-        report = f.read().decode("cp437").replace("\r\n", "\n").split("\f")
+        data = f.read()
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        text = data.decode("cp437")
+    report = text.replace("\r\n", "\n").split("\f")
     if len(report) != len(pages):
         print("%d pages printed, the report has %d" % (len(pages), len(report)))
         return 1

@@ -506,5 +506,30 @@ TEST(DamagedFiles, AScanSeesWhatFieldByFieldReadingGives) {
   }
 }
 
+// Where no CD is, the view holds nothing at all: no field still names the bytes of the record
+// seen before it, which the window may have let go of while growing.
+TEST(DamagedFiles, AScanWhereNoCdIsLeavesNoFieldOfTheRecordBefore) {
+  std::string data;
+  for (const std::string& record : LargeRecords()) data += record;
+  // A record with an empty artist, as a torn append leaves it, and bytes after it.
+  const auto end = static_cast<uint32_t>(data.size());
+  data += std::string(1, '\0') + "\x05JUNK!";
+  Catalogue c;
+  c.fs.AddFile("orb5.dat", data);
+  ScopedFile h;
+  ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
+  for (bool head_only : {false, true}) {
+    RecordScanner scanner(c.store, h);
+    const RecordView& cd = head_only ? scanner.HeadAndSizeAt(0) : scanner.At(0);
+    ASSERT_FALSE(cd.Title.empty());
+    const RecordView& none = head_only ? scanner.HeadAndSizeAt(end) : scanner.At(end);
+    EXPECT_TRUE(none.Artist.empty());
+    EXPECT_TRUE(none.Title.empty()) << head_only;
+    EXPECT_EQ(none.Code, BlankCode) << head_only;
+    EXPECT_EQ(none.TrackCount, 0);
+    for (std::string_view line : none.Comment) EXPECT_TRUE(line.empty()) << head_only;
+  }
+}
+
 }  // namespace
 }  // namespace discorb

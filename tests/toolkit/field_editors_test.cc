@@ -162,6 +162,22 @@ TEST_F(EditFieldScreenTest, ACodesFieldTakesControlCodesAndShowsTheirGlyphs) {
   EXPECT_EQ(Text(20, 10, 15), "\x1B" "Ee\x0C  ");
 }
 
+// A code half typed is no keystroke yet: a click still accepts or backs out of the field
+// (the half code goes, as it does whenever the field is left).
+TEST(EditFieldTest, AClickCountsWhileACodeIsHalfTyped) {
+  for (uint8_t button : {1, 2}) {
+    ToolkitFixture p;
+    InitMouse(p.program.console);
+    Text60 text = Text60::From("AB");
+    p.terminal.PressStroke(AltPad(Key::End));
+    p.terminal.Click(20, 70, button);
+    const FieldEdit edit = EditCodesField(p.program.tk, text, 20, 10, 69);
+    EXPECT_EQ(edit.accepted, button == 1);
+    EXPECT_EQ(edit.key, button == 1 ? Key::Enter : Key::Esc);
+    EXPECT_EQ(text.Text(), "AB");
+  }
+}
+
 TEST(EditFieldTest, AnOrdinaryFieldTakesNoCodes) {
   ToolkitFixture p;
   Text60 text;

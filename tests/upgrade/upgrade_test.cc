@@ -1,6 +1,7 @@
 // The conversion itself: what the new files hold, byte for byte, and what the program says.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
 
 #include "store/store.h"
@@ -157,6 +158,22 @@ TEST_F(UpgradeTest, ReplaceKeepsTheCatalogueThereUnderFreeNames) {
   EXPECT_EQ(fs.Contents("ORB5NDX.002"), "TAKEN TOO");
   EXPECT_FALSE(fs.Exists("deleted.dat"));
   EXPECT_EQ(fs.Paths().size(), 8u);  // nothing else left behind
+}
+
+// A file system without locks (some network file systems, or a lock on a file opened only
+// for reading) does not stop the upgrade: it goes on unguarded, as discorb does there.
+TEST_F(UpgradeTest, WhereNothingCanBeLockedTheUpgradeGoesOn) {
+  for (const char* op : {"lock", "lockdir"}) {
+    SCOPED_TRACE(op);
+    UpgradeRun run(OldIndexBytes(1, {0}), AbbaOld);
+    run.fs.AddFile("orb5.dat", "OLD DATA");
+    run.fs.AddFile("orb5ndx.dat", "OLD INDEX");
+    run.fs.FailAlways(op, ENOLCK);
+    ASSERT_EQ(run.Replace(), 0) << run.Output() << run.Errors();
+    EXPECT_EQ(run.fs.Contents("orb5.dat"), AbbaNew);
+    EXPECT_EQ(run.fs.Contents("orb5.001"), "OLD DATA");
+    EXPECT_EQ(run.fs.Contents("orb5ndx.001"), "OLD INDEX");
+  }
 }
 
 TEST_F(UpgradeTest, LyricFilesAreNeitherReadNorWritten) {
