@@ -146,6 +146,25 @@ TEST_F(UpgradeFailureTest, FullDiskLeavesNoCatalogueWhereThereWasNone) {
   EXPECT_EQ(fs.Paths(), (std::vector<std::string>{"cd-index.dat", "deleted.dat", "discorb.dat"}));
 }
 
+// A swap stopped earlier whose renames cannot be done now: the upgrade writes nothing of
+// its own and says why, and the stopped swap's files stay for a later start to finish.
+TEST_F(UpgradeFailureTest, ASwapStoppedEarlierThatCannotBeFinishedStopsTheUpgrade) {
+  fs.AddFile("orb5.opt", "orb5.bak orb5ndx.bak\r\n");
+  fs.AddFile("orb5ndx.new", IndexBytes(2, {}));
+  fs.AddFile("orb5.new", "");
+  fs.FailAlways("rename", EACCES);
+  EXPECT_EQ(Replace(), 1);
+  EXPECT_EQ(Errors(),
+            "discorb-upgrade: the catalogue in this directory is in the middle of an\n"
+            "Optimize or an upgrade that was stopped, whose files (orb5.opt) cannot be put\n"
+            "in place; nothing more was changed. Check the permissions of the directory and\n"
+            "its files.\n");
+  EXPECT_EQ(fs.Paths(), (std::vector<std::string>{"cd-index.dat", "deleted.dat", "discorb.dat",
+                                                   "orb5.dat", "orb5.new", "orb5.opt",
+                                                   "orb5ndx.dat", "orb5ndx.new"}));
+  EXPECT_EQ(fs.OpenHandleCount(), 0);
+}
+
 // The offsets in "deleted.dat" belong to the data file replaced. Should it not go, it is
 // emptied (undelete finds nothing in it); should neither work, the upgrade does not claim
 // success and says what is left to do.
