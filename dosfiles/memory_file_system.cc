@@ -309,6 +309,7 @@ int MemoryFileSystem::Lock(HostHandle handle) {
   OpenFile* file = FindHandle(handle);
   if (!file) return EBADF;
   if (int error = TakeFault("lock", file->path)) return error;
+  if (locks_need_writing_ && !file->writable) return EBADF;
   Node& node = *file->node;
   if (node.foreign_lock || (node.locked_by != -1 && node.locked_by != handle)) {
     return EWOULDBLOCK;
@@ -320,6 +321,7 @@ int MemoryFileSystem::Lock(HostHandle handle) {
 int MemoryFileSystem::LockDirectory(const std::string& path, HostHandle* handle) {
   const std::string normalized = Normalize(path);
   if (int error = TakeFault("lockdir", normalized)) return error;
+  if (locks_need_writing_) return EBADF;
   if (files_.count(normalized)) return ENOTDIR;
   if (!IsDirectory(normalized)) {
     const int error = CheckParent(normalized);
