@@ -3,16 +3,18 @@
 // shows the whole file must do); and the opening pass alone (which reads the whole file once)
 // over 4 MB files in ASCII only (kind 0), in UTF-8 with accented Latin letters and typographic
 // quotes (1) and in UTF-8 Cyrillic (2), checked one byte at a time, with AVX2 and with AVX-512,
-// against the same read() pass. Counters: `ratio` is
-// viewer time over read() time, measured in the same iterations; `heap_KiB` the most heap the viewing held beyond what the program
-// had before (sampled at every wait for a key), next to `tables_KiB`, the block and page
-// tables themselves; the block buffer (16 KiB) is allocated once at start-up and not in it.
+// against the same read() pass. Counters: `ratio` is viewer time over read() time, measured in
+// the same iterations (`least_ratio`: the quickest opening pass over the quickest read() pass);
+// `heap_KiB` the most heap the viewing held beyond what the program had before (sampled at
+// every wait for a key), next to `tables_KiB`, the block and page tables themselves; the
+// block buffer (16 KiB) is allocated once at start-up and not in it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -215,9 +217,13 @@ void BM_ViewerOpeningPass(benchmark::State& state) {
   InitDialogueToolkit(tk, {});
   double pass_total = 0;
   double read_total = 0;
+  double pass_least = 1e9;
+  double read_least = 1e9;
   bool decoded = false;
   for (auto _ : state) {
-    read_total += ReadOnceSeconds(path);
+    const double read_seconds = ReadOnceSeconds(path);
+    read_total += read_seconds;
+    read_least = std::min(read_least, read_seconds);
     ViewerState viewer(tk);
     viewer.utf8_kernel = kernel;
     if (OpenFile(tk.files, path, ReadOnlyAccess, &viewer.handle) != Status::Ok) {
@@ -233,11 +239,14 @@ void BM_ViewerOpeningPass(benchmark::State& state) {
       return;
     }
     pass_total += seconds;
+    pass_least = std::min(pass_least, seconds);
     state.SetIterationTime(seconds);
     decoded = viewer.utf8;
   }
   state.counters["decoded"] = decoded ? 1 : 0;
   state.counters["ratio"] = pass_total / read_total;
+  // The quickest of each: other work on a shared machine can only make a pass longer.
+  state.counters["least_ratio"] = pass_least / read_least;
   state.SetBytesProcessed(state.iterations() * (4 << 20));
 }
 BENCHMARK(BM_ViewerOpeningPass)

@@ -77,6 +77,14 @@ bool AlreadyInCatalogue(Store& store, int count) {
   return found;
 }
 
+// A merge that could not be written is taken back before the user is told, so that nothing
+// of it stays should the program end while the message waits (killed, or hung up). False.
+bool TakeBackMerge(Catalogue& c, FileStatus failure) {
+  RevertToSavedCatalogue(c.store);
+  (void)ReportFileError(c.tk, failure, DataFileName);
+  return false;
+}
+
 // Appends the merged CDs to this data file and adds them to the index, in the merge index's
 // order, until the index is full. A CD the catalogue already holds takes no room, so the CDs
 // listed after it are taken in its place; those passed over are counted in *passed_over. An
@@ -100,17 +108,11 @@ bool CopyMergedCds(Catalogue& c, FileHandle merge_data, const std::vector<uint32
     }
     const FileStatus appended =
         AppendRecordBytes(store, EncodeCdRecord(store.Cd), &store.ScanPosition, false);
-    if (!ReportFileError(c.tk, appended, DataFileName)) {
-      RevertToSavedCatalogue(store);
-      return false;
-    }
+    if (appended != Status::Ok) return TakeBackMerge(c, appended);
     AddToIndex(store, store.ScanPosition);
   }
-  if (!ReportFileError(c.tk, FlushFile(store.files, store.DataFileHandle), DataFileName)) {
-    RevertToSavedCatalogue(store);
-    return false;
-  }
-  return true;
+  const FileStatus flushed = FlushFile(store.files, store.DataFileHandle);
+  return flushed == Status::Ok || TakeBackMerge(c, flushed);
 }
 
 // The merge is over; the user learns that some CDs were not added again.

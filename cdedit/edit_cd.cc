@@ -246,7 +246,7 @@ void KeepStoredCd(EditorState& s) {
   for (auto it = s.code_renames.rbegin(); it != s.code_renames.rend(); ++it) {
     // A file that cannot go back stays under the new code's name, found again by giving the
     // CD that code.
-    static_cast<void>(RenameFile(store.files, it->second, it->first));
+    static_cast<void>(RenameFile(store.files, it->to, it->from));
   }
   s.code_renames.clear();
   RestoreIndexEntry(store, s.index_number);
@@ -281,6 +281,9 @@ void WriteChangedCd(EditorState& s) {
     const FileStatus appended = AppendCdRecord(store, &store.ScanPosition);
     if (appended == Status::Ok) {
       store.Index.Position(s.index_number) = store.ScanPosition;
+      // Should the index write that takes the record in fail, they go back with it.
+      AddUnsavedRenames(store, s.code_renames);
+      s.code_renames.clear();
     } else {
       KeepStoredCd(s);
       ReportFileError(ed.tk, appended, DataFileName);

@@ -56,9 +56,10 @@ struct EditorState {
   int16_t MoveFrom = 1;
   TrackRecord SavedTrack;
   bool Changed = false;
-  // The lyric files the code changes of this edit renamed, (from, to) in order: should the
-  // CD then not be stored, they go back to the names of the code it keeps.
-  std::vector<std::pair<std::string, std::string>> code_renames;
+  // The lyric files the code changes of this edit renamed, in order: should the CD then not
+  // be stored, they go back to the names of the code it keeps. Once its record is appended
+  // they are the store's, until the index write that takes the record in.
+  std::vector<FileRename> code_renames;
 };
 
 // The number of the last page, 0 also when there are no tracks.
@@ -103,9 +104,9 @@ void StartMove(EditorState& s);
 void CompleteMove(EditorState& s);
 void CancelMove(EditorState& s);
 void DeleteTrack(EditorState& s, int track);
-// Gives every track's lyric file the name made with the new code; the renames made, (from,
-// to), are added to `done`.
+// Gives every track's lyric file the name made with the new code; the renames made are
+// added to `done`.
 void RenameLyricFiles(CdEdit& ed, const CdCode& old_code, const CdCode& new_code,
-                      std::vector<std::pair<std::string, std::string>>* done);
+                      std::vector<FileRename>* done);
 
 }  // namespace discorb

@@ -31,17 +31,35 @@ void WriteBlock(CdEdit& ed, const TrackTags& tags, TextOutput& out) {
 }
 
 // Opens the named file for adding at its end, creating it when it does not exist; never
-// one of the catalogue's own files, which a block of text would damage.
-FileStatus OpenForAppending(FileServices& files, std::string_view name, ScopedFile* file) {
+// one of the catalogue's own files, which a block of text would damage. *end is where the
+// file ended, -1 when it is created here.
+FileStatus OpenForAppending(FileServices& files, std::string_view name, ScopedFile* file,
+                            int64_t* end) {
+  *end = -1;
   if (IsCatalogueFile(name)) return Status::AccessDenied;
   FileStatus status = OpenFile(files, name, OpenMode{}, file);
   if (status == Status::FileNotFound) return CreateFile(files, name, FileAttributes{}, file);
   if (status != Status::Ok) return status;
-  int64_t end = 0;
-  status = SeekFile(files, *file, 0, 2, &end);
+  status = SeekFile(files, *file, 0, 2, end);
   // The seek's status is the one to tell; the file, not written to, goes.
   if (status != Status::Ok) *file = ScopedFile();
   return status;
+}
+
+// A block that did not reach the disk whole (a full disk) is taken back, so that the file
+// holds no part of it: a file made for it goes, another is cut back to where it ended.
+// Best effort: the failure the user is told of is the write's.
+void TakeBackBlock(FileServices& files, std::string_view name, int64_t end) {
+  if (end < 0) {
+    (void)DeleteFile(files, name);
+    return;
+  }
+  ScopedFile file;
+  if (OpenFile(files, name, OpenMode{}, &file) != Status::Ok) return;
+  if (TruncateFile(files, file, static_cast<uint64_t>(end)) == Status::Ok) {
+    (void)FlushFile(files, file);
+  }
+  (void)file.Close();
 }
 
 }  // namespace
@@ -69,11 +87,15 @@ void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags) {
     }
     ShowMessage(tk, "Pasting marked tracks to " + name);
     ScopedFile file;
-    if (OpenForAppending(tk.files, name, &file) == Status::Ok) {
+    int64_t end = -1;
+    if (OpenForAppending(tk.files, name, &file, &end) == Status::Ok) {
       TextOutput out = TextOutput::ToFile(tk, std::move(file));
       WriteBlock(ed, tags, out);
-      // A block that did not reach the disk whole is not passed over in silence.
-      (void)ReportFileError(tk, out.Finish(), name);
+      // A block that did not reach the disk whole is taken back and not passed over in
+      // silence.
+      const FileStatus written = out.Finish();
+      if (written != Status::Ok) TakeBackBlock(tk.files, name, end);
+      (void)ReportFileError(tk, written, name);
       return;
     }
     ShowMessage(tk, "Error opening " + name + ", press any key to continue or Esc to cancel.");

@@ -94,13 +94,13 @@ void DeleteTrack(EditorState& s, int track) {
 }
 
 void RenameLyricFiles(CdEdit& ed, const CdCode& old_code, const CdCode& new_code,
-                      std::vector<std::pair<std::string, std::string>>* done) {
+                      std::vector<FileRename>* done) {
   if (old_code == new_code) return;
   for (int t = 1; t <= ed.store.TrackCount; ++t) {
     std::string from = LyricFileName(t, old_code, "lyr");
     std::string to = LyricFileName(t, new_code, "lyr");
     // Most tracks have no lyric file; a failed rename only means there was nothing to move.
-    if (RenameFile(ed.store.files, from, to) == Status::Ok) done->emplace_back(from, to);
+    if (RenameFile(ed.store.files, from, to) == Status::Ok) done->push_back({from, to});
   }
 }
 

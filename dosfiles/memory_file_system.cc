@@ -309,6 +309,7 @@ int MemoryFileSystem::Lock(HostHandle handle) {
   OpenFile* file = FindHandle(handle);
   if (!file) return EBADF;
   if (int error = TakeFault("lock", file->path)) return error;
+  if (locks_need_writing_ && !file->writable) return EBADF;
   Node& node = *file->node;
   if (node.foreign_lock || (node.locked_by != -1 && node.locked_by != handle)) {
     return EWOULDBLOCK;
@@ -320,6 +321,7 @@ int MemoryFileSystem::Lock(HostHandle handle) {
 int MemoryFileSystem::LockDirectory(const std::string& path, HostHandle* handle) {
   const std::string normalized = Normalize(path);
   if (int error = TakeFault("lockdir", normalized)) return error;
+  if (locks_need_writing_) return EBADF;
   if (files_.count(normalized)) return ENOTDIR;
   if (!IsDirectory(normalized)) {
     const int error = CheckParent(normalized);
@@ -388,9 +390,15 @@ int MemoryFileSystem::Stat(const std::string& path, HostFileInfo* info) {
   return 0;
 }
 
+int MemoryFileSystem::ListingsOf(const std::string& path) const {
+  const auto found = listings_.find(Normalize(path));
+  return found == listings_.end() ? 0 : found->second;
+}
+
 int MemoryFileSystem::ListDirectory(const std::string& path, std::vector<std::string>* names) {
   std::string normalized = Normalize(path);
   if (int error = TakeFault("list", normalized)) return error;
+  ++listings_[normalized];
   names->clear();
   if (files_.count(normalized)) return ENOTDIR;
   if (!IsDirectory(normalized)) {

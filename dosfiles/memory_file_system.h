@@ -55,6 +55,8 @@ class MemoryFileSystem : public FileSystem {
   const std::vector<std::string>& Log() const { return log_; }
   void ClearLog() { log_.clear(); }
   int OpenHandleCount() const { return static_cast<int>(handles_.size()); }
+  // How often the directory `path` was listed, for a test of how many listings a lookup costs.
+  int ListingsOf(const std::string& path) const;
 
   // --- Faults ---
   // Writes may store `bytes` more bytes in all; then the disk is full.
@@ -71,6 +73,9 @@ class MemoryFileSystem : public FileSystem {
   // Another process holds (or no longer holds) the lock of that file or directory; for a
   // directory, `holder` is what DirectoryLockHolder then tells.
   void HoldForeignLock(const std::string& path, bool held = true, const std::string& holder = "");
+  // Locks as a network file system gives them (NFS): only a file open for writing can be
+  // locked, and no directory (EBADF).
+  void LockOnlyFilesOpenForWriting() { locks_need_writing_ = true; }
 
   // --- Crash ---
   // Forgets everything not yet synced: file data written since the file's last Sync and
@@ -151,8 +156,10 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> foreign_directory_locks_;  // and their holders
   HostHandle next_handle_ = 3;
   std::optional<uint64_t> write_budget_;
+  bool locks_need_writing_ = false;
   std::vector<Fault> faults_;
   std::vector<std::string> log_;
+  std::map<std::string, int> listings_;
   int64_t clock_ = 1700000000;  // 2023-11-14
 };
 

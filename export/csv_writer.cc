@@ -63,8 +63,9 @@ void WriteCsv(Store& store, std::ostream& out) {
         Field(row, std::to_string(t));
         Field(row, Utf8FromCp437(track.Title.View()));
         Field(row, cd.VariousArtists ? Utf8FromCp437(track.Artist.View()) : std::string());
-        Field(row, track.Length > 0 ? std::to_string(track.Length) : std::string());
-        Field(row, MinutesSeconds(track.Length));
+        const int seconds = TrackSeconds(track);
+        Field(row, seconds > 0 ? std::to_string(seconds) : std::string());
+        Field(row, MinutesSeconds(seconds));
         Field(row, track.HasLyrics ? "yes" : "no");
       }
       Field(row, comment);

@@ -10,7 +10,9 @@
 
 namespace discorb {
 
-std::string MinutesSeconds(int16_t seconds) {
+int TrackSeconds(const TrackRecord& track) { return static_cast<uint16_t>(track.Length); }
+
+std::string MinutesSeconds(int seconds) {
   if (seconds <= 0) return {};
   char text[16];
   std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);

@@ -37,8 +37,11 @@ void WriteCsv(Store& store, std::ostream& out);
 void WriteJson(Store& store, std::ostream& out);
 void WriteText(Store& store, std::ostream& out);
 
+// A track's time in seconds: the stored 16 bits without a sign (0 = no time entered), so
+// that a damaged or converted time past 32767 seconds is never negative.
+int TrackSeconds(const TrackRecord& track);
 // A track time as minutes and seconds, "3:07"; empty for 0 (no time entered).
-std::string MinutesSeconds(int16_t seconds);
+std::string MinutesSeconds(int seconds);
 
 // The artist as discorb shows it: "VARIOUS ARTISTS" for a compilation.
 std::string ShownArtist(const CdRecord& cd);

@@ -17,9 +17,10 @@ nlohmann::ordered_json CdObject(const Store& store, int k) {
     const TrackRecord& track = cd.Track(t);
     nlohmann::ordered_json item = {{"number", t}, {"title", Utf8FromCp437(track.Title.View())}};
     if (cd.VariousArtists) item["artist"] = Utf8FromCp437(track.Artist.View());
-    item["seconds"] = track.Length > 0 ? nlohmann::ordered_json(track.Length) : nlohmann::ordered_json(nullptr);
-    item["length"] = track.Length > 0 ? nlohmann::ordered_json(MinutesSeconds(track.Length))
-                                      : nlohmann::ordered_json(nullptr);
+    const int seconds = TrackSeconds(track);
+    item["seconds"] = seconds > 0 ? nlohmann::ordered_json(seconds) : nlohmann::ordered_json(nullptr);
+    item["length"] = seconds > 0 ? nlohmann::ordered_json(MinutesSeconds(seconds))
+                                 : nlohmann::ordered_json(nullptr);
     item["lyrics"] = track.HasLyrics;
     tracks.push_back(std::move(item));
   }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr size_t ReportWidth = 78;
 
-std::string TimeField(int16_t seconds) {
+std::string TimeField(int seconds) {
   if (seconds == 0) return "_____";
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
@@ -42,7 +42,7 @@ void WriteText(Store& store, std::ostream& out) {
       const TrackRecord& track = cd.Track(t);
       char number[4];
       std::snprintf(number, sizeof number, "%02d", t % 100);
-      Line(out, std::string(number) + " " + TimeField(track.Length) + " " + track.Title.Text());
+      Line(out, std::string(number) + " " + TimeField(TrackSeconds(track)) + " " + track.Title.Text());
       if (cd.VariousArtists) {
         Line(out, "         By: " + (track.Artist.Length > 0 ? track.Artist.Text()
                                                               : std::string("NONE SPECIFIED")));

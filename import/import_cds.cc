@@ -54,10 +54,17 @@ int OpenForImport(Store& store, const ImportOptions& options, std::ostream& err)
       store.ReadOnlyMode = options.dry_run;
       return ImportOk;
     }
-    case CatalogueState::CatalogueLocked:
-      err << Program << "another discorb is changing the catalogue in " << options.dir
-          << "; nothing was imported. Try again when it has ended.\n";
+    case CatalogueState::CatalogueLocked: {
+      // Named where the host can tell which program it is.
+      const std::string holder = store.catalogue_lock.Holder();
+      if (holder.empty()) {
+        err << Program << "another discorb is changing the catalogue in " << options.dir;
+      } else {
+        err << Program << "the catalogue in " << options.dir << " is open in " << holder;
+      }
+      err << "; nothing was imported. Try again when it has ended.\n";
       return ImportLocked;
+    }
     case CatalogueState::CatalogueUnusable:
       break;
   }

@@ -40,7 +40,7 @@ Opening OpenCatalogue(Program& p) {
     case CatalogueState::IndexMissing:
       return {true, ExitNormal, RebuildIndex(p.store)};
     case CatalogueState::CatalogueLocked:
-      p.termination_message = std::string(LockedMessage);
+      p.termination_message = LockedMessage(p.store.catalogue_lock.Holder());
       return {false, ExitLocked};
     case CatalogueState::CatalogueUnusable:
       break;
@@ -58,6 +58,13 @@ void Leave(Program& p) {
 }
 
 }  // namespace
+
+std::string LockedMessage(std::string_view holder) {
+  const std::string who =
+      holder.empty() ? std::string("another discorb is changing the catalogue in this directory")
+                     : "the catalogue in this directory is open in " + std::string(holder);
+  return "discorb: " + who + "; use \"discorb -l\" to look at it read-only.";
+}
 
 int MainProcedure(Program& p) {
   try {

@@ -69,9 +69,9 @@ constexpr int ExitSignalled = 128;  // plus the number of the signal that ended 
 inline constexpr std::string_view ErrorTermination = "Program terminated due to error.";
 inline constexpr std::string_view DataTermination =
     "Program terminated due to missing or corrupted data files.";
-inline constexpr std::string_view LockedMessage =
-    "discorb: another discorb is changing the catalogue in this directory; "
-    "use \"discorb -l\" to look at it read-only.";
+// The line for standard error when another program holds the catalogue: it names that
+// program ("discorb-upgrade (process 4321)", CatalogueLock::Holder) when the host can tell.
+std::string LockedMessage(std::string_view holder);
 
 // The capacity asked for: the value of "--capacity" (`option`, when given), else `setting`
 // (DISCORB_CAPACITY; null or empty when not set), else the default. False, with the line for

@@ -299,10 +299,16 @@ RecoveryResult FinishInterruptedSwap(Store& store) {
   if (opened != Status::Ok) return RecoveryResult::Failed;
   // Another discorb is in the middle of a swap.
   if (LockFile(files, marker) == Status::LockViolation) return RecoveryResult::Locked;
+  // What the marker says decides whether the swap is to be finished or dropped; a marker
+  // that cannot be read says neither, and nothing is touched until it can be. One that
+  // fills the buffer is longer than any marker written: not an unfinished one.
   char text[64];
   size_t got = 0;
-  if (ReadFile(files, marker, text, sizeof text, &got) != Status::Ok) got = 0;
-  const std::optional<KeptNames> kept = KeptNamesFromMarker(std::string_view(text, got));
+  if (ReadFile(files, marker, text, sizeof text, &got) != Status::Ok) {
+    return RecoveryResult::Failed;
+  }
+  const std::optional<KeptNames> kept =
+      got == sizeof text ? OptimizeBackups() : KeptNamesFromMarker(std::string_view(text, got));
   if (!kept) {
     // Stopped between the marker's creation and its text: no rename was made yet, and the
     // swap was not decided. Its new files are leftovers, removed once the marker is gone.

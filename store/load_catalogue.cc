@@ -78,6 +78,13 @@ FileStatus OpenDataFile(Store& store, bool* created) {
   FileServices& files = store.files;
   OpenMode mode = store.ReadOnlyMode ? ReadOnlyAccess : OpenMode{};
   FileStatus status = OpenFile(files, DataFileName, mode, &store.DataFileHandle);
+  // Beside a swap's marker the data file is away under its kept name, for a moment or until
+  // a writer's start finishes the swap; a read-only start makes no empty one in its place,
+  // which the swap would take for the catalogue there (and keep instead of the real one).
+  if (status == Status::FileNotFound && store.ReadOnlyMode &&
+      AnyDosNameExists(files.fs, {OptimizeMarkerName})) {
+    return files.FileResult = status;
+  }
   if (status == Status::FileNotFound) {
     store.Index.Resize(0);  // a new catalogue, whatever the index file said
     status = CreateFile(files, DataFileName, FileAttributes{}, &store.DataFileHandle);

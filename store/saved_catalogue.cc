@@ -41,7 +41,22 @@ void TakeBackDeletions(Store& store) {
   saved.deleted_end = -1;
 }
 
+// The renames made with the changes taken back, undone newest first so that each old name
+// is free again. A file that cannot go back keeps the name of the change that was not
+// stored, where it is found by making that change again.
+void TakeBackRenames(Store& store) {
+  std::vector<FileRename>& renames = store.saved.renames;
+  for (auto it = renames.rbegin(); it != renames.rend(); ++it) {
+    (void)RenameFile(store.files, it->to, it->from);
+  }
+  renames.clear();
+}
+
 }  // namespace
+
+void AddUnsavedRenames(Store& store, const std::vector<FileRename>& renames) {
+  store.saved.renames.insert(store.saved.renames.end(), renames.begin(), renames.end());
+}
 
 void RecordSavedCatalogue(Store& store) {
   // Offsets only: the entries are read again from their records should they be needed,
@@ -50,6 +65,7 @@ void RecordSavedCatalogue(Store& store) {
   store.saved.sorted_by_artist = store.Index.SortedByArtist;
   store.saved.data_end = DataFileEnd(store);
   store.saved.deleted_end = -1;
+  store.saved.renames.clear();
 }
 
 void RevertToSavedCatalogue(Store& store) {
@@ -60,6 +76,7 @@ void RevertToSavedCatalogue(Store& store) {
     (void)CutDataFileBack(store, store.saved.data_end);  // else marked torn: never read
   }
   TakeBackDeletions(store);
+  TakeBackRenames(store);
   LoadIndexOfPositions(store, store.saved.positions);
   store.Index.SortedByArtist = store.saved.sorted_by_artist;
   store.Index.IndexChanged = false;

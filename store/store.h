@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,13 +33,18 @@ enum class CatalogueState {
 // (its offsets and order: the entries are the heads of those records, which never change),
 // where the data file ended then, and how long "deleted.dat" was before the first deletion
 // since (-1: none since; `deleted_existed` false when that deletion created it). Records
-// appended and deletions stored after it count only once an index write has taken them in.
+// appended and deletions stored after it count only once an index write has taken them in,
+// and so do the files renamed with them (`renames`, oldest first).
+struct FileRename {
+  std::string from, to;
+};
 struct SavedCatalogue {
   std::vector<uint32_t> positions;
   bool sorted_by_artist = true;
   uint64_t data_end = 0;
   int64_t deleted_end = -1;
   bool deleted_existed = false;
+  std::vector<FileRename> renames;
 };
 
 struct Store {
@@ -105,9 +111,14 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 // what was changed since is undone, in the files and in memory: the data file is cut back to
 // where it ended (should that fail, the torn-tail rule of AppendCdRecord keeps the records
 // after it from ever being read), the offsets added to "deleted.dat" are taken back (a file
-// they created is removed), and the index is the saved one again.
+// they created is removed), the files renamed with the changes get their names back, and
+// the index is the saved one again.
 void RecordSavedCatalogue(Store& store);
 void RevertToSavedCatalogue(Store& store);
+// Files renamed along with a change that the next index write takes in (a CD's lyric files,
+// renamed to the code its appended record has): should that write fail, the revert gives
+// them their old names back, newest first.
+void AddUnsavedRenames(Store& store, const std::vector<FileRename>& renames);
 // Cuts the data file back to `end`; when that fails, the record starting there is marked
 // torn (AppendCdRecord). Returns the cut's status.
 FileStatus CutDataFileBack(Store& store, uint64_t end);

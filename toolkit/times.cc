@@ -64,7 +64,9 @@ TrackTime ParseTime(const Text60& text, int start, int& end, bool& ok) {
   }
 }
 
-bool TimeMatches(TrackTime seconds, char op, TrackTime low, TrackTime high) {
+bool TimeMatches(TrackTime stored, char op, TrackTime low, TrackTime high) {
+  // Compared as shown: the stored 16 bits without a sign.
+  const int seconds = static_cast<uint16_t>(stored);
   switch (op) {
     case '=':
       return seconds == low;

@@ -10,9 +10,9 @@
 // Because each byte needs only its three predecessors, the bytes of a block are checked 32 or
 // 64 at a time where the processor can (AVX2, AVX-512), and one at a time otherwise, with the
 // same tables; the last three bytes of one block are the predecessors of the first bytes of
-// the next. The same loop counts the line feeds, so that the viewer's opening pass, which
-// must keep to the speed of reading the file, looks at every byte only once (and for form
-// feeds with memchr).
+// the next. The same loop counts the line feeds and looks for form feeds, so that the
+// viewer's opening pass, which must keep to the speed of reading the file, looks at every
+// byte only once.
 #include "toolkit/utf8_text.h"
 
 #include <locale.h>
@@ -106,16 +106,16 @@ struct KernelResult {
   size_t line_feeds = 0;
   bool faults = false;
   bool high = false;  // a byte from 80h up (looked for only when asked)
+  bool form_feed = false;
 };
 
 // The kernels go through the bytes in groups of 256. When the last 32 bytes of a group held
 // no byte from 80h up, the next group is first only counted, and checked after all when it
 // turns out to hold such a byte (a group without one cannot hold a fault); otherwise the next
 // group is checked at once. So plain ASCII costs little more than counting, and a UTF-8
-// text, in which accented letters come every few words, little more than checking. Form
-// feeds, which few texts hold, are looked for by the caller (memchr), and whether a byte
-// from 80h up occurs only until one has: each operation less in the loop that checks counts,
-// as it runs at about the speed at which the file is read.
+// text, in which accented letters come every few words, little more than checking. Whether
+// a byte from 80h up occurs is looked for only until one has: each operation less in the
+// loop that checks counts, as it runs at about the speed at which the file is read.
 constexpr size_t GroupBytes = 256;
 
 // The tables four times over, one copy for each 128-bit lane of a 512-bit register (the
@@ -184,8 +184,10 @@ __attribute__((target("avx2"))) KernelResult CheckAvx2(const uint8_t* bytes, siz
                      _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)),
                      _mm256_set1_epi8(static_cast<char>(0x80))};
   const __m256i line_feed = _mm256_set1_epi8('\n');
+  const __m256i form_feed = _mm256_set1_epi8('\f');
   __m256i found = _mm256_setzero_si256();
   __m256i any = _mm256_setzero_si256();
+  __m256i form_feeds = _mm256_setzero_si256();
   __m256i lanes = _mm256_setzero_si256();
   int rounds = 0;  // vectors counted into the lanes
   KernelResult r;
@@ -206,6 +208,7 @@ __attribute__((target("avx2"))) KernelResult CheckAvx2(const uint8_t* bytes, siz
         const __m256i b0 = Load256(bytes + k);
         group_lanes = _mm256_sub_epi8(group_lanes, _mm256_cmpeq_epi8(b0, line_feed));
         group = _mm256_or_si256(group, b0);
+        form_feeds = _mm256_or_si256(form_feeds, _mm256_cmpeq_epi8(b0, form_feed));
       }
       if (_mm256_movemask_epi8(group) == 0) {
         lanes = _mm256_add_epi8(lanes, group_lanes);
@@ -216,6 +219,7 @@ __attribute__((target("avx2"))) KernelResult CheckAvx2(const uint8_t* bytes, siz
     for (; i < end; i += 32) {
       const __m256i b0 = Load256(bytes + i);
       lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(b0, line_feed));
+      form_feeds = _mm256_or_si256(form_feeds, _mm256_cmpeq_epi8(b0, form_feed));
       found = _mm256_or_si256(found, FaultsAvx2(bytes + i, t));
       if constexpr (SeekHigh) any = _mm256_or_si256(any, b0);
     }
@@ -226,6 +230,7 @@ __attribute__((target("avx2"))) KernelResult CheckAvx2(const uint8_t* bytes, siz
     const uint8_t* last = bytes + n - 32;
     const __m256i b0 = Load256(last);
     lanes = _mm256_sub_epi8(lanes, _mm256_and_si256(keep, _mm256_cmpeq_epi8(b0, line_feed)));
+    form_feeds = _mm256_or_si256(form_feeds, _mm256_and_si256(keep, _mm256_cmpeq_epi8(b0, form_feed)));
     found = _mm256_or_si256(found, _mm256_and_si256(keep, FaultsAvx2(last, t)));
     if constexpr (SeekHigh) any = _mm256_or_si256(any, _mm256_and_si256(keep, b0));
     i = n;
@@ -234,6 +239,7 @@ __attribute__((target("avx2"))) KernelResult CheckAvx2(const uint8_t* bytes, siz
   r.checked = i - 3;
   r.faults = !_mm256_testz_si256(found, found);
   r.high = _mm256_movemask_epi8(any) != 0;
+  r.form_feed = !_mm256_testz_si256(form_feeds, form_feeds);
   return r;
 }
 
@@ -275,8 +281,10 @@ __attribute__((target("avx512bw"))) KernelResult CheckAvx512(const uint8_t* byte
                        _mm512_set1_epi8(static_cast<char>(0xF0 - 0x80)),
                        _mm512_set1_epi8(static_cast<char>(0x80))};
   const __m512i line_feed = _mm512_set1_epi8('\n');
+  const __m512i form_feed = _mm512_set1_epi8('\f');
   __m512i found = _mm512_setzero_si512();
   __m512i any = _mm512_setzero_si512();
+  __mmask64 form_feeds = 0;
   KernelResult r;
   bool plain = false;  // the group before held no byte from 80h up
   size_t i = 3;
@@ -288,6 +296,7 @@ __attribute__((target("avx512bw"))) KernelResult CheckAvx512(const uint8_t* byte
       for (size_t k = i; k < end; k += 64) {
         const __m512i b0 = Load512(bytes + k);
         line_feeds += static_cast<size_t>(__builtin_popcountll(_mm512_cmpeq_epi8_mask(b0, line_feed)));
+        form_feeds |= _mm512_cmpeq_epi8_mask(b0, form_feed);
         group = _mm512_or_si512(group, b0);
       }
       if (_mm512_movepi8_mask(group) == 0) {
@@ -299,6 +308,7 @@ __attribute__((target("avx512bw"))) KernelResult CheckAvx512(const uint8_t* byte
     for (; i < end; i += 64) {
       const __m512i b0 = Load512(bytes + i);
       r.line_feeds += static_cast<size_t>(__builtin_popcountll(_mm512_cmpeq_epi8_mask(b0, line_feed)));
+      form_feeds |= _mm512_cmpeq_epi8_mask(b0, form_feed);
       found = _mm512_or_si512(found, FaultsAvx512(bytes + i, t));
       if constexpr (SeekHigh) any = _mm512_or_si512(any, b0);
     }
@@ -310,6 +320,7 @@ __attribute__((target("avx512bw"))) KernelResult CheckAvx512(const uint8_t* byte
     const __m512i b0 = Load512(last);
     r.line_feeds += static_cast<size_t>(
         __builtin_popcountll(_mm512_mask_cmpeq_epi8_mask(keep, b0, line_feed)));
+    form_feeds |= _mm512_mask_cmpeq_epi8_mask(keep, b0, form_feed);
     found = _mm512_or_si512(found, _mm512_maskz_mov_epi8(keep, FaultsAvx512(last, t)));
     if constexpr (SeekHigh) any = _mm512_or_si512(any, _mm512_maskz_mov_epi8(keep, b0));
     i = n;
@@ -317,6 +328,7 @@ __attribute__((target("avx512bw"))) KernelResult CheckAvx512(const uint8_t* byte
   r.checked = i - 3;
   r.faults = _mm512_test_epi8_mask(found, found) != 0;
   r.high = _mm512_movepi8_mask(any) != 0;
+  r.form_feed = form_feeds != 0;
   return r;
 }
 
@@ -348,14 +360,16 @@ Utf8Kernel BestUtf8Kernel() {
 bool Utf8Check::Feed(const uint8_t* bytes, size_t n, ByteCounts* counts) {
   // One fault decides: the rest of the file need not be looked at.
   if (!valid_) return false;
-  ByteCounts ignored;
-  ByteCounts& counted = counts != nullptr ? *counts : ignored;
-  if (counts != nullptr && !counted.form_feed) counted.form_feed = std::memchr(bytes, '\f', n) != nullptr;
+  // Counted here, not in *counts: a store through it at every byte would be read back at the
+  // next, as the bytes might overlap it, and the loop would wait for each.
+  size_t line_feeds = 0;
+  uint8_t form_feeds = 0;
   uint8_t faults = 0;
   uint8_t high = 0;
   auto one_byte = [&](size_t i) {
     const uint8_t b = bytes[i];
-    counted.line_feeds += b == '\n';
+    line_feeds += b == '\n';
+    form_feeds |= b == '\f';
     high |= b;
   };
   // The byte i places before bytes[0] is tail_[3 - i].
@@ -376,7 +390,8 @@ bool Utf8Check::Feed(const uint8_t* bytes, size_t n, ByteCounts* counts) {
       r = multibyte_ ? CheckAvx2<false>(bytes, n) : CheckAvx2<true>(bytes, n);
     }
     i += r.checked;
-    counted.line_feeds += r.line_feeds;
+    line_feeds += r.line_feeds;
+    form_feeds |= r.form_feed ? 1 : 0;
     faults |= r.faults ? 1 : 0;
     high |= r.high ? 0x80 : 0;
   }
@@ -388,8 +403,12 @@ bool Utf8Check::Feed(const uint8_t* bytes, size_t n, ByteCounts* counts) {
       i += 8;
     }
     if (i == n) break;
-    faults |= FaultsAt(bytes[i], at(i + 2), at(i + 1), at(i));
+    faults |= FaultsAt(bytes[i], bytes[i - 1], bytes[i - 2], bytes[i - 3]);
     one_byte(i);
+  }
+  if (counts != nullptr) {
+    counts->line_feeds += line_feeds;
+    counts->form_feed = counts->form_feed || form_feeds != 0;
   }
   if (n == 0) return true;
   // The last three of the bytes before and these.

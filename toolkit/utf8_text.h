@@ -28,9 +28,8 @@ Utf8Kernel BestUtf8Kernel();
 class Utf8Check {
  public:
   explicit Utf8Check(Utf8Kernel kernel = BestUtf8Kernel()) : kernel_(kernel) {}
-  // The next `n` bytes of the file, in file order. With `counts`, their line feeds are counted
-  // in the same pass, so that the opening pass looks at each byte once, and whether they hold
-  // a form feed is told.
+  // The next `n` bytes of the file, in file order. With `counts`, their line feeds and form
+  // feeds are counted in the same pass, so that the opening pass looks at each byte once.
   // Returns false when the bytes were not looked at, because the file is known not to be
   // UTF-8 already: then the caller counts them itself.
   bool Feed(const uint8_t* bytes, size_t n, ByteCounts* counts = nullptr);

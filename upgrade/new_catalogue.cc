@@ -46,11 +46,15 @@ NewCatalogue::CreateResult NewCatalogue::CreateDataFile() {
   if (!Replaceable(files_, DataFileName) || !Replaceable(files_, IndexFileName)) {
     return CreateResult::Failed;
   }
-  const FileStatus found = OpenFile(files_, DataFileName, ReadOnlyAccess, &existing_data_);
+  // Only locked, never written, yet opened for writing as discorb opens it: where locks
+  // need a file open for writing (NFS), this lock is then still the one discorb's meets.
+  const FileStatus found = OpenFile(files_, DataFileName, OpenMode{}, &existing_data_);
   if (found != Status::Ok) {
     if (found != Status::FileNotFound) return CreateResult::Failed;
-  } else if (const FileStatus locked = LockFile(files_, existing_data_); locked != Status::Ok) {
-    return locked == Status::LockViolation ? CreateResult::Locked : CreateResult::Failed;
+  } else if (LockFile(files_, existing_data_) == Status::LockViolation) {
+    // Held by a discorb. A file that cannot be locked at all (a file system without locks)
+    // is no refusal: discorb goes on unguarded there too.
+    return CreateResult::Locked;
   }
   if (CreateFile(files_, NewDataFileName, FileAttributes{}, &data_) != Status::Ok) {
     return CreateResult::Failed;

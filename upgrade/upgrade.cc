@@ -13,6 +13,7 @@
 #include "dosfiles/scoped_file.h"
 #include "store/records.h"
 #include "store/catalogue_lock.h"
+#include "store/file_swap.h"
 #include "upgrade/existing_catalogue.h"
 #include "upgrade/new_catalogue.h"
 #include "upgrade/old_index.h"
@@ -61,6 +62,11 @@ int RefuseLocked(std::ostream& err, const CatalogueLock& lock) {
 std::string KeptFileNames(const ExistingCatalogue& existing, const KeptNames& kept) {
   if (existing.data_file && existing.index_file) return kept.data + " and " + kept.index;
   return existing.data_file ? kept.data : kept.index;
+}
+
+RecoveryResult FinishSwapStoppedEarlier(FileServices& files) {
+  Store store(files);  // only its files: nothing of the catalogue is read here
+  return FinishInterruptedSwap(store);
 }
 
 std::string CdCount(int cds) { return std::to_string(cds) + (cds == 1 ? " CD" : " CDs"); }
@@ -124,6 +130,22 @@ int UpgradeCatalogue(FileServices& files, Console& console, const UpgradeOptions
   // Held until the new files are in place: no discorb may open the catalogue in between.
   CatalogueLock lock(files);
   if (!lock.Take()) return RefuseLocked(err, lock);
+  // A swap stopped earlier (this program or Optimize killed between its renames) is finished
+  // or undone first, as a start of discorb does: only then are the files there a whole
+  // catalogue, to be counted and kept under one number.
+  switch (FinishSwapStoppedEarlier(files)) {
+    case RecoveryResult::Locked:
+      return RefuseLocked(err, lock);
+    case RecoveryResult::Failed:
+      return Refuse(err, "the catalogue in this directory is in the middle of an Optimize or "
+                         "an upgrade that was stopped, whose files (orb5.opt) cannot be put "
+                         "in place; nothing more was changed. Check the permissions of the "
+                         "directory and its files.");
+    case RecoveryResult::NothingToDo:
+    case RecoveryResult::Finished:
+    case RecoveryResult::Restored:
+      break;
+  }
   const ExistingCatalogue existing = LookAtExistingCatalogue(files);
   // The swap's marker names free names even when there is nothing to keep, so that an undo
   // of the swap at a later start can never mistake another file for the one it kept.

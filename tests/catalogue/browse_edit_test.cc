@@ -181,5 +181,51 @@ TEST_F(BrowseEditTest, AFailedIndexWriteTakesBackTheEditsAndDeletionsOfTheRun) {
   EXPECT_EQ(IndexOffsets(f.fs.Contents("orb5ndx.dat"))[0], data.size());  // ALPHA, first
 }
 
+// The lyric files that code changes renamed at once go back with the CDs when the index
+// written on leaving fails: the stored CDs keep their old codes, so their files must too.
+// Written, the index takes the new names in.
+TEST_F(BrowseEditTest, AFailedIndexWritePutsBackTheLyricFilesOfCodeChanges) {
+  f.fs.AddDirectory("lyrics");
+  for (const char* name : {"A101.lyr", "A103.lyr", "B204.lyr"}) {
+    f.fs.AddFile(std::string("lyrics/") + name, name);
+  }
+  const auto lyric_files = [&] {
+    std::vector<std::string> names;
+    for (const std::string& path : f.fs.Paths()) {
+      if (path.rfind("lyrics/", 0) == 0) names.push_back(path.substr(7) + "=" + f.fs.Contents(path));
+    }
+    return names;
+  };
+  const auto change_code = [&](std::string_view code) {
+    Press(Key::Enter);
+    f.terminal.PressAlt(Key::E);
+    f.terminal.Type("i");
+    Enter(code);
+    Press(Key::Esc);  // written to the data file
+  };
+  for (const bool written : {false, true}) {
+    SCOPED_TRACE(written ? "index written" : "index not written");
+    change_code("D4");  // ALPHA: A1 to D4, then on a second visit to F6
+    change_code("F6");
+    Press(Key::Down);
+    change_code("E5");  // BETA: B2 to E5
+    Press(Key::Esc);
+    if (!written) {
+      f.fs.FailNext("create", ENOSPC, "orb5ndx.tmp");
+      f.terminal.Type("x");  // the key after the report
+    }
+    Browse();
+    if (!written) {
+      EXPECT_EQ(Message(), "File error, press any key to continue.");
+      EXPECT_EQ(lyric_files(),
+                (std::vector<std::string>{"A101.lyr=A101.lyr", "A103.lyr=A103.lyr", "B204.lyr=B204.lyr"}));
+      EXPECT_EQ(store().Index.Code(1), (CdCode{'A', '1', ' ', ' ', ' ', ' '}));
+    } else {
+      EXPECT_EQ(lyric_files(),
+                (std::vector<std::string>{"E504.lyr=B204.lyr", "F601.lyr=A101.lyr", "F603.lyr=A103.lyr"}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace discorb

@@ -161,6 +161,12 @@ TEST_F(MergeTest, AFullDiskLeavesTheCatalogueAsItWas) {
     const std::string data_before = f.fs.Contents("orb5.dat");
     const std::string index_before = f.fs.Contents("orb5ndx.dat");
     f.fs.FailWritesAfter(budget);  // the second append fails, or the index after all three
+    // The files are as before already while the message waits for its key: the program may
+    // be killed or hung up there.
+    EXPECT_THROW(MergeCatalogues(catalogue()), TestScriptRanDry);
+    EXPECT_TRUE(MessageIs("File error, press any key to continue."));
+    EXPECT_EQ(f.fs.Contents("orb5.dat"), data_before);
+    EXPECT_EQ(f.fs.Contents("orb5ndx.dat"), index_before);
     AnyKey();
     MergeCatalogues(catalogue());
     EXPECT_TRUE(MessageIs("File error, press any key to continue."));

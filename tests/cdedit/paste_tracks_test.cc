@@ -119,5 +119,47 @@ TEST_F(PasteTest, AFileThatCannotBeOpenedIsReportedAndAskedForAgain) {
   EXPECT_FALSE(f.fs.Exists("NEW.TXT"));
 }
 
+// A full disk partway through the block: the file is left as it was before it, and the
+// user is told.
+TEST_F(PasteTest, ABlockCutShortByAFullDiskIsTakenBack) {
+  struct Case {
+    const char* name;
+    const char* before;  // the file's contents, or nullptr when there is none
+    uint64_t room;       // bytes the disk takes
+  };
+  const Case cases[] = {
+      {"no room, file there", "EARLIER\r\n", 0},
+      {"part of a line, file there", "EARLIER\r\n", 5},
+      {"all but the last byte, file there", "EARLIER\r\n", 50},
+      {"part of a line, new file", nullptr, 12},
+      {"part of a line, empty file", "", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.before) {
+      f.fs.AddFile("TRACKS.TXT", c.before);
+    } else {
+      (void)f.fs.Remove("TRACKS.TXT");
+    }
+    f.fs.FailWritesAfter(c.room);
+    Enter();
+    RunUntilWaiting([&](CdEdit& e) { PasteTaggedTracks(e, Tagged({5, 2})); });
+    f.fs.ClearFaults();
+    EXPECT_NE(Row(24).find("File error, press any key to continue."), std::string::npos);
+    if (c.before) {
+      EXPECT_EQ(f.fs.Contents("TRACKS.TXT"), c.before);
+    } else {
+      EXPECT_FALSE(f.fs.Exists("TRACKS.TXT"));
+    }
+  }
+  // The block is 51 bytes: with room for all of it, it is there.
+  f.fs.AddFile("TRACKS.TXT", "EARLIER\r\n");
+  f.fs.FailWritesAfter(51);  // just enough
+  Enter();
+  Paste({5, 2});
+  EXPECT_EQ(f.fs.Contents("TRACKS.TXT"),
+            "EARLIER\r\nTHE BAND\r\nFIRST LIGHT\r\n02 00:02 T2\r\n05 00:05 T5\r\n\r\n");
+}
+
 }  // namespace
 }  // namespace discorb

@@ -57,7 +57,8 @@ untouched=$(files)
 status=0
 "$IMPORT" --dir "$WORK" --code LQ78 "$WORK/rip.cue" 2>"$WORK/locked.err" || status=$?
 [ "$status" = 3 ] || fail "import beside a running discorb: status $status"
-grep -q "another discorb is changing the catalogue" "$WORK/locked.err" || fail "no lock message"
+grep -qE "is open in discorb \(process [0-9]+\); nothing was imported\." "$WORK/locked.err" ||
+  fail "no lock message naming discorb: $(cat "$WORK/locked.err")"
 [ "$(files)" = "$untouched" ] || fail "the import beside discorb changed the catalogue"
 keys 3
 wait_for "Ctrl+d-delete, Enter-display, Tab-swap windows, f2-go to."

@@ -121,5 +121,27 @@ TEST_F(Export, UnreadableDataFileGivesDiscorbsMessage) {
             std::string::npos);
 }
 
+// A damaged or converted record's times past 32767 seconds are the unsigned counts they are
+// stored as, never negative, in every format.
+TEST_F(Export, TimesPastThirtyTwoThousandSecondsAreNeverNegative) {
+  offsets = AddDataFile({MakeCd("LONG", "PLAY", "LP1",
+                                {{"HOURS", static_cast<int16_t>(32768)},
+                                 {"LONGEST", static_cast<int16_t>(65535)}})});
+  fs.SetReadOnly(".", false);
+  fs.SetReadOnly("orb5ndx.dat", false);
+  fs.AddFile("orb5ndx.dat", IndexBytes(1, {offsets[0]}));
+  ASSERT_EQ(Run(ExportFormat::Csv), ExportOk) << err.str();
+  EXPECT_NE(out.str().find(",1,HOURS,,32768,546:08,no,"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(",2,LONGEST,,65535,1092:15,no,"), std::string::npos) << out.str();
+  out.str("");
+  ASSERT_EQ(Run(ExportFormat::Json), ExportOk) << err.str();
+  nlohmann::json cds = nlohmann::json::parse(out.str());
+  EXPECT_EQ(cds[0]["tracks"][0]["seconds"], 32768);
+  EXPECT_EQ(cds[0]["tracks"][1]["length"], "1092:15");
+  out.str("");
+  ASSERT_EQ(Run(ExportFormat::Text), ExportOk) << err.str();
+  EXPECT_NE(out.str().find("01 546:08 HOURS\n02 1092:15 LONGEST\n"), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace discorb

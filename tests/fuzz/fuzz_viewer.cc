@@ -1,5 +1,6 @@
-// Fuzz target for the text viewer's reading of a file: the first bytes choose a key script
-// (paging, cursor keys, searches), the rest is the file. The viewer must never crash, read
+// Fuzz target for the text viewer's reading of a file: the first bytes choose the way the
+// bytes are checked as UTF-8 (each this processor has) and a key script (paging, cursor keys,
+// searches), the rest is the file. The viewer must never crash, read
 // outside its block or write outside the screen, whatever the file holds; and it must show
 // the file decoded exactly when the file is valid UTF-8 with a byte from 80h up, as the
 // import programs' decoder (dosfiles/cp437.h) judges it.
@@ -47,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   terminal.Press(Key::Esc, 0x1B);
   ViewerState viewer(program.tk);
+  const auto kernel = static_cast<Utf8Kernel>(size > 0 ? (data[0] >> 4) % 3 : 0);
+  if (CanRunUtf8Kernel(kernel)) viewer.utf8_kernel = kernel;
   try {
     ViewTextFile(viewer, "text.txt");
   } catch (const TestScriptRanDry&) {

@@ -107,6 +107,16 @@ TEST_F(ImportStore, RefusalsWriteNothing) {
   fs.HoldForeignLock("orb5.dat", false);
   ExpectNothingWritten();
 
+  // ... named, where the host tells which program holds the directory's lock.
+  err.str("");
+  fs.HoldForeignLock(".", true, "discorb (process 4321)");
+  EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportLocked);
+  EXPECT_NE(err.str().find(" is open in discorb (process 4321); nothing was imported."),
+            std::string::npos)
+      << err.str();
+  fs.HoldForeignLock(".", false);
+  ExpectNothingWritten();
+
   // A dry run shows the CD and writes nothing.
   out.str("");
   EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}, false, true), ImportOk);

@@ -88,6 +88,36 @@ TEST_F(MainProcedureTest, UnusableDataFileEndsWithTheDataMessage) {
   EXPECT_GE(terminal.BellCount(), 1);
 }
 
+TEST_F(MainProcedureTest, ALockedCatalogueEndsNamingTheProgramThatHoldsIt) {
+  struct Case {
+    const char* name;
+    const char* locked;  // what is locked: the directory, or the data file only
+    const char* holder;  // as the host tells it
+    const char* message;
+  };
+  const Case cases[] = {
+      {"holder known", ".", "discorb-upgrade (process 4321)",
+       "discorb: the catalogue in this directory is open in discorb-upgrade (process 4321); "
+       "use \"discorb -l\" to look at it read-only."},
+      {"holder unknown", ".", "",
+       "discorb: another discorb is changing the catalogue in this directory; "
+       "use \"discorb -l\" to look at it read-only."},
+      {"only the data file locked", "orb5.dat", "",
+       "discorb: another discorb is changing the catalogue in this directory; "
+       "use \"discorb -l\" to look at it read-only."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFixture f;
+    f.fs.AddFile("orb5.dat", "");
+    f.fs.HoldForeignLock(c.locked, true, c.holder);
+    EXPECT_EQ(RunDiscorb(f.program, {}), ExitLocked);
+    EXPECT_EQ(f.program.termination_message, c.message);
+    EXPECT_EQ(f.fs.Contents("orb5.dat"), "");
+    EXPECT_FALSE(f.fs.Exists("orb5ndx.dat"));
+  }
+}
+
 TEST_F(MainProcedureTest, ColourSchemeCyclesAndIsStoredEachTime) {
   for (int i = 0; i < 4; ++i) {
     terminal.Type("6");  // Utilities Menu

@@ -5,6 +5,7 @@
 // is touched.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "store/file_swap.h"
@@ -80,6 +81,33 @@ TEST_F(OptimizeRecoveryTest, RenamesThatCannotBeDoneLeaveTheCatalogueUnusable) {
   EXPECT_EQ(fs.OpenHandleCount(), 0);
 }
 
+// A marker that says nothing sure of how far its swap went leaves the files alone: one that
+// cannot be read keeps the catalogue closed until it can, and one longer than any marker
+// written counts as finished (a marker is short, and an unfinished one shorter still).
+// Taken for unfinished, either would remove "orb5ndx.new" after the data file's renames.
+TEST_F(OptimizeRecoveryTest, AMarkerThatCannotBeReadWhollyIsNotTakenForUnfinished) {
+  fs.Rename("orb5.dat", "orb5.bak");
+  fs.Rename("orb5.new", "orb5.dat");
+
+  Catalogue unreadable;
+  CopyInto(unreadable.fs);
+  unreadable.fs.AddFile("orb5.opt", "orb5.bak orb5ndx.bak\r\n");
+  unreadable.fs.FailNext("read", EIO, "orb5.opt");
+  EXPECT_EQ(LoadCatalogue(unreadable.store), CatalogueState::CatalogueUnusable);
+  EXPECT_TRUE(unreadable.fs.Exists("orb5ndx.new"));
+  EXPECT_TRUE(unreadable.fs.Exists("orb5.opt"));
+  EXPECT_EQ(unreadable.fs.OpenHandleCount(), 0);
+  EXPECT_EQ(LoadCatalogue(unreadable.store), CatalogueState::CatalogueOpen);  // readable again
+  EXPECT_EQ(unreadable.fs.Contents("orb5ndx.dat"), new_index);
+
+  fs.AddFile("orb5.opt", "discorb: " + std::string(100, 'x') + "\r\n");
+  EXPECT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  EXPECT_EQ(fs.Paths(), (std::vector<std::string>{"orb5.bak", "orb5.dat", "orb5ndx.bak",
+                                                   "orb5ndx.dat"}));
+  EXPECT_EQ(fs.Contents("orb5ndx.dat"), new_index);
+  EXPECT_EQ(fs.Contents("orb5ndx.bak"), old_index);
+}
+
 TEST_F(OptimizeRecoveryTest, WithoutTheMarkerTheNewFilesAreLeftovers) {
   EXPECT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
   EXPECT_FALSE(fs.Exists("orb5.new"));
@@ -95,6 +123,36 @@ TEST_F(OptimizeRecoveryTest, ReadOnlyModeTouchesNothing) {
   EXPECT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
   EXPECT_TRUE(fs.Log().empty());
   EXPECT_EQ(Artists(), (std::vector<std::string>{"ALPHA"}));  // the old files, as they are
+}
+
+// Between a swap's renames the data file is away under its kept name. A read-only start
+// then makes no empty "orb5.dat" (it cannot open the catalogue), so that the next writer's
+// start still finds the swap as it stopped: the kept files are the real ones, whether it
+// puts the new files in place or, the new ones not whole, the kept ones back.
+TEST_F(OptimizeRecoveryTest, AReadOnlyStartBetweenTheRenamesMakesNoDataFile) {
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "new files whole" : "new data file cut short");
+    for (const char* kept : {"orb5.bak", "orb5.001"}) {
+      SCOPED_TRACE(kept);
+      Catalogue t;
+      CopyInto(t.fs);
+      if (!whole) t.fs.AddFile("orb5.new", new_data.substr(0, 3));
+      const bool optimize = std::string(kept) == "orb5.bak";
+      t.fs.AddFile("orb5.opt", std::string(kept) + (optimize ? " orb5ndx.bak\r\n" : " orb5ndx.001\r\n"));
+      t.fs.Rename("orb5.dat", kept);
+      Store reader(t.files);
+      reader.ReadOnlyMode = true;
+      EXPECT_EQ(LoadCatalogue(reader), CatalogueState::CatalogueUnusable);
+      EXPECT_FALSE(t.fs.Exists("orb5.dat"));
+      EXPECT_EQ(LoadCatalogue(t.store), CatalogueState::CatalogueOpen);
+      EXPECT_EQ(t.fs.Contents("orb5.dat"), whole ? new_data : old_data);
+      EXPECT_EQ(t.fs.Exists(kept), whole);
+      if (whole) {
+        EXPECT_EQ(t.fs.Contents(kept), old_data);
+      }
+      (void)CloseCatalogue(t.store);
+    }
+  }
 }
 
 // A new data file cut short (a file system that lost what it had flushed, a file changed by

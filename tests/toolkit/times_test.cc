@@ -93,6 +93,12 @@ TEST(TimeMatchesTest, ComparesByTheOperator) {
       {100, '<', 100, 0, false}, {101, '>', 100, 0, true},  {100, '>', 100, 0, false},
       {83, '-', 83, 119, true},  {119, '-', 83, 119, true}, {120, '-', 83, 119, false},
       {82, '-', 83, 119, false}, {100, '?', 100, 100, false}, {0, ' ', 0, 0, false},
+      // Times of a damaged or converted record past 32767 seconds are as long as they are
+      // shown (09h06, 18h12): longer than any typed time, never shorter than none.
+      {static_cast<TrackTime>(32768), '>', 5999, 0, true},
+      {static_cast<TrackTime>(65535), '>', 521, 0, true},
+      {static_cast<TrackTime>(65535), '<', 201, 0, false},
+      {static_cast<TrackTime>(40000), '-', 0, 5999, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.op << c.seconds);

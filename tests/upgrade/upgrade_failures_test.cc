@@ -102,6 +102,11 @@ TEST_F(UpgradeFailureTest, EachFailureSaysWhatAndTouchesNothing) {
        "(process 4321); nothing was changed. Try again when it has ended.\n"},
       {"a discorb holds the data file's lock", [](auto& dir, size_t) { dir.HoldForeignLock("orb5.dat"); },
        Lines({M::Banner}), locked},
+      {"... where only files open for writing lock (NFS)", [](auto& dir, size_t) {
+         dir.LockOnlyFilesOpenForWriting();
+         dir.HoldForeignLock("orb5.dat");
+       },
+       Lines({M::Banner}), locked},
       {"old data read error", [](auto& dir, size_t) { dir.FailNext("read", EIO, "discorb.dat"); },
        before + Lines({M::CannotReadOld})},
       {"disk full at once", [](auto& dir, size_t) { dir.FailWritesAfter(0); }, before + Lines({M::CannotWriteData})},
@@ -144,6 +149,25 @@ TEST_F(UpgradeFailureTest, FullDiskLeavesNoCatalogueWhereThereWasNone) {
   fs.FailWritesAfter(new_data_size / 2);
   EXPECT_EQ(Upgrade(), 1);
   EXPECT_EQ(fs.Paths(), (std::vector<std::string>{"cd-index.dat", "deleted.dat", "discorb.dat"}));
+}
+
+// A swap stopped earlier whose renames cannot be done now: the upgrade writes nothing of
+// its own and says why, and the stopped swap's files stay for a later start to finish.
+TEST_F(UpgradeFailureTest, ASwapStoppedEarlierThatCannotBeFinishedStopsTheUpgrade) {
+  fs.AddFile("orb5.opt", "orb5.bak orb5ndx.bak\r\n");
+  fs.AddFile("orb5ndx.new", IndexBytes(2, {}));
+  fs.AddFile("orb5.new", "");
+  fs.FailAlways("rename", EACCES);
+  EXPECT_EQ(Replace(), 1);
+  EXPECT_EQ(Errors(),
+            "discorb-upgrade: the catalogue in this directory is in the middle of an\n"
+            "Optimize or an upgrade that was stopped, whose files (orb5.opt) cannot be put\n"
+            "in place; nothing more was changed. Check the permissions of the directory and\n"
+            "its files.\n");
+  EXPECT_EQ(fs.Paths(), (std::vector<std::string>{"cd-index.dat", "deleted.dat", "discorb.dat",
+                                                   "orb5.dat", "orb5.new", "orb5.opt",
+                                                   "orb5ndx.dat", "orb5ndx.new"}));
+  EXPECT_EQ(fs.OpenHandleCount(), 0);
 }
 
 // The offsets in "deleted.dat" belong to the data file replaced. Should it not go, it is

@@ -1,6 +1,7 @@
 // The conversion itself: what the new files hold, byte for byte, and what the program says.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
 
 #include "store/store.h"
@@ -157,6 +158,66 @@ TEST_F(UpgradeTest, ReplaceKeepsTheCatalogueThereUnderFreeNames) {
   EXPECT_EQ(fs.Contents("ORB5NDX.002"), "TAKEN TOO");
   EXPECT_FALSE(fs.Exists("deleted.dat"));
   EXPECT_EQ(fs.Paths().size(), 8u);  // nothing else left behind
+}
+
+// A file system without locks (some network file systems, or a lock on a file opened only
+// for reading) does not stop the upgrade: it goes on unguarded, as discorb does there.
+TEST_F(UpgradeTest, WhereNothingCanBeLockedTheUpgradeGoesOn) {
+  for (const char* op : {"lock", "lockdir"}) {
+    SCOPED_TRACE(op);
+    UpgradeRun run(OldIndexBytes(1, {0}), AbbaOld);
+    run.fs.AddFile("orb5.dat", "OLD DATA");
+    run.fs.AddFile("orb5ndx.dat", "OLD INDEX");
+    run.fs.FailAlways(op, ENOLCK);
+    ASSERT_EQ(run.Replace(), 0) << run.Output() << run.Errors();
+    EXPECT_EQ(run.fs.Contents("orb5.dat"), AbbaNew);
+    EXPECT_EQ(run.fs.Contents("orb5.001"), "OLD DATA");
+    EXPECT_EQ(run.fs.Contents("orb5ndx.001"), "OLD INDEX");
+  }
+}
+
+// A swap stopped earlier (an upgrade killed between its renames, an Optimize) is finished
+// first, as a start of discorb finishes it, so that the catalogue kept is a whole one: not
+// a new data file beside the old index, with the old data file under another number.
+TEST_F(UpgradeTest, ASwapStoppedEarlierIsFinishedBeforeTheCatalogueIsKept) {
+  const std::string earlier_data = RecordBytes("ZED", "ZERO", "Z1    ", {}, {}, true);
+  const std::string earlier_index = IndexBytes(2, {0});
+  const std::string first_index = IndexBytes(2, {0});  // of the first upgrade: ABBA at 0
+  struct Case {
+    const char* name;
+    const char* marker;
+    std::vector<std::string> paths;  // after the upgrade
+  };
+  const Case cases[] = {
+      {"an upgrade", "orb5.001 orb5ndx.001\r\n",
+       {"cd-index.dat", "discorb.dat", "orb5.001", "orb5.002", "orb5.dat", "orb5ndx.001",
+        "orb5ndx.002", "orb5ndx.dat"}},
+      {"an Optimize", "orb5.bak orb5ndx.bak\r\n",
+       {"cd-index.dat", "discorb.dat", "orb5.001", "orb5.bak", "orb5.dat", "orb5ndx.001",
+        "orb5ndx.bak", "orb5ndx.dat"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpgradeRun run(OldIndexBytes(1, {0}), AbbaOld);
+    // Stopped after the new data file took the catalogue's name, before the index did.
+    const std::string kept_data = std::string(c.marker).substr(0, 8);
+    run.fs.AddFile(kept_data, earlier_data);
+    run.fs.AddFile("orb5.dat", AbbaNew);
+    run.fs.AddFile("orb5ndx.dat", earlier_index);
+    run.fs.AddFile("orb5ndx.new", first_index);
+    run.fs.AddFile("orb5.opt", c.marker);
+    ASSERT_EQ(run.Replace(), 0) << run.Errors();
+    EXPECT_EQ(run.fs.Paths(), c.paths);
+    // The earlier catalogue, whole under the names its swap chose; the one that swap made,
+    // whole under the next free names; the new one in place.
+    const std::string earlier = kept_data == "orb5.bak" ? "bak" : "001";
+    const std::string replaced = kept_data == "orb5.bak" ? "001" : "002";
+    EXPECT_EQ(run.fs.Contents("orb5." + earlier), earlier_data);
+    EXPECT_EQ(run.fs.Contents("orb5ndx." + earlier), earlier_index);
+    EXPECT_EQ(run.fs.Contents("orb5." + replaced), AbbaNew);
+    EXPECT_EQ(run.fs.Contents("orb5ndx." + replaced), first_index);
+    EXPECT_EQ(run.fs.Contents("orb5.dat"), AbbaNew);
+  }
 }
 
 TEST_F(UpgradeTest, LyricFilesAreNeitherReadNorWritten) {
