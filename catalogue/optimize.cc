@@ -94,10 +94,11 @@ void OptimizeDataFile(Catalogue& c) {
 
   ShowMessage(c.tk, "Optimizing database");
   if (update_links) {
+    const LyricFileNames lyric_files(store.files);
     for (int i = 1; i <= store.Index.IndexCount; ++i) {
       store.ScanPosition = store.Index.Position(i);
       ReadCdRecord(store, store.DataFileHandle, store.ScanPosition);
-      RefreshLyricFlags(c.ed);
+      RefreshLyricFlags(c.ed, lyric_files);
       AppendToNewDataFile(store, run, i);
     }
   } else {

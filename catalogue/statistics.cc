@@ -78,9 +78,11 @@ void CountCd(RecordScanner& records, uint32_t offset, Figures& f) {
   int64_t cd_length = 0;
   int64_t tracks = 0;
   records.AnyTrack(offset, [&](const TrackView& track) {
-    if (track.Length > 0) f.track_min = std::min<int64_t>(f.track_min, track.Length);
-    f.track_max = std::max<int64_t>(f.track_max, track.Length);
-    cd_length += track.Length;
+    // The 16 bits of a stored time count from 0 to 65535 seconds, as a track line shows it.
+    const int64_t length = static_cast<uint16_t>(track.Length);
+    if (length > 0) f.track_min = std::min(f.track_min, length);
+    f.track_max = std::max(f.track_max, length);
+    cd_length += length;
     if (track.HasLyrics) ++f.lyrics;
     ++tracks;
     return false;
@@ -95,8 +97,6 @@ void CountCd(RecordScanner& records, uint32_t offset, Figures& f) {
 
 // A length as a track time; one whose minutes pass 99 with its hours.
 std::string TimeImage(int64_t seconds) {
-  // Only a damaged record holds a negative time; it is shown for what it is.
-  if (seconds < 0) return "-" + TimeImage(-seconds);
   if (seconds <= LongestMinutesSeconds) return FormatTime(static_cast<TrackTime>(seconds));
   return std::to_string(seconds / 3600) + ":" + TwoDigits(static_cast<int>(seconds / 60 % 60)) +
          ":" + TwoDigits(static_cast<int>(seconds % 60));

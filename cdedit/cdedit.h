@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "store/store.h"
 #include "toolkit/toolkit.h"
@@ -99,5 +100,24 @@ void PasteTaggedTracks(CdEdit& ed, const TrackTags& tags);
 
 // Lyric files (lyric_files.cc), named by LyricFileName (store/file_names.h).
 void RefreshLyricFlags(CdEdit& ed);
+
+// The names in the lyrics directory, listed once for refreshing the flags of many CDs. A
+// lyric file looked up by itself that is not there lists the directory (a name is found
+// whatever its letter case): once for each track without lyrics, which for a catalogue of
+// thousands of CDs takes minutes.
+class LyricFileNames {
+ public:
+  explicit LyricFileNames(FileServices& files);
+  // False when the directory holds no file of that name, whatever its letter case; true
+  // when it may (and always when the directory could not be listed).
+  bool MayHold(std::string_view lyric_file_name) const;
+
+ private:
+  bool listed_ = false;
+  std::unordered_set<std::string> names_;  // in capitals
+};
+
+// As RefreshLyricFlags, looking up only the files that `names` may hold.
+void RefreshLyricFlags(CdEdit& ed, const LyricFileNames& names);
 
 }  // namespace discorb

@@ -3,19 +3,64 @@
 // into these files (the user's editor does, through F4 in the CD editor: edit_lyrics.cc); it
 // records in each track whether its file is there.
 #include "cdedit/cdedit.h"
+
+#include <string>
+#include <vector>
+
 #include "dosfiles/file_services.h"
 #include "store/file_names.h"
 
 namespace discorb {
 
+namespace {
+
+constexpr std::string_view LyricsDirectory = "lyrics";
+
+// Letter case as file names are compared: only the ASCII letters fold.
+std::string InCapitals(std::string_view name) {
+  std::string capitals(name);
+  for (char& c : capitals) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return capitals;
+}
+
+bool LyricFileThere(FileServices& files, const std::string& name) {
+  DirectoryEntry entry;
+  return FindFirstFile(files, name, FileAttributes{}, &entry) == Status::Ok;
+}
+
+}  // namespace
+
 // A missing directory or file is no error: the search just fails and the flag goes off.
 void RefreshLyricFlags(CdEdit& ed) {
   CdRecord& cd = ed.store.Cd;
   for (int n = 1; n <= ed.store.TrackCount; ++n) {
-    DirectoryEntry entry;
-    const FileStatus found =
-        FindFirstFile(ed.store.files, LyricFileName(n, cd.Code, "lyr"), FileAttributes{}, &entry);
-    cd.Track(n).HasLyrics = found == Status::Ok;
+    cd.Track(n).HasLyrics = LyricFileThere(ed.store.files, LyricFileName(n, cd.Code, "lyr"));
+  }
+}
+
+LyricFileNames::LyricFileNames(FileServices& files) {
+  std::vector<std::string> names;
+  listed_ = ListDirectoryNames(files, LyricsDirectory, &names) == Status::Ok;
+  for (const std::string& name : names) names_.insert(InCapitals(name));
+}
+
+bool LyricFileNames::MayHold(std::string_view lyric_file_name) const {
+  if (!listed_ || lyric_file_name.size() <= LyricsDirectory.size()) return true;
+  const std::string_view file = lyric_file_name.substr(LyricsDirectory.size() + 1);
+  // A code holding a separator (a damaged record) names a file in another directory.
+  if (file.find_first_of("\\/") != std::string_view::npos) return true;
+  return names_.contains(InCapitals(file));
+}
+
+// A name listed is still looked up, so that what counts as there (a file, not a directory
+// of that name) is decided as for a single CD.
+void RefreshLyricFlags(CdEdit& ed, const LyricFileNames& names) {
+  CdRecord& cd = ed.store.Cd;
+  for (int n = 1; n <= ed.store.TrackCount; ++n) {
+    const std::string name = LyricFileName(n, cd.Code, "lyr");
+    cd.Track(n).HasLyrics = names.MayHold(name) && LyricFileThere(ed.store.files, name);
   }
 }
 

@@ -390,9 +390,15 @@ int MemoryFileSystem::Stat(const std::string& path, HostFileInfo* info) {
   return 0;
 }
 
+int MemoryFileSystem::ListingsOf(const std::string& path) const {
+  const auto found = listings_.find(Normalize(path));
+  return found == listings_.end() ? 0 : found->second;
+}
+
 int MemoryFileSystem::ListDirectory(const std::string& path, std::vector<std::string>* names) {
   std::string normalized = Normalize(path);
   if (int error = TakeFault("list", normalized)) return error;
+  ++listings_[normalized];
   names->clear();
   if (files_.count(normalized)) return ENOTDIR;
   if (!IsDirectory(normalized)) {

@@ -55,6 +55,8 @@ class MemoryFileSystem : public FileSystem {
   const std::vector<std::string>& Log() const { return log_; }
   void ClearLog() { log_.clear(); }
   int OpenHandleCount() const { return static_cast<int>(handles_.size()); }
+  // How often the directory `path` was listed, for a test of how many listings a lookup costs.
+  int ListingsOf(const std::string& path) const;
 
   // --- Faults ---
   // Writes may store `bytes` more bytes in all; then the disk is full.
@@ -157,6 +159,7 @@ class MemoryFileSystem : public FileSystem {
   bool locks_need_writing_ = false;
   std::vector<Fault> faults_;
   std::vector<std::string> log_;
+  std::map<std::string, int> listings_;
   int64_t clock_ = 1700000000;  // 2023-11-14
 };
 

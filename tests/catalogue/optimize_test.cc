@@ -110,6 +110,39 @@ TEST_F(OptimizeTest, TheAnswerDecidesWhetherLyricFlagsAreRefreshed) {
   EXPECT_EQ(f.fs.Contents("orb5.dat"), NewData({refreshed, bravo}));
 }
 
+// The lyric flags of a whole catalogue come from one listing of the lyrics directory (here
+// in capitals, as copied from a DOS disk), not one for each of its 120 tracks: only a name
+// that is there is looked up by itself (listing the directory again when its capitals
+// differ). A name of any letter case counts, a directory of a lyric file's name does not.
+class OptimizeLinksTest : public MaintTest {};
+
+TEST_F(OptimizeLinksTest, EveryCdIsLookedUpInOneListing) {
+  std::vector<CdBytes> cds;
+  for (int i = 1; i <= 40; ++i) {
+    CdBytes cd = SimpleCd("ARTIST " + TwoDigit(i), "TITLE", {Tr(60, "A", true), Tr(60, "B"), Tr(60, "C")});
+    cd.code = "C000" + TwoDigit(i);
+    cds.push_back(cd);
+  }
+  WriteCatalogue(cds);
+  f.fs.AddDirectory("LYRICS");
+  f.fs.AddFile("LYRICS/C0000102.LYR", "words\r\n");
+  f.fs.AddFile("LYRICS/c0000203.lyr", "words\r\n");
+  f.fs.AddDirectory("LYRICS/C0000301.LYR");
+  Start();
+  Yes();
+  OptimizeDataFile(catalogue());
+  EXPECT_EQ(f.fs.ListingsOf("LYRICS"), 1 + 3);
+  std::vector<std::string> flagged;
+  Store& s = store();
+  for (int k = 1; k <= s.Index.IndexCount; ++k) {
+    ReadCdRecord(s, s.DataFileHandle, s.Index.Position(k));
+    for (int n = 1; n <= s.TrackCount; ++n) {
+      if (s.Cd.Track(n).HasLyrics) flagged.push_back(LyricFileName(n, s.Cd.Code, "lyr"));
+    }
+  }
+  EXPECT_EQ(flagged, (std::vector<std::string>{"lyrics\\C0000102.lyr", "lyrics\\C0000203.lyr"}));
+}
+
 TEST_F(OptimizeTest, NoFlagsCopiedAsTheyWere) {
   No();
   OptimizeDataFile(catalogue());

@@ -96,6 +96,16 @@ TEST_F(StatisticsTest, AHundredMinutesReadOneHourFortyMinutes) {
   EXPECT_EQ(Text(10, 22, 58), "Cd length     1:40:00 1:40:00 1:40:00");
 }
 
+// A track time is 16 bits counted from 0: a stored time from 8000h on (a damaged or converted
+// record) is 9:06:08 and more, never a negative time that would shorten the sums.
+TEST_F(StatisticsTest, TimesPastThirtyTwoThousandSecondsCountInFull) {
+  Show({SimpleCd("A", "ONE", {Tr(65535, "T1"), Tr(32768, "T2"), Tr(6000, "T3")})});
+  // 104303 seconds: a mean of 34767.
+  EXPECT_EQ(Text(9, 21, 60), "Track length  1:40:00  9:39:27  18:12:15");
+  EXPECT_EQ(Text(10, 21, 60), "Cd length     28:58:23 28:58:23 28:58:23");
+  EXPECT_EQ(Text(17, 23, 50), "28 hours and 58 minutes.    ");
+}
+
 TEST_F(StatisticsTest, TracksWithoutTimesAndCdsWithoutTracks) {
   struct Case {
     const char* name;
