@@ -113,6 +113,29 @@ void CatalogueIndex::ForgetTexts() {
   texts_dropped_ = 0;
 }
 
+void CatalogueIndex::FillEntry(int k, std::string_view artist, std::string_view title,
+                               const CdCode& code) {
+  artist = Cut(artist);
+  title = Cut(title);
+  const size_t bytes = artist.size() + 1 + title.size();
+  if (bytes > 1) {
+    if (texts_used_ + bytes > texts_capacity_) RoomForTexts(bytes);
+    char* at = texts_.get() + texts_used_;
+    std::memcpy(at, artist.data(), artist.size());
+    at[artist.size()] = '\0';
+    std::memcpy(at + artist.size() + 1, title.data(), title.size());
+    std::memset(at + bytes, 0, ReadableBeyond);
+  }
+  PooledCd& cd = CdAt(k);
+  cd.code = code;
+  if (bytes > 1) {
+    cd.texts = static_cast<uint32_t>(texts_used_);
+    cd.artist_length = static_cast<uint8_t>(artist.size());
+    cd.title_length = static_cast<uint8_t>(title.size());
+    texts_used_ += bytes;
+  }
+}
+
 void CatalogueIndex::SetEntry(int k, std::string_view artist, std::string_view title) {
   const NewTexts texts(*this, artist, title);
   RoomForTexts(texts.Bytes());

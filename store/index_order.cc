@@ -165,15 +165,22 @@ std::vector<int> InOffsetOrder(const std::vector<uint32_t>& positions) {
   // Each item is an offset with its index number below it. They are sorted by one byte of
   // the offset at a time, lowest first, each pass keeping the order of the one before (so
   // equal offsets stay in index order): a few passes over the list rather than a comparison
-  // sort. A byte that is the same in every offset needs no pass.
+  // sort. A byte that is the same in every offset needs no pass. The counts of all four
+  // bytes are taken in one pass.
   std::vector<uint64_t> items(n), other(n);
-  for (size_t i = 0; i < n; ++i) items[i] = uint64_t{positions[i]} << 32 | (i + 1);
-  for (int shift = 32; shift < 64; shift += 8) {
-    size_t count[257] = {};
-    for (uint64_t item : items) ++count[(item >> shift & 0xFF) + 1];
-    if (std::find(std::begin(count) + 1, std::end(count), n) != std::end(count)) continue;
-    for (size_t b = 1; b < 257; ++b) count[b] += count[b - 1];
-    for (uint64_t item : items) other[count[item >> shift & 0xFF]++] = item;
+  uint32_t count[4][256] = {};
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t position = positions[i];
+    items[i] = uint64_t{position} << 32 | (i + 1);
+    for (int byte = 0; byte < 4; ++byte) ++count[byte][position >> (8 * byte) & 0xFF];
+  }
+  for (int byte = 0; byte < 4; ++byte) {
+    uint32_t* const counts = count[byte];
+    if (std::find(counts, counts + 256, n) != counts + 256) continue;
+    uint32_t at = 0;
+    for (int b = 0; b < 256; ++b) at += std::exchange(counts[b], at);
+    const int shift = 32 + 8 * byte;
+    for (uint64_t item : items) other[counts[item >> shift & 0xFF]++] = item;
     items.swap(other);
   }
   std::vector<int> order(n);

@@ -110,8 +110,8 @@ bool LockedByAnother(Store& store) {
 // the blank code.
 void LoadIndexEntry(Store& store, int k, RecordScanner& heads) {
   const RecordView& head = heads.HeadAt(store.Index.Position(k));
-  store.Index.Code(k) = head.Code;
-  store.Index.SetEntry(k, head.VariousArtists ? VariousArtistsText : head.Artist, head.Title);
+  store.Index.FillEntry(k, head.VariousArtists ? VariousArtistsText : head.Artist, head.Title,
+                        head.Code);
 }
 
 // The heads are read in the order of their offsets, through one window on the data file:

@@ -28,6 +28,13 @@ class FileWindow {
   // FileResult.
   size_t Available(uint64_t offset, size_t wanted);
   const char* At(uint64_t offset) const { return bytes_.get() + (offset - start_); }
+  // The bytes from `offset` when `wanted` of them are held already, else nullptr: the
+  // common case of a walk through the file, answered without a call.
+  const char* Holding(uint64_t offset, size_t wanted) const {
+    return offset >= start_ && offset - start_ <= size_ && size_ - (offset - start_) >= wanted
+               ? At(offset)
+               : nullptr;
+  }
   // Positions the file at `offset`.
   void SeekTo(uint64_t offset);
 

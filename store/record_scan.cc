@@ -17,7 +17,7 @@ using record_scan::LongestTrack;
 // of a compilation, which have no terminator.
 constexpr size_t MaxRecordBytes =
     2 * LongestText + 6 + MaxTracks * (2 + 2 * LongestText + 1) + CommentLines * LongestText;
-constexpr size_t MaxHeadBytes = 2 * LongestText + 6;
+using record_scan::MaxHeadBytes;
 // Most records are far shorter; the first look asks for this much.
 constexpr size_t FirstLook = 4096;
 // The window reads ahead in pieces that grow to this size.
@@ -234,7 +234,7 @@ const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
   return view_;
 }
 
-const RecordView& RecordScanner::HeadAt(uint32_t offset) {
+const RecordView& RecordScanner::ReadHeadAt(uint32_t offset) {
   window_.Begin(offset);
   const size_t got = window_.Available(offset, MaxHeadBytes);
   if (got > 0 && ViewHeadBytes(std::string_view(window_.At(offset), got))) return view_;

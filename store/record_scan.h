@@ -52,6 +52,8 @@ namespace record_scan {
 // The most bytes a counted text, and a track entry, can take.
 inline constexpr size_t LongestText = 1 + 255;
 inline constexpr size_t LongestTrack = 2 + 2 * LongestText + 1;
+// The most bytes a head (artist, title, code) can take.
+inline constexpr size_t MaxHeadBytes = 2 * LongestText + 6;
 // The length of a text as it is kept: its first 60 characters.
 inline size_t Kept(uint8_t length) { return std::min<size_t>(length, 60); }
 
@@ -116,9 +118,24 @@ class RecordScanner {
   // Only the head of the record at `offset`: its artist, title and code (and whether it is
   // a compilation), as loading the index reads them; the rest of the view is not set. The
   // current CD is left alone.
-  const RecordView& HeadAt(uint32_t offset);
+  const RecordView& HeadAt(uint32_t offset) {
+    if (const char* bytes = window_.Holding(offset, record_scan::MaxHeadBytes)) return ViewHead(bytes);
+    return ReadHeadAt(offset);
+  }
 
  private:
+  // The head from bytes that hold at least MaxHeadBytes.
+  const RecordView& ViewHead(const char* bytes) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes);
+    const size_t artist = p[0], title = p[1 + artist];
+    RecordView& v = view_;
+    v.Artist = std::string_view(bytes + 1, record_scan::Kept(p[0]));
+    v.Title = std::string_view(bytes + 2 + artist, record_scan::Kept(p[1 + artist]));
+    std::copy_n(bytes + 2 + artist + title, v.Code.size(), v.Code.data());
+    v.VariousArtists = artist != 0 && p[1] == '#';
+    return v;
+  }
+  const RecordView& ReadHeadAt(uint32_t offset);
   // Takes the record from `bytes`; false when it does not lie whole in them.
   bool ViewBytes(std::string_view bytes);
   // The current CD, read from `offset` by ReadCdRecord's rules, as a view.

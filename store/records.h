@@ -101,6 +101,10 @@ class CatalogueIndex {
   // what the texts of the entries will take.
   void Reset(const std::vector<uint32_t>& positions, const std::vector<int>& placement,
              size_t text_bytes = 0);
+  // Fills entry k of an index just Reset, still empty, with a CD's texts (each cut to 60
+  // characters, none of them the index's own) and code: loading thousands of CDs at a
+  // time. Out of memory (std::bad_alloc) the entry stays empty.
+  void FillEntry(int k, std::string_view artist, std::string_view title, const CdCode& code);
   // Adds a CD as entry IndexCount + 1. Out of memory (std::bad_alloc) the index is as it was.
   void Append(std::string_view artist, std::string_view title, const CdCode& code,
               uint32_t position);
