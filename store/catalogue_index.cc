@@ -121,9 +121,15 @@ void CatalogueIndex::FillEntry(int k, std::string_view artist, std::string_view 
   if (bytes > 1) {
     if (texts_used_ + bytes > texts_capacity_) RoomForTexts(bytes);
     char* at = texts_.get() + texts_used_;
-    std::memcpy(at, artist.data(), artist.size());
+    if (title.data() == artist.data() + artist.size() + 1) {
+      // As they lie in a record: the artist, the title's length byte, the title. One copy
+      // takes them, and the length byte becomes the 0 between them.
+      std::memcpy(at, artist.data(), bytes);
+    } else {
+      std::memcpy(at, artist.data(), artist.size());
+      std::memcpy(at + artist.size() + 1, title.data(), title.size());
+    }
     at[artist.size()] = '\0';
-    std::memcpy(at + artist.size() + 1, title.data(), title.size());
     std::memset(at + bytes, 0, ReadableBeyond);
   }
   PooledCd& cd = CdAt(k);

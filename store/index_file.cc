@@ -23,10 +23,16 @@ std::string EncodeIndexFile(Store& store) {
 std::string EncodeIndexBytes(std::string_view identifier, uint8_t fifth_byte,
                              bool sorted_by_artist, const uint32_t* offsets, size_t count) {
   std::string out(identifier);
+  out.reserve(out.size() + 3 + 4 * count);
   out.push_back(static_cast<char>(fifth_byte));
   const auto n = static_cast<int16_t>(count);
   PutLittleEndian(out, static_cast<uint16_t>(sorted_by_artist ? n : -n), 2);
-  for (size_t k = 0; k < count; ++k) PutLittleEndian(out, offsets[k], 4);
+  // The offsets are put straight into their place: an index of thousands is written often.
+  size_t at = out.size();
+  out.resize(at + 4 * count);
+  for (size_t k = 0; k < count; ++k, at += 4) {
+    for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>(offsets[k] >> (8 * i) & 0xFF);
+  }
   return out;
 }
 

@@ -13,6 +13,11 @@
 #include <cstring>
 
 namespace discorb {
+
+using folding::HighBytes;
+using folding::LettersAndHighBytes;
+using folding::MayFold;
+
 namespace {
 
 struct Folding {
@@ -66,52 +71,6 @@ size_t FoldInto(std::string_view text, char* out) {
   return n;
 }
 
-// What a look at the bytes of a text looks for.
-enum Look { HighBytes, LettersAndHighBytes };
-
-// Whether any of the eight bytes of `word` may fold to something else: a byte from 80h up or
-// (for LettersAndHighBytes) one of a..z. Each byte is looked at in its top bit: the low seven
-// bits plus 80h - 'a' reach it from 'a' on, plus 80h - 'z' - 1 from past 'z' on, and neither
-// sum carries into the next byte.
-uint64_t MayFold(uint64_t word, Look look) {
-  constexpr uint64_t Ones = 0x0101010101010101ULL;
-  if (look == HighBytes) return word & (0x80 * Ones);
-  const uint64_t low7 = word & (0x7F * Ones);
-  const uint64_t from_a = low7 + (0x80 - 'a') * Ones;
-  const uint64_t past_z = low7 + (0x80 - 'z' - 1) * Ones;
-  return (word | (from_a & ~past_z)) & (0x80 * Ones);
-}
-
-// The whole text in words of eight bytes; the last word may overlap the one before, and a
-// text shorter than a word is taken in overlapping pieces, so that no byte outside the text is
-// read and no copy of variable length is needed.
-bool MayFold(std::string_view text, Look look) {
-  const char* p = text.data();
-  const size_t n = text.size();
-  uint64_t flags = 0;
-  if (n >= 8) {
-    uint64_t word;
-    for (size_t i = 0; i + 8 < n; i += 8) {
-      std::memcpy(&word, p + i, 8);
-      flags |= MayFold(word, look);
-    }
-    std::memcpy(&word, p + n - 8, 8);
-    flags |= MayFold(word, look);
-  } else if (n >= 4) {
-    uint32_t first;
-    uint32_t last;
-    std::memcpy(&first, p, 4);
-    std::memcpy(&last, p + n - 4, 4);
-    flags = MayFold(first | uint64_t{last} << 32, look);
-  } else if (n > 0) {
-    flags = MayFold(uint64_t{static_cast<uint8_t>(p[0])} |
-                        uint64_t{static_cast<uint8_t>(p[n / 2])} << 8 |
-                        uint64_t{static_cast<uint8_t>(p[n - 1])} << 16,
-                    look);
-  }
-  return flags != 0;
-}
-
 }  // namespace
 
 std::string FoldText(std::string_view cp437) {
@@ -120,7 +79,7 @@ std::string FoldText(std::string_view cp437) {
   return folded;
 }
 
-bool ContainsText(const SearchPattern& pattern, std::string_view text) {
+bool ContainsFoldedText(const SearchPattern& pattern, std::string_view text) {
   const std::string& wanted = pattern.Folded();
   if (text.size() < wanted.size()) {
     // Shorter than the pattern, a text can hold it only once folded longer, which takes a
