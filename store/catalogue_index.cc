@@ -21,6 +21,22 @@ constexpr char EmptyTexts[1 + CatalogueIndex::ReadableBeyond] = {};
 
 std::string_view Cut(std::string_view text) { return text.substr(0, Text60Capacity); }
 
+// Writes an entry's texts at `at` as the buffer keeps them, and the bytes that may be read
+// after them, which are never left unwritten.
+void CopyTexts(char* at, std::string_view artist, std::string_view title) {
+  const size_t bytes = artist.size() + 1 + title.size();
+  if (title.data() == artist.data() + artist.size() + 1) {
+    // As they lie in a record: the artist, the title's length byte, the title. One copy
+    // takes them, and the length byte becomes the 0 between them.
+    std::memcpy(at, artist.data(), bytes);
+  } else {
+    std::memcpy(at, artist.data(), artist.size());
+    std::memcpy(at + artist.size() + 1, title.data(), title.size());
+  }
+  at[artist.size()] = '\0';
+  std::memset(at + bytes, 0, CatalogueIndex::ReadableBeyond);
+}
+
 }  // namespace
 
 // The texts an entry is to get, copied aside when they lie in the index's own buffer, which
@@ -89,15 +105,11 @@ void CatalogueIndex::RoomForTexts(size_t more) {
 void CatalogueIndex::PutTexts(PooledCd& cd, const NewTexts& texts) {
   cd.artist_length = static_cast<uint8_t>(texts.artist.size());
   cd.title_length = static_cast<uint8_t>(texts.title.size());
-  if (!cd.HasTexts()) return;
-  char* at = texts_.get() + texts_used_;
-  std::memcpy(at, texts.artist.data(), texts.artist.size());
-  at[texts.artist.size()] = '\0';
-  std::memcpy(at + texts.artist.size() + 1, texts.title.data(), texts.title.size());
+  const size_t bytes = texts.Bytes();
+  if (bytes == 0) return;
+  CopyTexts(texts_.get() + texts_used_, texts.artist, texts.title);
   cd.texts = static_cast<uint32_t>(texts_used_);
-  texts_used_ += cd.TextBytes();
-  // What a sort may read beyond the last text is never left unwritten.
-  std::memset(texts_.get() + texts_used_, 0, ReadableBeyond);
+  texts_used_ += bytes;
 }
 
 void CatalogueIndex::DropTexts(PooledCd& cd) {
@@ -120,17 +132,7 @@ void CatalogueIndex::FillEntry(int k, std::string_view artist, std::string_view 
   const size_t bytes = artist.size() + 1 + title.size();
   if (bytes > 1) {
     if (texts_used_ + bytes > texts_capacity_) RoomForTexts(bytes);
-    char* at = texts_.get() + texts_used_;
-    if (title.data() == artist.data() + artist.size() + 1) {
-      // As they lie in a record: the artist, the title's length byte, the title. One copy
-      // takes them, and the length byte becomes the 0 between them.
-      std::memcpy(at, artist.data(), bytes);
-    } else {
-      std::memcpy(at, artist.data(), artist.size());
-      std::memcpy(at + artist.size() + 1, title.data(), title.size());
-    }
-    at[artist.size()] = '\0';
-    std::memset(at + bytes, 0, ReadableBeyond);
+    CopyTexts(texts_.get() + texts_used_, artist, title);
   }
   PooledCd& cd = CdAt(k);
   cd.code = code;
