@@ -13,11 +13,6 @@
 #include <cstring>
 
 namespace discorb {
-
-using folding::HighBytes;
-using folding::LettersAndHighBytes;
-using folding::MayFold;
-
 namespace {
 
 struct Folding {
@@ -81,18 +76,9 @@ std::string FoldText(std::string_view cp437) {
 
 bool ContainsFoldedText(const SearchPattern& pattern, std::string_view text) {
   const std::string& wanted = pattern.Folded();
-  if (text.size() < wanted.size()) {
-    // Shorter than the pattern, a text can hold it only once folded longer, which takes a
-    // character of two (from 80h up), and never beyond twice its length.
-    if (2 * text.size() < wanted.size() || !MayFold(text, HighBytes)) return false;
-  } else if (text.find(wanted) != std::string_view::npos) {
-    // The folded pattern's characters fold to themselves, so where it stands in the text as
-    // it is, it stands in the folded text too.
-    return true;
-  }
-  // A text in which nothing folds is its own folding. Stored texts are mostly capitals, so
-  // most are answered here, without folding.
-  if (!MayFold(text, LettersAndHighBytes)) return false;
+  // The folded pattern's characters fold to themselves, so where it stands in the text as
+  // it is, it stands in the folded text too.
+  if (text.find(wanted) != std::string_view::npos) return true;
   // The catalogue's texts have at most 60 characters: folded on the stack.
   char local[2 * Text60Capacity];
   std::string longer;

@@ -81,15 +81,20 @@ inline bool MayFold(std::string_view text, Look look) {
 
 }  // namespace folding
 
-// ContainsText for a text in which something may fold.
+// ContainsText with the folding done: for a text in which something may fold.
 bool ContainsFoldedText(const SearchPattern& pattern, std::string_view text);
 
 // True when the folded pattern occurs as one contiguous run anywhere in the folded text;
-// an empty pattern occurs everywhere. A text in which nothing folds is its own folding:
-// stored texts are mostly capitals, so most are answered by a plain look, without a call.
+// an empty pattern occurs everywhere. Most texts are answered here, without a call: one
+// shorter than the pattern can hold it only once folded longer, which takes a character of
+// two (from 80h up), and never beyond twice its length; a text in which nothing folds is
+// its own folding (stored texts are mostly capitals).
 inline bool ContainsText(const SearchPattern& pattern, std::string_view text) {
-  if (!folding::MayFold(text, folding::LettersAndHighBytes)) {
-    return text.find(pattern.Folded()) != std::string_view::npos;
+  const std::string& wanted = pattern.Folded();
+  if (text.size() < wanted.size()) {
+    if (2 * text.size() < wanted.size() || !folding::MayFold(text, folding::HighBytes)) return false;
+  } else if (!folding::MayFold(text, folding::LettersAndHighBytes)) {
+    return text.find(wanted) != std::string_view::npos;
   }
   return ContainsFoldedText(pattern, text);
 }

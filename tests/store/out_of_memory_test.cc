@@ -22,6 +22,11 @@ void* operator new(std::size_t size) {
 #endif
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Arrays too (the index keeps its texts in one): the sanitizers' own array forms would not
+// come here.
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 // The nothrow form (std::stable_sort's buffer) must come from the same heap as the delete
 // above; the sanitizers' own would be freed here and reported as a mismatch.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
