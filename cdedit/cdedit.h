@@ -109,7 +109,7 @@ class LyricFileNames {
  public:
   explicit LyricFileNames(FileServices& files);
   // False when the directory holds no file of that name, whatever its letter case; true
-  // when it may (and always when the directory could not be listed).
+  // when it may (and always when the directory is there but could not be listed).
   bool MayHold(std::string_view lyric_file_name) const;
 
  private:

@@ -42,7 +42,9 @@ void RefreshLyricFlags(CdEdit& ed) {
 
 LyricFileNames::LyricFileNames(FileServices& files) {
   std::vector<std::string> names;
-  listed_ = ListDirectoryNames(files, LyricsDirectory, &names) == Status::Ok;
+  const FileStatus status = ListDirectoryNames(files, LyricsDirectory, &names);
+  // Where there is no lyrics directory, no lyric file is there either.
+  listed_ = status == Status::Ok || status == Status::FileNotFound || status == Status::PathNotFound;
   for (const std::string& name : names) names_.insert(InCapitals(name));
 }
 
