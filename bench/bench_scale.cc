@@ -219,10 +219,17 @@ void BM_ScaleTab(benchmark::State& state) {
   MemoryFileSystem& fs = ScaleCatalogue(static_cast<int>(state.range(0)));
   Started s(fs, true);
   constexpr int Tabs = 10;
-  std::vector<IndexEntry> entries;
-  for (int k = 1; k <= s.program.store.Index.IndexCount; ++k) entries.push_back(s.program.store.Index.Entry(k));
+  // The entries as strings of their own, the way an index of strings would hold them.
+  struct Entry {
+    std::string Artist, Title;
+  };
+  std::vector<Entry> entries;
+  for (int k = 1; k <= s.program.store.Index.IndexCount; ++k) {
+    const IndexEntry e = s.program.store.Index.Entry(k);
+    entries.push_back({std::string(e.Artist), std::string(e.Title)});
+  }
   auto by = [](bool artist) {
-    return [artist](const IndexEntry& a, const IndexEntry& b) {
+    return [artist](const Entry& a, const Entry& b) {
       const int first = artist ? a.Artist.compare(b.Artist) : a.Title.compare(b.Title);
       if (first != 0) return first < 0;
       return artist ? a.Title < b.Title : a.Artist < b.Artist;
@@ -236,7 +243,7 @@ void BM_ScaleTab(benchmark::State& state) {
         return SecondsOf([&] { BrowseIndex(s.program.catalogue); });
       },
       [&] {
-        std::vector<IndexEntry> copy = entries;
+        std::vector<Entry> copy = entries;
         return SecondsOf([&] {
           for (int i = 0; i < Tabs; ++i) std::stable_sort(copy.begin(), copy.end(), by(i % 2 == 1));
           benchmark::DoNotOptimize(copy.data());

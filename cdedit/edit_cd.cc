@@ -234,9 +234,7 @@ bool ActOnKey(EditorState& s, EditorKey k) {
 void RestoreIndexEntry(Store& store, int k) {
   ReadCdRecord(store, store.DataFileHandle, store.Index.Position(k));
   const CdRecord& cd = store.Cd;
-  IndexEntry& entry = store.Index.Entry(k);
-  entry.Artist = cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
-  entry.Title = cd.Title.Text();
+  store.Index.SetEntry(k, cd.VariousArtists ? VariousArtistsText : cd.Artist.View(), cd.Title.View());
   store.Index.Code(k) = cd.Code;
 }
 

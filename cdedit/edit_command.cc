@@ -72,8 +72,9 @@ bool ChangeArtist(EditorState& s) {
     if (accepted) {
       cd.Artist = ed.EditBuffer;
       if (cd.Artist.At(1) == '#') cd.VariousArtists = true;
-      ed.store.Index.Entry(s.index_number).Artist =
-          cd.VariousArtists ? std::string(VariousArtistsText) : cd.Artist.Text();
+      CatalogueIndex& index = ed.store.Index;
+      index.SetEntry(s.index_number, cd.VariousArtists ? VariousArtistsText : cd.Artist.View(),
+                     index.Entry(s.index_number).Title);
       s.IndexNeedsSort = true;
     }
   }
@@ -88,7 +89,8 @@ bool ChangeTitle(EditorState& s) {
   const bool accepted = EditIntoBuffer(s, TitleRow, HeadingLeft, HeadingRight);
   if (accepted) {
     ed.store.Cd.Title = ed.EditBuffer;
-    ed.store.Index.Entry(s.index_number).Title = ed.EditBuffer.Text();
+    CatalogueIndex& index = ed.store.Index;
+    index.SetEntry(s.index_number, index.Entry(s.index_number).Artist, ed.EditBuffer.View());
     s.IndexNeedsSort = true;
   }
   ShowCdHeading(ed);

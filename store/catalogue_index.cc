@@ -1,12 +1,125 @@
-// The pool behind the in-memory index and the list of places that orders it (records.h).
-// Removed CDs give their places back, emptied, for the next CDs added; the pool never
-// shrinks during a run, but it only ever holds as many places as the index once held CDs.
+// The pool behind the in-memory index, the list of places that orders it, and the one buffer
+// that holds the texts of its entries (records.h). Removed CDs give their places back,
+// emptied, for the next CDs added; the pool never shrinks during a run, but it only ever
+// holds as many places as the index once held CDs. The texts' buffer is let go of whenever
+// the index is emptied, and when it has to grow it keeps only the texts still in use, so it
+// stays within about twice what the entries' texts take.
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <new>
 
 #include "store/records.h"
 
 namespace discorb {
+
+namespace {
+
+// An empty entry's texts as ArtistThenTitle gives them: the 0 byte between its two empty
+// texts, and the bytes that may be read after it.
+constexpr char EmptyTexts[1 + CatalogueIndex::ReadableBeyond] = {};
+
+std::string_view Cut(std::string_view text) { return text.substr(0, Text60Capacity); }
+
+}  // namespace
+
+// The texts an entry is to get, copied aside when they lie in the index's own buffer, which
+// a growing buffer would move away from under them.
+struct CatalogueIndex::NewTexts {
+  NewTexts(const CatalogueIndex& index, std::string_view a, std::string_view t)
+      : artist(Cut(a)), title(Cut(t)) {
+    if (index.OwnText(artist) || index.OwnText(title)) {
+      std::memcpy(copy, artist.data(), artist.size());
+      std::memcpy(copy + artist.size(), title.data(), title.size());
+      artist = std::string_view(copy, artist.size());
+      title = std::string_view(copy + artist.size(), title.size());
+    }
+  }
+  size_t Bytes() const { return artist.empty() && title.empty() ? 0 : artist.size() + 1 + title.size(); }
+  std::string_view artist, title;
+  char copy[2 * Text60Capacity];
+};
+
+bool CatalogueIndex::OwnText(std::string_view text) const {
+  const std::less<const char*> before;
+  const char* start = texts_.get();
+  return !text.empty() && start != nullptr && !before(text.data(), start) &&
+         before(text.data(), start + texts_capacity_ + ReadableBeyond);
+}
+
+const IndexEntry CatalogueIndex::Entry(int k) const {
+  const PooledCd& cd = CdAt(k);
+  if (!cd.HasTexts()) return {};
+  const char* artist = texts_.get() + cd.texts;
+  return {{artist, cd.artist_length}, {artist + cd.artist_length + 1, cd.title_length}};
+}
+
+std::string_view CatalogueIndex::ArtistThenTitle(int k) const {
+  const PooledCd& cd = CdAt(k);
+  if (!cd.HasTexts()) return {EmptyTexts, 1};
+  return {texts_.get() + cd.texts, cd.TextBytes()};
+}
+
+void CatalogueIndex::RoomForTexts(size_t more) {
+  if (texts_used_ + more <= texts_capacity_) return;
+  const size_t live = texts_used_ - texts_dropped_;
+  const size_t capacity = 2 * (live + more);
+  auto bigger = std::make_unique_for_overwrite<char[]>(capacity + ReadableBeyond);
+  // Nothing can fail from here on.
+  size_t used = 0;
+  if (texts_dropped_ == 0) {
+    if (texts_used_ > 0) std::memcpy(bigger.get(), texts_.get(), texts_used_);
+    used = texts_used_;
+  } else {
+    for (uint32_t place : places_) {
+      PooledCd& cd = Pooled(place);
+      if (!cd.HasTexts()) continue;
+      std::memcpy(bigger.get() + used, texts_.get() + cd.texts, cd.TextBytes());
+      cd.texts = static_cast<uint32_t>(used);
+      used += cd.TextBytes();
+    }
+  }
+  std::memset(bigger.get() + used, 0, ReadableBeyond);
+  texts_ = std::move(bigger);
+  texts_capacity_ = capacity;
+  texts_used_ = used;
+  texts_dropped_ = 0;
+}
+
+void CatalogueIndex::PutTexts(PooledCd& cd, const NewTexts& texts) {
+  cd.artist_length = static_cast<uint8_t>(texts.artist.size());
+  cd.title_length = static_cast<uint8_t>(texts.title.size());
+  if (!cd.HasTexts()) return;
+  char* at = texts_.get() + texts_used_;
+  std::memcpy(at, texts.artist.data(), texts.artist.size());
+  at[texts.artist.size()] = '\0';
+  std::memcpy(at + texts.artist.size() + 1, texts.title.data(), texts.title.size());
+  cd.texts = static_cast<uint32_t>(texts_used_);
+  texts_used_ += cd.TextBytes();
+  // What a sort may read beyond the last text is never left unwritten.
+  std::memset(texts_.get() + texts_used_, 0, ReadableBeyond);
+}
+
+void CatalogueIndex::DropTexts(PooledCd& cd) {
+  if (cd.HasTexts()) texts_dropped_ += cd.TextBytes();
+  cd.artist_length = 0;
+  cd.title_length = 0;
+}
+
+void CatalogueIndex::ForgetTexts() {
+  texts_.reset();
+  texts_used_ = 0;
+  texts_capacity_ = 0;
+  texts_dropped_ = 0;
+}
+
+void CatalogueIndex::SetEntry(int k, std::string_view artist, std::string_view title) {
+  const NewTexts texts(*this, artist, title);
+  RoomForTexts(texts.Bytes());
+  PooledCd& cd = CdAt(k);
+  DropTexts(cd);
+  PutTexts(cd, texts);
+}
 
 uint32_t CatalogueIndex::TakePlace() {
   if (!free_.empty()) {
@@ -24,14 +137,16 @@ uint32_t CatalogueIndex::TakePlace() {
 void CatalogueIndex::Resize(int count) {
   const auto n = static_cast<size_t>(count < 0 ? 0 : count);
   while (places_.size() > n) Remove(static_cast<int>(places_.size()));
+  if (n == 0) ForgetTexts();
   places_.reserve(n);
   while (places_.size() < n) places_.push_back(TakePlace());
   IndexCount = static_cast<int16_t>(n);
 }
 
 void CatalogueIndex::Reset(const std::vector<uint32_t>& positions,
-                           const std::vector<int>& placement) {
+                           const std::vector<int>& placement, size_t text_bytes) {
   Resize(0);
+  RoomForTexts(text_bytes);
   places_.resize(positions.size());
   for (int k : placement) {
     const uint32_t place = TakePlace();
@@ -41,12 +156,15 @@ void CatalogueIndex::Reset(const std::vector<uint32_t>& positions,
   IndexCount = static_cast<int16_t>(places_.size());
 }
 
-void CatalogueIndex::Append(IndexEntry entry, const CdCode& code, uint32_t position) {
+void CatalogueIndex::Append(std::string_view artist, std::string_view title, const CdCode& code,
+                            uint32_t position) {
   // Whatever needs memory comes first, so that running out of it changes nothing.
+  const NewTexts texts(*this, artist, title);
+  RoomForTexts(texts.Bytes());
   if (places_.size() == places_.capacity()) places_.reserve(std::max<size_t>(16, 2 * places_.size()));
   const uint32_t place = TakePlace();
   PooledCd& cd = Pooled(place);
-  cd.entry = std::move(entry);
+  PutTexts(cd, texts);
   cd.code = code;
   cd.position = position;
   places_.push_back(place);
@@ -59,7 +177,9 @@ void CatalogueIndex::Remove(int k) {
   // The place goes back to the free list first: should that need memory and fail, the
   // index is as it was.
   free_.push_back(place);
-  Pooled(place) = PooledCd{};  // its texts go now
+  PooledCd& cd = Pooled(place);
+  DropTexts(cd);
+  cd = PooledCd{};
   places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(at));
   IndexCount = static_cast<int16_t>(places_.size());
 }

@@ -4,14 +4,16 @@
 // another sorts first. The sorts are stable: entries equal in both keys keep their order,
 // so a catalogue sorted one way and back is as it was.
 //
-// A sort works on a list of small items, each an index number with the first bytes of its
-// keys as numbers, and then gives the index its new order in one step; most comparisons are
-// decided by the numbers alone, without a look at the texts.
+// A sort puts the index numbers in order by their keys (key_sort.h) and then gives the index
+// its new order in one step; no text moves.
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "store/key_sort.h"
 #include "store/store.h"
 
 namespace discorb {
@@ -23,74 +25,64 @@ constexpr std::string_view FullMessage = "Index is full, press any key to contin
 constexpr std::string_view OutOfMemoryMessage =
     "Out of memory, no more cds may be added. Press any key to continue.";
 
-// std::string compares through char_traits<char>, which orders bytes as unsigned values
-// and the shorter of two texts with a common start first: exactly the key order.
-bool ComesAfter(const IndexEntry& a, const IndexEntry& b, bool by_artist) {
-  const std::string& a_first = by_artist ? a.Artist : a.Title;
-  const std::string& b_first = by_artist ? b.Artist : b.Title;
-  int first = a_first.compare(b_first);
-  if (first != 0) return first > 0;
-  const std::string& a_second = by_artist ? a.Title : a.Artist;
-  const std::string& b_second = by_artist ? b.Title : b.Artist;
-  return a_second.compare(b_second) > 0;
+// A key's first text, and then its second, decide; each compares as unsigned bytes (as
+// std::string_view does), a text that is a leading part of another first.
+bool ComesBefore(const IndexEntry& a, const IndexEntry& b, bool by_artist) {
+  const std::string_view a_first = by_artist ? a.Artist : a.Title;
+  const std::string_view b_first = by_artist ? b.Artist : b.Title;
+  if (const int first = a_first.compare(b_first); first != 0) return first < 0;
+  return (by_artist ? a.Title : a.Artist) < (by_artist ? b.Title : b.Artist);
 }
 
-// Eight bytes of a key from `at` on as a number that orders as the texts do: big-endian,
-// a short text padded with 0. Where two such numbers differ, the texts differ within those
-// bytes (or one ends there), and that first difference orders the texts the same way.
-uint64_t KeyWord(const std::string& text, size_t at) {
-  uint64_t word = 0;
-  for (size_t i = at; i < at + 8; ++i) {
-    const uint64_t byte = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
-    word = word << 8 | byte;
+// The positions 1..count, each standing for index entry `index_number_of(position)`, in the
+// order of their entries.
+//
+// Each entry's key for the sort is its first text, a 0 byte and its second text, which
+// orders as the two texts do as long as no first text holds a 0 byte itself (a damaged
+// file's): then the entries are compared text by text instead. By artist, the keys are the
+// index's texts as they are kept; by title they are put together in a buffer of their own.
+template <typename IndexNumberOf>
+std::vector<int> SortedPositions(const CatalogueIndex& index, int count, IndexNumberOf index_number_of,
+                                 bool by_artist) {
+  const auto n = static_cast<size_t>(count < 0 ? 0 : count);
+  bool joinable = true;
+  size_t joined_bytes = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const IndexEntry e = index.Entry(index_number_of(static_cast<int>(i + 1)));
+    const std::string_view first = by_artist ? e.Artist : e.Title;
+    joinable = joinable && (first.empty() || std::memchr(first.data(), 0, first.size()) == nullptr);
+    joined_bytes += e.Artist.size() + 1 + e.Title.size();
   }
-  return word;
-}
-
-// What a sort compares first: the first key's first 24 bytes and its length (counted up to
-// 25), then, when the first key is no longer than 24 bytes and so wholly in the item, the
-// second key's first 8 bytes. Equal items have equal first keys up to 24 bytes; only then
-// are the texts looked at. (Artists and titles are mostly shorter.)
-struct SortItem {
-  uint64_t first[3];
-  uint64_t second;
-  uint32_t first_length;
-  int number;  // what is sorted: an index number, or a position in the match list
-};
-
-constexpr size_t WholeInItem = 24;
-
-SortItem ItemFor(const IndexEntry& e, bool by_artist, int number) {
-  const std::string& first = by_artist ? e.Artist : e.Title;
-  const std::string& second = by_artist ? e.Title : e.Artist;
-  const bool whole = first.size() <= WholeInItem;
-  return {{KeyWord(first, 0), KeyWord(first, 8), KeyWord(first, 16)},
-          whole ? KeyWord(second, 0) : 0,
-          static_cast<uint32_t>(whole ? first.size() : WholeInItem + 1),
-          number};
-}
-
-// Sorts positions 1..count stably by the entry that `entry_of(position)` names, and returns
-// the positions in their new order.
-template <typename EntryOf>
-std::vector<SortItem> SortedPositions(int count, EntryOf entry_of, bool by_artist) {
-  std::vector<SortItem> items(static_cast<size_t>(count < 0 ? 0 : count));
-  for (int i = 1; i <= count; ++i) items[static_cast<size_t>(i - 1)] = ItemFor(entry_of(i), by_artist, i);
-  std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-    if (a.first[0] != b.first[0]) return a.first[0] < b.first[0];
-    if (a.first[1] != b.first[1]) return a.first[1] < b.first[1];
-    if (a.first[2] != b.first[2]) return a.first[2] < b.first[2];
-    if (a.first_length != b.first_length) return a.first_length < b.first_length;
-    if (a.first_length <= WholeInItem && a.second != b.second) return a.second < b.second;
-    return ComesAfter(entry_of(b.number), entry_of(a.number), by_artist);
-  });
-  return items;
-}
-
-// The new order of the positions sorted: new position i is old position order[i - 1].
-std::vector<int> NewOrder(const std::vector<SortItem>& sorted) {
-  std::vector<int> order(sorted.size());
-  for (size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].number;
+  std::vector<int> order(n);
+  if (!joinable) {
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return ComesBefore(index.Entry(index_number_of(a + 1)), index.Entry(index_number_of(b + 1)),
+                         by_artist);
+    });
+  } else {
+    std::vector<std::string_view> keys(n);
+    std::string joined;
+    if (by_artist) {
+      for (size_t i = 0; i < n; ++i) keys[i] = index.ArtistThenTitle(index_number_of(static_cast<int>(i + 1)));
+    } else {
+      joined.reserve(joined_bytes + KeyReadableBeyond);
+      std::vector<size_t> starts(n);
+      for (size_t i = 0; i < n; ++i) {
+        const IndexEntry e = index.Entry(index_number_of(static_cast<int>(i + 1)));
+        starts[i] = joined.size();
+        joined.append(e.Title).push_back('\0');
+        joined.append(e.Artist);
+      }
+      joined.append(KeyReadableBeyond, '\0');
+      for (size_t i = 0; i < n; ++i) {
+        const size_t end = i + 1 < n ? starts[i + 1] : joined.size() - KeyReadableBeyond;
+        keys[i] = std::string_view(joined).substr(starts[i], end - starts[i]);
+      }
+    }
+    order = SortedByKeys(keys);
+  }
+  for (int& position : order) ++position;
   return order;
 }
 
@@ -103,20 +95,17 @@ void Tell(Store& store, std::string_view message) {
 void SortIndex(Store& store, bool by_artist) {
   CatalogueIndex& index = store.Index;
   if (index.IndexCount <= 1) return;
-  const auto sorted = SortedPositions(
-      index.IndexCount, [&](int k) -> const IndexEntry& { return index.Entry(k); }, by_artist);
-  index.Reorder(NewOrder(sorted));
+  index.Reorder(SortedPositions(index, index.IndexCount, [](int k) { return k; }, by_artist));
 }
 
 void SortMatchList(Store& store, bool by_artist) {
   const CatalogueIndex& index = store.Index;
   MatchList& matches = store.Matches;
   if (matches.MatchCount <= 1) return;
-  const auto sorted = SortedPositions(
-      matches.MatchCount,
-      [&](int j) -> const IndexEntry& { return index.Entry(matches.At(j)); }, by_artist);
+  const std::vector<int> sorted = SortedPositions(
+      index, matches.MatchCount, [&](int j) { return static_cast<int>(matches.At(j)); }, by_artist);
   std::vector<int16_t> items(sorted.size());
-  for (size_t i = 0; i < sorted.size(); ++i) items[i] = matches.At(sorted[i].number);
+  for (size_t i = 0; i < sorted.size(); ++i) items[i] = matches.At(sorted[i]);
   matches.Items = std::move(items);
 }
 
@@ -144,10 +133,7 @@ void AddEntryToIndex(Store& store, std::string_view artist, std::string_view tit
   // be added.
   if (index.IndexCount >= LargestIndexCapacity) return;
   try {
-    IndexEntry entry;
-    entry.Artist = various_artists ? std::string(VariousArtistsText) : std::string(artist);
-    entry.Title = std::string(title);
-    index.Append(std::move(entry), code, offset);
+    index.Append(various_artists ? VariousArtistsText : artist, title, code, offset);
   } catch (const std::bad_alloc&) {
     // The CD's record stays in the data file without an entry; the caller goes on.
     Tell(store, OutOfMemoryMessage);

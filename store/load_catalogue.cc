@@ -111,13 +111,7 @@ bool LockedByAnother(Store& store) {
 void LoadIndexEntry(Store& store, int k, RecordScanner& heads) {
   const RecordView& head = heads.HeadAt(store.Index.Position(k));
   store.Index.Code(k) = head.Code;
-  IndexEntry& entry = store.Index.Entry(k);
-  if (head.VariousArtists) {
-    entry.Artist = VariousArtistsText;
-  } else {
-    entry.Artist = head.Artist;
-  }
-  entry.Title = head.Title;
+  store.Index.SetEntry(k, head.VariousArtists ? VariousArtistsText : head.Artist, head.Title);
 }
 
 // The heads are read in the order of their offsets, through one window on the data file:

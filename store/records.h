@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/text60.h"
@@ -48,11 +49,12 @@ struct CdRecord {
   const Text60& CommentLine(int n) const { return Comment[static_cast<size_t>(n - 1)]; }
 };
 
-// An index entry's strings are exact-length copies; "VARIOUS ARTISTS" stands for the artist
-// of a compilation. Both empty: a free slot.
+// An index entry: a CD's artist and title as the index shows them, at most 60 characters
+// each; "VARIOUS ARTISTS" stands for the artist of a compilation. Both empty: a free slot.
+// The texts belong to the index and stay valid until the index is next changed.
 struct IndexEntry {
-  std::string Artist;
-  std::string Title;
+  std::string_view Artist;
+  std::string_view Title;
 };
 
 inline constexpr std::string_view VariousArtistsText = "VARIOUS ARTISTS";
@@ -62,17 +64,30 @@ inline constexpr std::string_view VariousArtistsText = "VARIOUS ARTISTS";
 //
 // The CDs themselves stay where they were put, in a pool that grows by small pieces with
 // the CDs loaded and reuses the places of CDs removed; the index order is a list of their
-// places. Re-sorting the index rearranges that list and removing a CD closes a gap in it,
-// whatever the size of the CDs' texts; a reference to a CD stays good while the CD is in the
-// index.
+// places. Re-sorting the index rearranges that list and removing a CD closes a gap in it.
+// A reference to a CD's code or offset stays good while the CD is in the index.
+//
+// The texts of all entries lie back to back in one buffer (each CD's artist, a 0 byte, its
+// title), not in a string each: loading thousands of CDs then costs a copy of their bytes,
+// not an allocation for each text, and a sort reads the keys of neighbouring CDs from
+// neighbouring memory. A changed or removed entry leaves its old texts behind as garbage,
+// which goes when the buffer next has to grow.
 class CatalogueIndex {
  public:
   int16_t IndexCount = 0;  // kept by the operations below; not to be set directly
   bool SortedByArtist = true;
   bool IndexChanged = false;
 
-  IndexEntry& Entry(int k) { return CdAt(k).entry; }
-  const IndexEntry& Entry(int k) const { return CdAt(k).entry; }
+  // (const, so that nothing assigns to a copy thinking it changes the index)
+  const IndexEntry Entry(int k) const;
+  // Gives entry k these texts (each cut to 60 characters; they may be views of the index's
+  // own texts). Out of memory (std::bad_alloc) the entry is as it was.
+  void SetEntry(int k, std::string_view artist, std::string_view title);
+  // Entry k's texts as they are kept: the artist, a 0 byte, the title. At least
+  // ReadableBeyond bytes after it may be read (their values mean nothing), so that a sort
+  // can take a key eight bytes at a time.
+  std::string_view ArtistThenTitle(int k) const;
+  static constexpr size_t ReadableBeyond = 8;
   CdCode& Code(int k) { return CdAt(k).code; }
   const CdCode& Code(int k) const { return CdAt(k).code; }
   uint32_t& Position(int k) { return CdAt(k).position; }
@@ -82,10 +97,13 @@ class CatalogueIndex {
   void Resize(int count);
   // An index of these offsets (in index order), every entry empty with the blank code; the
   // CDs are put in the pool in the order `placement` names them (each index number once),
-  // so that filling them in that order writes memory in sequence.
-  void Reset(const std::vector<uint32_t>& positions, const std::vector<int>& placement);
+  // so that filling them in that order writes memory in sequence. `text_bytes` is about
+  // what the texts of the entries will take.
+  void Reset(const std::vector<uint32_t>& positions, const std::vector<int>& placement,
+             size_t text_bytes = 0);
   // Adds a CD as entry IndexCount + 1. Out of memory (std::bad_alloc) the index is as it was.
-  void Append(IndexEntry entry, const CdCode& code, uint32_t position);
+  void Append(std::string_view artist, std::string_view title, const CdCode& code,
+              uint32_t position);
   // Removes entry k; the later entries move down by one.
   void Remove(int k);
   // Puts the entries in a new order: new entry i is old entry order[i - 1] (each index number
@@ -96,10 +114,16 @@ class CatalogueIndex {
 
  private:
   struct PooledCd {
-    IndexEntry entry;
-    CdCode code = BlankCode;
     uint32_t position = 0;
+    uint32_t texts = 0;  // where its artist starts in texts_; its title follows the 0 byte
+    uint8_t artist_length = 0;
+    uint8_t title_length = 0;
+    CdCode code = BlankCode;
+    // An entry with both texts empty keeps no bytes.
+    bool HasTexts() const { return artist_length != 0 || title_length != 0; }
+    size_t TextBytes() const { return size_t{artist_length} + 1 + title_length; }
   };
+  struct NewTexts;
   static constexpr uint32_t PieceBits = 8;  // the pool grows by 256 CDs at a time
   PooledCd& Pooled(uint32_t place) { return pieces_[place >> PieceBits][place & ((1u << PieceBits) - 1)]; }
   const PooledCd& Pooled(uint32_t place) const {
@@ -109,11 +133,25 @@ class CatalogueIndex {
   const PooledCd& CdAt(int k) const { return Pooled(places_[static_cast<size_t>(k - 1)]); }
   // A free place in the pool, growing it when there is none.
   uint32_t TakePlace();
+  // Room in texts_ for `more` bytes of texts, the garbage dropped when it has to grow.
+  void RoomForTexts(size_t more);
+  // Copies the texts (room made) to the end of texts_ for the CD at `cd`.
+  void PutTexts(PooledCd& cd, const NewTexts& texts);
+  // The CD at `cd` gives up its texts.
+  void DropTexts(PooledCd& cd);
+  // No entry has texts any more: the buffer goes.
+  void ForgetTexts();
+  // Whether `text` lies in texts_.
+  bool OwnText(std::string_view text) const;
 
   std::vector<std::unique_ptr<PooledCd[]>> pieces_;
   std::vector<uint32_t> places_;  // the place of entry k at k - 1
   std::vector<uint32_t> free_;    // places given up by removed CDs
   uint32_t made_ = 0;             // places the pool has
+  std::unique_ptr<char[]> texts_;
+  size_t texts_used_ = 0;      // bytes of texts_ written, the garbage with them
+  size_t texts_capacity_ = 0;  // bytes texts_ can take before it grows (ReadableBeyond more follow)
+  size_t texts_dropped_ = 0;   // garbage bytes among those used
 };
 
 // Index numbers of the CDs found by the last search, from position 1.

@@ -473,7 +473,7 @@ TEST_F(BrowseTest, ADroppedCdIsWrittenOutOnLeaving) {
 TEST_F(BrowseTest, AChangedSortKeyIsSortedBeforeTheIndexIsWritten) {
   StartWith(3);
   const CdEditor renaming = [](CdEdit& ed, int k, int16_t) {
-    ed.store.Index.Entry(k).Artist = "ZZ TOP";
+    ed.store.Index.SetEntry(k, "ZZ TOP", ed.store.Index.Entry(k).Title);
     ed.store.Index.IndexChanged = true;
     return EditorHandOver{0, false, true};
   };

@@ -57,7 +57,7 @@ struct ScriptedEditor {
 
   CdEditor AsEditor() {
     return [this](CdEdit& ed, int k, int16_t arrived_by) {
-      calls.push_back({k, ed.store.Index.Entry(k).Artist, arrived_by});
+      calls.push_back({k, std::string(ed.store.Index.Entry(k).Artist), arrived_by});
       EditorStep step;
       if (calls.size() <= steps.size()) step = steps[calls.size() - 1];
       if (step.deleted) ed.store.Index.IndexChanged = true;

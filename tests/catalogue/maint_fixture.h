@@ -71,7 +71,7 @@ class MaintTest : public CatalogueTest {
 
   std::vector<std::string> IndexArtists() {
     std::vector<std::string> out;
-    for (int k = 1; k <= store().Index.IndexCount; ++k) out.push_back(store().Index.Entry(k).Artist);
+    for (int k = 1; k <= store().Index.IndexCount; ++k) out.emplace_back(store().Index.Entry(k).Artist);
     return out;
   }
 };

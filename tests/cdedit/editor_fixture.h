@@ -87,7 +87,7 @@ class EditorSession : public CdEntrySession {
     return first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1);
   }
   char Cell(int row, int column) { return Text(row, column, column)[0]; }
-  IndexEntry& Entry(int k) { return store().Index.Entry(k); }
+  IndexEntry Entry(int k) { return store().Index.Entry(k); }
 
   std::vector<CdBytes> catalogue;
   std::string original_data;

@@ -27,7 +27,7 @@ void Enter(Catalogue& c, const CdRecord& cd) {
 
 // `loaded` could have come from `written` cut short: the same characters where the file
 // still held them, blanks or NULs where it did not, never longer.
-bool CutCopy(const std::string& loaded, const std::string& written) {
+bool CutCopy(std::string_view loaded, std::string_view written) {
   if (loaded.size() > written.size()) return false;
   for (size_t i = 0; i < loaded.size(); ++i) {
     if (loaded[i] != written[i] && loaded[i] != ' ' && loaded[i] != '\0') return false;
@@ -60,7 +60,7 @@ Written WriteCatalogue() {
   EXPECT_EQ(AppendCdRecord(c.store, &offset), Status::Ok);
   int k = FindCode(c.store, cds[0].Code);
   c.store.Index.Position(k) = offset;
-  c.store.Index.Entry(k).Title = c.store.Cd.Title.Text();
+  c.store.Index.SetEntry(k, c.store.Index.Entry(k).Artist, c.store.Cd.Title.View());
   EXPECT_EQ(WriteIndexFile(c.store), Status::Ok);
 
   w.data = c.fs.Contents("orb5.dat");

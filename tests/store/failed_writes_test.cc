@@ -48,7 +48,7 @@ Strings ArtistsLoaded(Catalogue& c, bool rebuild) {
   }
   if (rebuild) c.fs.AddFile("orb5ndx.dat", index);
   Strings artists;
-  for (int k = 1; k <= reader.Index.IndexCount; ++k) artists.push_back(reader.Index.Entry(k).Artist);
+  for (int k = 1; k <= reader.Index.IndexCount; ++k) artists.emplace_back(reader.Index.Entry(k).Artist);
   EXPECT_EQ(CloseCatalogue(reader), Status::Ok);
   return artists;
 }

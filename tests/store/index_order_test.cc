@@ -25,7 +25,7 @@ struct IndexOrder : StoreFixture {
   void Fill(const std::vector<std::pair<std::string, std::string>>& entries) {
     store.Index.Resize(static_cast<int>(entries.size()));
     for (int k = 1; k <= store.Index.IndexCount; ++k) {
-      store.Index.Entry(k) = {entries[k - 1].first, entries[k - 1].second};
+      store.Index.SetEntry(k, entries[k - 1].first, entries[k - 1].second);
       store.Index.Code(k) = Code(Numbered("C", k));
       store.Index.Position(k) = static_cast<uint32_t>(k * 100);
     }
@@ -33,7 +33,7 @@ struct IndexOrder : StoreFixture {
   Strings Pairs() const {
     Strings out;
     for (int k = 1; k <= store.Index.IndexCount; ++k) {
-      out.push_back(store.Index.Entry(k).Artist + "/" + store.Index.Entry(k).Title);
+      out.push_back(std::string(store.Index.Entry(k).Artist) + "/" + std::string(store.Index.Entry(k).Title));
     }
     return out;
   }

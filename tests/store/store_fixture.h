@@ -66,12 +66,12 @@ struct Catalogue {
 
   std::vector<std::string> Artists() const {
     std::vector<std::string> out;
-    for (int k = 1; k <= store.Index.IndexCount; ++k) out.push_back(store.Index.Entry(k).Artist);
+    for (int k = 1; k <= store.Index.IndexCount; ++k) out.emplace_back(store.Index.Entry(k).Artist);
     return out;
   }
   std::vector<std::string> Titles() const {
     std::vector<std::string> out;
-    for (int k = 1; k <= store.Index.IndexCount; ++k) out.push_back(store.Index.Entry(k).Title);
+    for (int k = 1; k <= store.Index.IndexCount; ++k) out.emplace_back(store.Index.Entry(k).Title);
     return out;
   }
 };
