@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -109,12 +110,18 @@ class LyricFileNames {
  public:
   explicit LyricFileNames(FileServices& files);
   // False when the directory holds no file of that name, whatever its letter case; true
-  // when it may (and always when the directory could not be listed).
+  // when it may (and always when the directory is there but could not be listed).
   bool MayHold(std::string_view lyric_file_name) const;
+  // False when the directory holds no lyric file of any track of the CD with this code.
+  bool MayHoldAnyOf(const CdCode& code) const;
 
  private:
+  // The name in the directory of a lyric file, when the listing can tell whether it is there.
+  std::optional<std::string_view> ListedName(std::string_view lyric_file_name) const;
+
   bool listed_ = false;
   std::unordered_set<std::string> names_;  // in capitals
+  std::unordered_set<std::string> codes_;  // of names_ that are a code's track file
 };
 
 // As RefreshLyricFlags, looking up only the files that `names` may hold.

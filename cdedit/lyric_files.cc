@@ -4,6 +4,7 @@
 // records in each track whether its file is there.
 #include "cdedit/cdedit.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace discorb {
 namespace {
 
 constexpr std::string_view LyricsDirectory = "lyrics";
+constexpr size_t TrackSuffixLength = 6;  // the track's two digits and ".LYR"
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Letter case as file names are compared: only the ASCII letters fold.
 std::string InCapitals(std::string_view name) {
@@ -42,23 +46,52 @@ void RefreshLyricFlags(CdEdit& ed) {
 
 LyricFileNames::LyricFileNames(FileServices& files) {
   std::vector<std::string> names;
-  listed_ = ListDirectoryNames(files, LyricsDirectory, &names) == Status::Ok;
-  for (const std::string& name : names) names_.insert(InCapitals(name));
+  const FileStatus status = ListDirectoryNames(files, LyricsDirectory, &names);
+  // Where there is no lyrics directory, no lyric file is there either.
+  listed_ = status == Status::Ok || status == Status::FileNotFound || status == Status::PathNotFound;
+  for (const std::string& name : names) {
+    std::string capitals = InCapitals(name);
+    // A track's file is the code, two digits and ".LYR": what stands before them is a code
+    // that may have lyric files.
+    const size_t n = capitals.size();
+    if (n >= TrackSuffixLength && capitals.ends_with(".LYR") && IsDigit(capitals[n - TrackSuffixLength]) &&
+        IsDigit(capitals[n - TrackSuffixLength + 1])) {
+      codes_.insert(capitals.substr(0, n - TrackSuffixLength));
+    }
+    names_.insert(std::move(capitals));
+  }
+}
+
+std::optional<std::string_view> LyricFileNames::ListedName(std::string_view lyric_file_name) const {
+  if (!listed_ || lyric_file_name.size() <= LyricsDirectory.size()) return std::nullopt;
+  const std::string_view file = lyric_file_name.substr(LyricsDirectory.size() + 1);
+  // A code holding a separator (a damaged record) names a file in another directory.
+  if (file.find_first_of("\\/") != std::string_view::npos) return std::nullopt;
+  return file;
 }
 
 bool LyricFileNames::MayHold(std::string_view lyric_file_name) const {
-  if (!listed_ || lyric_file_name.size() <= LyricsDirectory.size()) return true;
-  const std::string_view file = lyric_file_name.substr(LyricsDirectory.size() + 1);
-  // A code holding a separator (a damaged record) names a file in another directory.
-  if (file.find_first_of("\\/") != std::string_view::npos) return true;
-  return names_.contains(InCapitals(file));
+  const std::optional<std::string_view> file = ListedName(lyric_file_name);
+  return !file || names_.contains(InCapitals(*file));
+}
+
+bool LyricFileNames::MayHoldAnyOf(const CdCode& code) const {
+  const std::string first = LyricFileName(1, code, "lyr");
+  const std::optional<std::string_view> file = ListedName(first);
+  return !file || codes_.contains(InCapitals(file->substr(0, file->size() - TrackSuffixLength)));
 }
 
 // A name listed is still looked up, so that what counts as there (a file, not a directory
-// of that name) is decided as for a single CD.
+// of that name) is decided as for a single CD. Most CDs have no lyric file at all: one look
+// at the code settles all their tracks.
 void RefreshLyricFlags(CdEdit& ed, const LyricFileNames& names) {
   CdRecord& cd = ed.store.Cd;
+  const bool any = names.MayHoldAnyOf(cd.Code);
   for (int n = 1; n <= ed.store.TrackCount; ++n) {
+    if (!any) {
+      cd.Track(n).HasLyrics = false;
+      continue;
+    }
     const std::string name = LyricFileName(n, cd.Code, "lyr");
     cd.Track(n).HasLyrics = names.MayHold(name) && LyricFileThere(ed.store.files, name);
   }

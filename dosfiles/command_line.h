@@ -66,8 +66,8 @@ struct ParsedArguments {
   std::vector<std::string> operands;
 };
 
-// Parses argv (argv[0] is the program) by the spec; each option of the table is given to
-// `handle_option` (none needed for a program whose table has no option to take).
+// Parses argv (argv[0] is the program) by the program's table; each option of the table is
+// given to `handle_option` (none needed for a program whose table has no option to take).
 ParsedArguments ParseCommandLine(const CommandLineSpec& spec, int argc, char** argv,
                                  std::ostream& out, std::ostream& err,
                                  const OptionHandler& handle_option = {});

@@ -143,6 +143,32 @@ TEST_F(OptimizeLinksTest, EveryCdIsLookedUpInOneListing) {
   EXPECT_EQ(flagged, (std::vector<std::string>{"lyrics\\C0000102.lyr", "lyrics\\C0000203.lyr"}));
 }
 
+TEST_F(OptimizeLinksTest, WithoutALyricsDirectoryEveryMarkGoesOffInOneListing) {
+  std::vector<CdBytes> cds;
+  for (int i = 1; i <= 40; ++i) {
+    CdBytes cd = SimpleCd("ARTIST " + TwoDigit(i), "TITLE", {Tr(60, "A", true), Tr(60, "B", true)});
+    cd.code = "C000" + TwoDigit(i);
+    cds.push_back(cd);
+  }
+  WriteCatalogue(cds);
+  Start();
+  // Updating the links costs at most one listing more than an Optimize that keeps them
+  // (the first Optimize, here the one keeping them, lists the most).
+  No();
+  const int before_keeping = f.fs.ListingsOf(".");
+  OptimizeDataFile(catalogue());
+  const int keeping = f.fs.ListingsOf(".") - before_keeping;
+  Yes();
+  const int before_updating = f.fs.ListingsOf(".");
+  OptimizeDataFile(catalogue());
+  EXPECT_LE(f.fs.ListingsOf(".") - before_updating, keeping + 1);
+  Store& s = store();
+  for (int k = 1; k <= s.Index.IndexCount; ++k) {
+    ReadCdRecord(s, s.DataFileHandle, s.Index.Position(k));
+    for (int n = 1; n <= s.TrackCount; ++n) EXPECT_FALSE(s.Cd.Track(n).HasLyrics) << k << "/" << n;
+  }
+}
+
 TEST_F(OptimizeTest, NoFlagsCopiedAsTheyWere) {
   No();
   OptimizeDataFile(catalogue());
