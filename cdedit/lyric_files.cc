@@ -54,8 +54,8 @@ LyricFileNames::LyricFileNames(FileServices& files) {
     // A track's file is the code, two digits and ".LYR": what stands before them is a code
     // that may have lyric files.
     const size_t n = capitals.size();
-    if (n >= TrackSuffixLength && capitals.ends_with(".LYR") && IsDigit(capitals[n - TrackSuffixLength]) &&
-        IsDigit(capitals[n - TrackSuffixLength + 1])) {
+    if (n >= TrackSuffixLength && capitals.ends_with(".LYR") &&
+        IsDigit(capitals[n - TrackSuffixLength]) && IsDigit(capitals[n - TrackSuffixLength + 1])) {
       codes_.insert(capitals.substr(0, n - TrackSuffixLength));
     }
     names_.insert(std::move(capitals));

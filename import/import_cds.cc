@@ -370,6 +370,19 @@ void DescribeCd(const ImportedCd& imported, std::ostream& out) {
   }
 }
 
+namespace {
+
+// What would make room: a larger capacity, unless no index can count that many CDs.
+std::string RoomHint(const Store& store, size_t adding) {
+  if (static_cast<size_t>(store.Index.IndexCount) + adding <=
+      static_cast<size_t>(LargestIndexCapacity)) {
+    return "--capacity lets it grow";
+  }
+  return "no index holds more than " + std::to_string(LargestIndexCapacity);
+}
+
+}  // namespace
+
 int ImportCds(Store& store, std::vector<ImportedCd>& cds, const ImportOptions& options,
               std::ostream& out, std::ostream& err) {
   int status = OpenForImport(store, options, err);
@@ -379,7 +392,7 @@ int ImportCds(Store& store, std::vector<ImportedCd>& cds, const ImportOptions& o
   if (store.Index.IndexCount + static_cast<int>(fresh.size()) > store.IndexCapacity) {
     err << Program << "the index is full: the catalogue in " << options.dir << " holds "
         << store.Index.IndexCount << " of " << store.IndexCapacity << " CDs, too many to add "
-        << fresh.size() << " (--capacity lets it grow); nothing was imported.\n";
+        << fresh.size() << " (" << RoomHint(store, fresh.size()) << "); nothing was imported.\n";
     status = ImportFailed;
   } else if (!AssignCodes(store, fresh, options, err)) {
     status = ImportFailed;

@@ -110,8 +110,11 @@ std::string_view CommitMessage(NewCatalogue::CommitResult result) {
 }  // namespace
 
 std::array<std::string, 2> UpgradeMessage::LargeCatalogue(size_t cds) {
+  // At the most an index counts, no capacity lets it grow.
   return {"The new catalogue holds " + std::to_string(cds) + " cds; discorb opens all of them.",
-          "To let it grow further, start discorb with --capacity N (N up to 32767)."};
+          cds < static_cast<size_t>(UpgradeCapacity)
+              ? "To let it grow further, start discorb with --capacity N (N up to 32767)."
+              : "It holds as many cds as an index can count: it cannot grow further."};
 }
 
 int UpgradeCatalogue(FileServices& files, Console& console, const UpgradeOptions& options,

@@ -149,7 +149,9 @@ TEST_F(ImportStore, TheCapacityCountsAllTheCatalogueHolds) {
   offsets = AddDataFile(cds);
   fs.AddFile("orb5ndx.dat", IndexWithCount(80, offsets));
   EXPECT_EQ(Run({Imported("X", "Y", {{"T", 1}})}), ImportFailed);
-  EXPECT_NE(err.str().find("holds 80 of 80 CDs"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("holds 80 of 80 CDs, too many to add 1 (--capacity lets it grow)"),
+            std::string::npos)
+      << err.str();
   std::vector<ImportedCd> twenty;
   for (int i = 0; i < 20; ++i) twenty.push_back(Imported(Numbered("X", i), "Y", {{"T", 1}}));
   EXPECT_EQ(Run(twenty, false, false, false, 100), ImportOk);
@@ -158,6 +160,23 @@ TEST_F(ImportStore, TheCapacityCountsAllTheCatalogueHolds) {
   EXPECT_EQ(Run({Imported("Z", "Y", {{"T", 1}})}, false, false, false, 100), ImportFailed);
   EXPECT_NE(err.str().find("holds 100 of 100 CDs"), std::string::npos) << err.str();
   EXPECT_EQ(IndexCount(fs.Contents("orb5ndx.dat")), 100);
+}
+
+// Near the most an index counts, no capacity makes room: the message does not offer one.
+TEST_F(ImportStore, PastTheLargestIndexNoCapacityIsOffered) {
+  const DataFileBytes file =
+      DataFile(std::vector<CdBytes>(32760, BytesOf(MakeCd("A", "T", "", {{"S", 1}}))));
+  fs.AddFile("orb5.dat", file.bytes);
+  offsets = file.offsets;
+  fs.AddFile("orb5ndx.dat", IndexWithCount(32760, offsets));
+  std::vector<ImportedCd> eight;
+  for (int i = 0; i < 8; ++i) eight.push_back(Imported(Numbered("X", i), "Y", {{"T", 1}}));
+  EXPECT_EQ(Run(eight, false, false, false, 32767), ImportFailed);
+  EXPECT_NE(err.str().find("holds 32760 of 32767 CDs, too many to add 8 (no index holds more "
+                           "than 32767); nothing was imported."),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(IndexCount(fs.Contents("orb5ndx.dat")), 32760);
 }
 
 TEST_F(ImportStore, FailedWritesLeaveTheCatalogueAsItWas) {

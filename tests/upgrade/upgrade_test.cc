@@ -108,7 +108,7 @@ TEST_F(UpgradeTest, EmptyOldIndexGivesEmptyCatalogue) {
 }
 
 // Every offset of the old index is kept, and beyond 75 CDs the user is told that discorb
-// opens them all.
+// opens them all, and how the catalogue can grow, unless it holds the most it can.
 TEST_F(UpgradeTest, ALargeOldIndexIsConvertedWhole) {
   for (const int cds : {75, 76, 4500, 32767}) {
     SCOPED_TRACE(cds);
@@ -128,8 +128,10 @@ TEST_F(UpgradeTest, ALargeOldIndexIsConvertedWhole) {
     std::string said = "Discorb data file Upgrade utility.\n\rUpgrading data file to v5.00 format.\n\r";
     if (cds > 75) {
       said += "The new catalogue holds " + std::to_string(cds) +
-              " cds; discorb opens all of them.\n\r"
-              "To let it grow further, start discorb with --capacity N (N up to 32767).\n\r";
+              " cds; discorb opens all of them.\n\r" +
+              (cds < 32767
+                   ? "To let it grow further, start discorb with --capacity N (N up to 32767).\n\r"
+                   : "It holds as many cds as an index can count: it cannot grow further.\n\r");
     }
     EXPECT_EQ(out.StandardOutput(), said + "Upgrade complete\n\r");
   }
