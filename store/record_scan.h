@@ -155,6 +155,9 @@ class RecordScanner {
   }
   std::string_view ReadFirstLookAt(uint32_t offset);
   bool ViewHeadBytes(std::string_view bytes);
+  // Takes the head and the size of the record from `bytes`; false when it does not lie
+  // whole in them.
+  bool ViewHeadAndSize(std::string_view bytes);
   void ViewNoCd(size_t size);
 
   // The head of a record cut short by the end of the file, read field by field.
