@@ -18,8 +18,7 @@ using record_scan::LongestTrack;
 constexpr size_t MaxRecordBytes =
     2 * LongestText + 6 + MaxTracks * (2 + 2 * LongestText + 1) + CommentLines * LongestText;
 using record_scan::MaxHeadBytes;
-// Most records are far shorter; the first look asks for this much.
-constexpr size_t FirstLook = 4096;
+using record_scan::FirstLook;
 // The window reads ahead in pieces that grow to this size.
 constexpr size_t FirstPiece = 64 * 1024;
 constexpr size_t LargestPiece = 1024 * 1024;
@@ -254,7 +253,7 @@ const RecordView& RecordScanner::ReadHeadAt(uint32_t offset) {
   return view_;
 }
 
-std::string_view RecordScanner::FirstLookAt(uint32_t offset) {
+std::string_view RecordScanner::ReadFirstLookAt(uint32_t offset) {
   window_.Begin(offset);
   const size_t got = window_.Available(offset, FirstLook);
   return got > 0 ? std::string_view(window_.At(offset), got) : std::string_view();
