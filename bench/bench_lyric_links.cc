@@ -76,7 +76,9 @@ void BM_OptimizeLyricLinks_Posix(benchmark::State& state) {
   PosixFileSystem fs;
   double op_total = 0, base_total = 0;
   int lyric_files = 0;
-  for (const std::string& path : ScaleCatalogue(0).Paths()) lyric_files += path.starts_with("lyrics/");
+  for (const std::string& path : ScaleCatalogue(0).Paths()) {
+    lyric_files += path.starts_with("lyrics/");
+  }
   for (auto _ : state) {
     int marks = 0, none = 0;
     const double op = OptimizeWithLinks(fs, true, &marks);
