@@ -9,7 +9,9 @@
 // The records a search reads are visited in the order of their offsets, so that a search of
 // a large catalogue is one pass over the data file; the matches are then put in index
 // order. The keyboard is looked at before the first CD and then every few CDs, which is
-// often enough to answer Esc at once and costs the scan nothing.
+// often enough to answer Esc at once and costs the scan nothing. The texts of tracks that
+// lie in the scan's window are first given a quick look (text_prefilter.h), which passes
+// over most of them without a compare.
 #include "catalogue/search_menu.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "toolkit/menu_screen.h"
 #include "toolkit/messages.h"
 #include "toolkit/text_folding.h"
+#include "toolkit/text_prefilter.h"
 #include "toolkit/times.h"
 
 namespace discorb {
@@ -67,14 +70,19 @@ MatchKind KindOf(SearchField field) {
 // How many CDs the scan looks at between two looks at the keyboard.
 constexpr int CancelPollInterval = 64;
 
-// Reads CD i and tells whether any of its tracks passes `test`; the first hit decides.
-template <typename Test>
-bool AnyTrack(Catalogue& c, RecordScanner& records, int i, Test test) {
-  return records.AnyTrack(c.store.Index.Position(i), test);
+// A text of a track as the scan saw it, where a quick look may pass over it. Inlined into
+// the walk over the tracks: a call per track would cost as much as the look.
+[[gnu::always_inline]] inline bool TrackTextContains(const SearchPattern& pattern,
+                                                     const TextPrefilter& prefilter,
+                                                     const TrackView& track, std::string_view text) {
+  const size_t readable =
+      track.BytesEnd != nullptr ? static_cast<size_t>(track.BytesEnd - text.data()) : 0;
+  return ContainsTextIn(pattern, prefilter, text, readable);
 }
 
 bool CdMatches(Catalogue& c, RecordScanner& records, SearchField field,
-               const SearchPattern& pattern, int i) {
+               const SearchPattern& pattern, const TextPrefilter& prefilter, PlacedEntry cd) {
+  const int i = cd.number;
   const CdEdit& ed = c.ed;
   switch (field) {
     case SearchField::Artist: {
@@ -82,21 +90,22 @@ bool CdMatches(Catalogue& c, RecordScanner& records, SearchField field,
       if (ContainsText(pattern, artist)) return true;
       // On a compilation each track names its own artist.
       if (artist != VariousArtistsText) return false;
-      return AnyTrack(c, records, i,
-                      [&](const TrackView& t) { return ContainsText(pattern, t.Artist); });
+      return records.AnyTrack(cd.position, [&](const TrackView& t) {
+        return TrackTextContains(pattern, prefilter, t, t.Artist);
+      });
     }
     case SearchField::CdTitle:
       return ContainsText(pattern, c.store.Index.Entry(i).Title);
     case SearchField::TrackTitle:
-      return AnyTrack(c, records, i,
-                      [&](const TrackView& t) { return ContainsText(pattern, t.Title); });
+      return records.AnyTrack(cd.position, [&](const TrackView& t) __attribute__((always_inline)) {
+        return TrackTextContains(pattern, prefilter, t, t.Title);
+      });
     case SearchField::TrackLength:
-      return AnyTrack(c, records, i, [&](const TrackView& t) {
+      return records.AnyTrack(cd.position, [&](const TrackView& t) {
         return TimeMatches(t.Length, ed.TimeOperator, ed.TimeLow, ed.TimeHigh);
       });
     case SearchField::Comment: {
-      const RecordView& cd = records.At(c.store.Index.Position(i));
-      for (std::string_view line : cd.Comment) {
+      for (std::string_view line : records.At(cd.position).Comment) {
         if (ContainsText(pattern, line)) return true;
       }
       return false;
@@ -142,7 +151,8 @@ void ParseTimeSpec(Catalogue& c) {
 
 bool CdMatches(Catalogue& c, SearchField field, const SearchPattern& pattern, int i) {
   RecordScanner records(c.store, c.store.DataFileHandle);
-  return CdMatches(c, records, field, pattern, i);
+  return CdMatches(c, records, field, pattern, TextPrefilter(pattern),
+                   {c.store.Index.Position(i), i});
 }
 
 bool ScanCatalogue(Catalogue& c, SearchField field) {
@@ -150,15 +160,16 @@ bool ScanCatalogue(Catalogue& c, SearchField field) {
   matches.Clear();
   c.ed.MatchKind = KindOf(field);
   const SearchPattern pattern(c.ed.SearchText);
+  const TextPrefilter prefilter(pattern);
   RecordScanner records(c.store, c.store.DataFileHandle);
   std::vector<int> found;
   int looked_at = 0;
-  for (int i : InOffsetOrder(c.store.Index)) {
+  for (const PlacedEntry cd : PlacesInOffsetOrder(c.store.Index)) {
     if (looked_at++ % CancelPollInterval == 0 && CancelRequested(c.tk)) {
       c.ed.MatchKind = MatchKind::AllCds;
       return false;
     }
-    if (CdMatches(c, records, field, pattern, i)) found.push_back(i);
+    if (CdMatches(c, records, field, pattern, prefilter, cd)) found.push_back(cd.number);
   }
   std::sort(found.begin(), found.end());
   for (int i : found) matches.Add(i);

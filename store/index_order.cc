@@ -160,7 +160,10 @@ void RemoveFromMatchList(Store& store, int j) {
   }
 }
 
-std::vector<int> InOffsetOrder(const std::vector<uint32_t>& positions) {
+namespace {
+
+// Each offset with its index number in the low half, in offset order.
+std::vector<uint64_t> SortedByOffset(const std::vector<uint32_t>& positions) {
   const size_t n = positions.size();
   // Each item is an offset with its index number below it. They are sorted by one byte of
   // the offset at a time, lowest first, each pass keeping the order of the one before (so
@@ -189,12 +192,28 @@ std::vector<int> InOffsetOrder(const std::vector<uint32_t>& positions) {
     for (uint64_t item : items) other[counts[item >> shift & 0xFF]++] = item;
     items.swap(other);
   }
-  std::vector<int> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = static_cast<int>(items[i] & 0xFFFFFFFF);
+  return items;
+}
+
+}  // namespace
+
+std::vector<int> InOffsetOrder(const std::vector<uint32_t>& positions) {
+  const std::vector<uint64_t> items = SortedByOffset(positions);
+  std::vector<int> order(items.size());
+  for (size_t i = 0; i < items.size(); ++i) order[i] = static_cast<int>(items[i] & 0xFFFFFFFF);
   return order;
 }
 
 std::vector<int> InOffsetOrder(const CatalogueIndex& index) { return InOffsetOrder(index.Positions()); }
+
+std::vector<PlacedEntry> PlacesInOffsetOrder(const CatalogueIndex& index) {
+  const std::vector<uint64_t> items = SortedByOffset(index.Positions());
+  std::vector<PlacedEntry> places(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    places[i] = {static_cast<uint32_t>(items[i] >> 32), static_cast<int>(items[i] & 0xFFFFFFFF)};
+  }
+  return places;
+}
 
 int FindCode(const Store& store, const CdCode& code) {
   if (code == BlankCode) return 0;

@@ -63,6 +63,7 @@ class BytesReader {
       at_ += 1 + artist;
     }
     track.HasLyrics = bytes_[at_++] != 0;
+    track.BytesEnd = bytes_.data() + bytes_.size();
     return true;
   }
 
@@ -173,6 +174,7 @@ bool RecordScanner::ViewBytes(std::string_view bytes) {
     uint8_t lyrics = 0;
     if (!reader.Raw(&lyrics, 1)) return false;
     track.HasLyrics = lyrics != 0;
+    track.BytesEnd = bytes.data() + bytes.size();
     ++v.TrackCount;
   }
   for (std::string_view& line : v.Comment) {
@@ -196,7 +198,7 @@ void RecordScanner::ViewReadRecord(uint32_t offset) {
     const TrackRecord& track = cd.Track(t);
     v.Tracks[static_cast<size_t>(t - 1)] = {track.Length, track.Title.View(),
                                             cd.VariousArtists ? track.Artist.View() : "",
-                                            track.HasLyrics};
+                                            track.HasLyrics, nullptr};
   }
   for (int j = 1; j <= CommentLines; ++j) v.Comment[static_cast<size_t>(j - 1)] = cd.CommentLine(j).View();
   v.Size = reader.Consumed();

@@ -25,6 +25,9 @@ struct TrackView {
   std::string_view Title;
   std::string_view Artist;  // empty unless the CD is a compilation
   bool HasLyrics = false;
+  // Where the bytes the texts lie in end, when they lie in the scan's window (a quick look
+  // at a text may read up to there); null when the texts were read into the current CD.
+  const char* BytesEnd = nullptr;
 };
 
 // One record as a scan sees it; the texts stay valid until the scanner's next record.
@@ -77,6 +80,7 @@ std::optional<bool> AnyTrackIn(std::string_view bytes, Test test, int* tried) {
   if (end - p < static_cast<ptrdiff_t>(head)) return std::nullopt;
   p += head;
   TrackView track;
+  track.BytesEnd = reinterpret_cast<const char*>(end);
   int t = 0;
   // The tracks before t were tried and did not pass.
   const auto cannot_tell = [&] {

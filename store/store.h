@@ -163,6 +163,13 @@ int FindCode(const Store& store, const CdCode& code);
 // one pass.
 std::vector<int> InOffsetOrder(const CatalogueIndex& index);
 std::vector<int> InOffsetOrder(const std::vector<uint32_t>& positions);
+// The same with each number's offset beside it, so that a walk over the records need not
+// look the offsets up again, in the index's order of entries.
+struct PlacedEntry {
+  uint32_t position;
+  int number;
+};
+std::vector<PlacedEntry> PlacesInOffsetOrder(const CatalogueIndex& index);
 int FindCodeInMatches(const Store& store, const CdCode& code);
 
 // The record layout as bytes, shared by AppendCdRecord, the upgrade and the tools.
