@@ -1,8 +1,8 @@
 // Optimize with "update links" of a catalogue of 5000 CDs of 12 tracks, on real files: with
-// a lyrics directory of a few hundred files (the sample's and some left over) against the same Optimize where there
-// is no lyrics directory, in the same run. Each iteration times the first and then the
-// second; "ratio" is the first's total time over the second's. What the lyrics directory
-// may cost is one listing of it, not one for each of the 60000 tracks.
+// a lyrics directory of a few hundred files (the sample's and some left over) against the
+// same Optimize where there is no lyrics directory, in the same run. Each iteration times
+// the first and then the second; "ratio" is the first's total time over the second's. What
+// the lyrics directory may cost is one listing of it, not one for each of the 60000 tracks.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -76,7 +76,9 @@ void BM_OptimizeLyricLinks_Posix(benchmark::State& state) {
   PosixFileSystem fs;
   double op_total = 0, base_total = 0;
   int lyric_files = 0;
-  for (const std::string& path : ScaleCatalogue(0).Paths()) lyric_files += path.starts_with("lyrics/");
+  for (const std::string& path : ScaleCatalogue(0).Paths()) {
+    lyric_files += path.starts_with("lyrics/");
+  }
   for (auto _ : state) {
     int marks = 0, none = 0;
     const double op = OptimizeWithLinks(fs, true, &marks);

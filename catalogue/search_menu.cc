@@ -76,16 +76,17 @@ bool AnyTrack(Catalogue& c, RecordScanner& records, int i, Test test) {
 bool CdMatches(Catalogue& c, RecordScanner& records, SearchField field,
                const SearchPattern& pattern, int i) {
   const CdEdit& ed = c.ed;
-  const IndexEntry& entry = c.store.Index.Entry(i);
   switch (field) {
-    case SearchField::Artist:
-      if (ContainsText(pattern, entry.Artist)) return true;
+    case SearchField::Artist: {
+      const std::string_view artist = c.store.Index.Entry(i).Artist;
+      if (ContainsText(pattern, artist)) return true;
       // On a compilation each track names its own artist.
-      if (entry.Artist != VariousArtistsText) return false;
+      if (artist != VariousArtistsText) return false;
       return AnyTrack(c, records, i,
                       [&](const TrackView& t) { return ContainsText(pattern, t.Artist); });
+    }
     case SearchField::CdTitle:
-      return ContainsText(pattern, entry.Title);
+      return ContainsText(pattern, c.store.Index.Entry(i).Title);
     case SearchField::TrackTitle:
       return AnyTrack(c, records, i,
                       [&](const TrackView& t) { return ContainsText(pattern, t.Title); });

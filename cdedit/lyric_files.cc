@@ -48,7 +48,8 @@ LyricFileNames::LyricFileNames(FileServices& files) {
   std::vector<std::string> names;
   const FileStatus status = ListDirectoryNames(files, LyricsDirectory, &names);
   // Where there is no lyrics directory, no lyric file is there either.
-  listed_ = status == Status::Ok || status == Status::FileNotFound || status == Status::PathNotFound;
+  listed_ =
+      status == Status::Ok || status == Status::FileNotFound || status == Status::PathNotFound;
   for (const std::string& name : names) {
     std::string capitals = InCapitals(name);
     // A track's file is the code, two digits and ".LYR": what stands before them is a code

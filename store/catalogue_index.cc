@@ -176,15 +176,23 @@ void CatalogueIndex::Resize(int count) {
 
 void CatalogueIndex::Reset(const std::vector<uint32_t>& positions,
                            const std::vector<int>& placement, size_t text_bytes) {
-  Resize(0);
+  Resize(0);  // every place of the pool is free and empty now
   RoomForTexts(text_bytes);
-  places_.resize(positions.size());
-  for (int k : placement) {
-    const uint32_t place = TakePlace();
-    places_[static_cast<size_t>(k - 1)] = place;
-    Pooled(place).position = positions[static_cast<size_t>(k - 1)];
+  const size_t n = positions.size();
+  while (pieces_.size() << PieceBits < n) {
+    pieces_.reserve(pieces_.size() + 1);
+    pieces_.push_back(std::make_unique<PooledCd[]>(size_t{1} << PieceBits));
   }
-  IndexCount = static_cast<int16_t>(places_.size());
+  places_.resize(n);
+  // The pool is handed out afresh from its first place, in the order of `placement`.
+  free_.clear();
+  made_ = static_cast<uint32_t>(n);
+  uint32_t place = 0;
+  for (int k : placement) {
+    places_[static_cast<size_t>(k - 1)] = place;
+    Pooled(place++).position = positions[static_cast<size_t>(k - 1)];
+  }
+  IndexCount = static_cast<int16_t>(n);
 }
 
 void CatalogueIndex::Append(std::string_view artist, std::string_view title, const CdCode& code,

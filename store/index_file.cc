@@ -28,10 +28,15 @@ std::string EncodeIndexBytes(std::string_view identifier, uint8_t fifth_byte,
   const auto n = static_cast<int16_t>(count);
   PutLittleEndian(out, static_cast<uint16_t>(sorted_by_artist ? n : -n), 2);
   // The offsets are put straight into their place: an index of thousands is written often.
-  size_t at = out.size();
+  const size_t at = out.size();
   out.resize(at + 4 * count);
-  for (size_t k = 0; k < count; ++k, at += 4) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>(offsets[k] >> (8 * i) & 0xFF);
+  char* p = out.data() + at;
+  for (size_t k = 0; k < count; ++k, p += 4) {
+    const uint32_t offset = offsets[k];
+    p[0] = static_cast<char>(offset & 0xFF);
+    p[1] = static_cast<char>(offset >> 8 & 0xFF);
+    p[2] = static_cast<char>(offset >> 16 & 0xFF);
+    p[3] = static_cast<char>(offset >> 24 & 0xFF);
   }
   return out;
 }

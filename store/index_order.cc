@@ -165,16 +165,22 @@ std::vector<int> InOffsetOrder(const std::vector<uint32_t>& positions) {
   // Each item is an offset with its index number below it. They are sorted by one byte of
   // the offset at a time, lowest first, each pass keeping the order of the one before (so
   // equal offsets stay in index order): a few passes over the list rather than a comparison
-  // sort. A byte that is the same in every offset needs no pass. The counts of all four
+  // sort. A byte that is the same in every offset needs no pass. The counts of all the
   // bytes are taken in one pass.
   std::vector<uint64_t> items(n), other(n);
+  uint32_t highest = 0;
+  for (size_t i = 0; i < n; ++i) {
+    items[i] = uint64_t{positions[i]} << 32 | (i + 1);
+    highest = std::max(highest, positions[i]);
+  }
+  // Bytes above the highest offset's are 0 in every offset.
+  int bytes = 1;
+  while (bytes < 4 && (highest >> (8 * bytes)) != 0) ++bytes;
   uint32_t count[4][256] = {};
   for (size_t i = 0; i < n; ++i) {
-    const uint32_t position = positions[i];
-    items[i] = uint64_t{position} << 32 | (i + 1);
-    for (int byte = 0; byte < 4; ++byte) ++count[byte][position >> (8 * byte) & 0xFF];
+    for (int byte = 0; byte < bytes; ++byte) ++count[byte][positions[i] >> (8 * byte) & 0xFF];
   }
-  for (int byte = 0; byte < 4; ++byte) {
+  for (int byte = 0; byte < bytes; ++byte) {
     uint32_t* const counts = count[byte];
     if (std::find(counts, counts + 256, n) != counts + 256) continue;
     uint32_t at = 0;

@@ -19,6 +19,10 @@ namespace discorb {
 
 namespace {
 
+// About what an entry's artist and title take, so that the texts of a catalogue being
+// loaded are seldom moved to a larger buffer.
+constexpr size_t TypicalTextBytes = 40;
+
 // Reads "orb5ndx.dat" into the index; false when it is missing or unreadable. *order gets
 // the index numbers in the order of their offsets.
 bool ReadIndexFile(Store& store, std::vector<int>* order) {
@@ -59,7 +63,7 @@ bool ReadIndexFile(Store& store, std::vector<int>* order) {
         // The heads are read in the order of their offsets: the CDs are laid out in memory
         // in that order too.
         *order = InOffsetOrder(positions);
-        index.Reset(positions, *order);
+        index.Reset(positions, *order, positions.size() * TypicalTextBytes);
       }
     }
   }
@@ -125,7 +129,7 @@ void LoadIndexEntries(Store& store, const std::vector<int>& order) {
 
 void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) {
   const std::vector<int> order = InOffsetOrder(positions);
-  store.Index.Reset(positions, order);
+  store.Index.Reset(positions, order, positions.size() * TypicalTextBytes);
   LoadIndexEntries(store, order);
 }
 

@@ -18,8 +18,7 @@ using record_scan::LongestTrack;
 constexpr size_t MaxRecordBytes =
     2 * LongestText + 6 + MaxTracks * (2 + 2 * LongestText + 1) + CommentLines * LongestText;
 using record_scan::MaxHeadBytes;
-// Most records are far shorter; the first look asks for this much.
-constexpr size_t FirstLook = 4096;
+using record_scan::FirstLook;
 // The window reads ahead in pieces that grow to this size.
 constexpr size_t FirstPiece = 64 * 1024;
 constexpr size_t LargestPiece = 1024 * 1024;
@@ -203,30 +202,32 @@ void RecordScanner::ViewReadRecord(uint32_t offset) {
   v.Size = reader.Consumed();
 }
 
+bool RecordScanner::ViewHeadAndSize(std::string_view bytes) {
+  RecordView& v = view_;
+  if (bytes[0] == 0) {  // no CD here
+    ViewNoCd(1);
+    return true;
+  }
+  if (!ViewHeadBytes(bytes)) return false;
+  // A text longer than 60 characters is seen as its first 60 but takes all its bytes.
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t head = 2 + p[0] + p[1 + p[0]] + v.Code.size();
+  v.Canonical = p[0] <= Text60Capacity && p[1 + p[0]] <= Text60Capacity;
+  const size_t rest = TracksAndCommentSize(p + head, p + bytes.size(), v.VariousArtists, &v.Canonical);
+  if (rest == 0) return false;
+  v.Size = head + rest;
+  return true;
+}
+
 const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
+  // Mostly the record lies in the bytes held already.
+  if (const char* held = window_.Holding(offset, FirstLook)) {
+    if (ViewHeadAndSize(std::string_view(held, FirstLook))) return view_;
+  }
   window_.Begin(offset);
   for (size_t wanted = FirstLook;; wanted = std::min(wanted * 4, MaxRecordBytes)) {
     const size_t got = window_.Available(offset, wanted);
-    if (got > 0) {
-      const std::string_view bytes(window_.At(offset), got);
-      RecordView& v = view_;
-      if (bytes[0] == 0) {  // no CD here
-        ViewNoCd(1);
-        return v;
-      }
-      if (ViewHeadBytes(bytes)) {
-        // A text longer than 60 characters is seen as its first 60 but takes all its bytes.
-        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-        const size_t head = 2 + p[0] + p[1 + p[0]] + v.Code.size();
-        v.Canonical = p[0] <= Text60Capacity && p[1 + p[0]] <= Text60Capacity;
-        const size_t rest =
-            TracksAndCommentSize(p + head, p + bytes.size(), v.VariousArtists, &v.Canonical);
-        if (rest > 0) {
-          v.Size = head + rest;
-          return v;
-        }
-      }
-    }
+    if (got > 0 && ViewHeadAndSize(std::string_view(window_.At(offset), got))) return view_;
     if (got < wanted || wanted == MaxRecordBytes) break;
   }
   ViewReadRecord(offset);
@@ -254,7 +255,7 @@ const RecordView& RecordScanner::ReadHeadAt(uint32_t offset) {
   return view_;
 }
 
-std::string_view RecordScanner::FirstLookAt(uint32_t offset) {
+std::string_view RecordScanner::ReadFirstLookAt(uint32_t offset) {
   window_.Begin(offset);
   const size_t got = window_.Available(offset, FirstLook);
   return got > 0 ? std::string_view(window_.At(offset), got) : std::string_view();

@@ -52,6 +52,9 @@ namespace record_scan {
 // The most bytes a counted text, and a track entry, can take.
 inline constexpr size_t LongestText = 1 + 255;
 inline constexpr size_t LongestTrack = 2 + 2 * LongestText + 1;
+// Most records are far shorter than the most a record can take; a first look at a record
+// takes this many bytes.
+inline constexpr size_t FirstLook = 4096;
 // The most bytes a head (artist, title, code) can take.
 inline constexpr size_t MaxHeadBytes = 2 * LongestText + 6;
 // The length of a text as it is kept: its first 60 characters.
@@ -74,25 +77,30 @@ std::optional<bool> AnyTrackIn(std::string_view bytes, Test test, int* tried) {
   if (end - p < static_cast<ptrdiff_t>(head)) return std::nullopt;
   p += head;
   TrackView track;
-  for (int t = 0; t < 99; ++t) {
+  int t = 0;
+  // The tracks before t were tried and did not pass.
+  const auto cannot_tell = [&] {
+    *tried = t;
+    return std::nullopt;
+  };
+  for (; t < 99; ++t) {
     const bool far = end - p >= static_cast<ptrdiff_t>(LongestTrack);
-    if (!far && end - p < 3) return std::nullopt;
+    if (!far && end - p < 3) return cannot_tell();
     const uint8_t title = p[2];
     if (title == 0) return false;  // the terminator
-    if (!far && end - p < 3 + title + (various ? 1 : 0) + 1) return std::nullopt;
+    if (!far && end - p < 3 + title + (various ? 1 : 0) + 1) return cannot_tell();
     track.Length = static_cast<int16_t>(p[0] | p[1] << 8);
     track.Title = std::string_view(reinterpret_cast<const char*>(p + 3), Kept(title));
     p += 3 + title;
     track.Artist = {};
     if (various) {
       const uint8_t by = *p;
-      if (!far && end - p < 1 + by + 1) return std::nullopt;
+      if (!far && end - p < 1 + by + 1) return cannot_tell();
       track.Artist = std::string_view(reinterpret_cast<const char*>(p + 1), Kept(by));
       p += 1 + by;
     }
     track.HasLyrics = *p++ != 0;
     if (test(static_cast<const TrackView&>(track))) return true;
-    ++*tried;
   }
   return false;
 }
@@ -141,8 +149,15 @@ class RecordScanner {
   // The current CD, read from `offset` by ReadCdRecord's rules, as a view.
   void ViewReadRecord(uint32_t offset);
   // The bytes from `offset` on that a first look takes (fewer at the end of the file).
-  std::string_view FirstLookAt(uint32_t offset);
+  std::string_view FirstLookAt(uint32_t offset) {
+    if (const char* bytes = window_.Holding(offset, record_scan::FirstLook)) return {bytes, record_scan::FirstLook};
+    return ReadFirstLookAt(offset);
+  }
+  std::string_view ReadFirstLookAt(uint32_t offset);
   bool ViewHeadBytes(std::string_view bytes);
+  // Takes the head and the size of the record from `bytes`; false when it does not lie
+  // whole in them.
+  bool ViewHeadAndSize(std::string_view bytes);
   void ViewNoCd(size_t size);
 
   // The head of a record cut short by the end of the file, read field by field.

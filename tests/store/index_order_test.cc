@@ -1,4 +1,6 @@
 // Ordering and lookup in the in-memory index and the match list.
+#include <algorithm>
+
 #include "tests/store/store_fixture.h"
 #include "tests/support/numbered.h"
 
@@ -194,6 +196,27 @@ TEST_F(IndexOrder, AddToIndexAppendsExactCopies) {
   EXPECT_EQ(store.Index.Position(2), 1234u);
   EXPECT_EQ(store.Index.Code(3), Code("S1"));
   EXPECT_TRUE(ui.told.empty());
+}
+
+// Index numbers by offset, equal offsets in index order: offsets of one byte up to four,
+// and ones whose low bytes are all the same.
+TEST(InOffsetOrderTest, OrdersIndexNumbersByOffsetKeepingTiesInIndexOrder) {
+  const std::vector<std::vector<uint32_t>> cases = {
+      {},
+      {7},
+      {5, 3, 5, 0, 3},
+      {0x10000, 0x300, 0xFF, 0x10000, 0x2FF, 0},
+      {0xFFFFFFFF, 0x01000000, 0xFFFFFF, 0x01000000, 0x80000000},
+      {0x300, 0x100, 0x200},
+  };
+  for (const auto& positions : cases) {
+    std::vector<int> expected(positions.size());
+    for (size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i + 1);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+      return positions[static_cast<size_t>(a - 1)] < positions[static_cast<size_t>(b - 1)];
+    });
+    EXPECT_EQ(InOffsetOrder(positions), expected) << ::testing::PrintToString(positions);
+  }
 }
 
 }  // namespace
