@@ -6,6 +6,7 @@
 // except that a missing data file is created empty.
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "dosfiles/dos_names.h"
@@ -23,9 +24,9 @@ namespace {
 // loaded are seldom moved to a larger buffer.
 constexpr size_t TypicalTextBytes = 40;
 
-// Reads "orb5ndx.dat" into the index; false when it is missing or unreadable. *order gets
-// the index numbers in the order of their offsets.
-bool ReadIndexFile(Store& store, std::vector<int>* order) {
+// Reads "orb5ndx.dat"; false when it is missing or unreadable. *positions gets its offsets
+// in index order (the entries are made from them once the data file is open).
+bool ReadIndexFile(Store& store, std::vector<uint32_t>* positions) {
   FileServices& files = store.files;
   CatalogueIndex& index = store.Index;
   // The index is only read here, so a read-only index file loads as well.
@@ -58,12 +59,10 @@ bool ReadIndexFile(Store& store, std::vector<int>* order) {
       }
       readable = got == offsets.size();
       if (readable) {
-        std::vector<uint32_t> positions(static_cast<size_t>(n));
-        for (size_t i = 0; i < positions.size(); ++i) positions[i] = GetLittleEndian32(&offsets[4 * i]);
-        // The heads are read in the order of their offsets: the CDs are laid out in memory
-        // in that order too.
-        *order = InOffsetOrder(positions);
-        index.Reset(positions, *order, positions.size() * TypicalTextBytes);
+        positions->resize(static_cast<size_t>(n));
+        for (size_t i = 0; i < positions->size(); ++i) {
+          (*positions)[i] = GetLittleEndian32(&offsets[4 * i]);
+        }
       }
     }
   }
@@ -118,19 +117,35 @@ void LoadIndexEntry(Store& store, int k, RecordScanner& heads) {
                         head.Code);
 }
 
-// The heads are read in the order of their offsets, through one window on the data file:
-// one pass of large reads over the file instead of a seek and a read for each CD.
-void LoadIndexEntries(Store& store, const std::vector<int>& order) {
-  RecordScanner heads(store, store.DataFileHandle);
-  for (int k : order) LoadIndexEntry(store, k, heads);
-}
+// A data file up to this size is read whole, in one read, before the heads are taken from
+// it; a larger one through a window that moves along it.
+constexpr uint64_t WholeDataFileBytes = 4 * 1024 * 1024;
+// How many entries ahead of the one being filled its head is fetched.
+constexpr size_t PrefetchDistance = 32;
 
 }  // namespace
 
 void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) {
-  const std::vector<int> order = InOffsetOrder(positions);
-  store.Index.Reset(positions, order, positions.size() * TypicalTextBytes);
-  LoadIndexEntries(store, order);
+  RecordScanner heads(store, store.DataFileHandle);
+  const size_t n = positions.size();
+  std::vector<int> order(n);
+  if (n > 0 && heads.HoldWholeFile(WholeDataFileBytes)) {
+    // Every head is held: they are taken in index order, fetched a few entries ahead, and
+    // the offsets need no sort.
+    std::iota(order.begin(), order.end(), 1);
+    store.Index.Reset(positions, order, n * TypicalTextBytes);
+    for (size_t i = 0; i < n; ++i) {
+      if (i + PrefetchDistance < n) heads.PrefetchHead(positions[i + PrefetchDistance]);
+      LoadIndexEntry(store, static_cast<int>(i + 1), heads);
+    }
+    return;
+  }
+  // The heads are read in the order of their offsets, through one window on the data file:
+  // one pass of large reads over the file instead of a seek and a read for each CD. The CDs
+  // are laid out in memory in that order too.
+  order = InOffsetOrder(positions);
+  store.Index.Reset(positions, order, n * TypicalTextBytes);
+  for (int k : order) LoadIndexEntry(store, k, heads);
 }
 
 namespace {
@@ -163,8 +178,8 @@ CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
     case RecoveryResult::Restored:
       break;
   }
-  std::vector<int> order;
-  bool loaded = ReadIndexFile(store, &order);
+  std::vector<uint32_t> positions;
+  bool loaded = ReadIndexFile(store, &positions);
   bool created = false;
   *failure = OpenDataFile(store, &created);
   const bool usable = *failure == Status::Ok;
@@ -180,7 +195,7 @@ CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
     RemoveIndexLeftover(store);
   }
   if (!created && !loaded) return CatalogueState::IndexMissing;
-  if (!created) LoadIndexEntries(store, order);  // else a new, empty catalogue
+  if (!created) LoadIndexOfPositions(store, positions);  // else a new, empty catalogue
   store.IndexCapacity = std::max(store.IndexCapacity, static_cast<int>(index.IndexCount));
   RecordSavedCatalogue(store);
   return CatalogueState::CatalogueOpen;

@@ -27,6 +27,18 @@ void FileWindow::SeekTo(uint64_t offset) {
   failed_ = SeekFile(files_, handle_, static_cast<int64_t>(offset), 0, nullptr) != Status::Ok;
 }
 
+bool FileWindow::HoldWhole(uint64_t most) {
+  int64_t end = 0;
+  const bool sized = SeekFile(files_, handle_, 0, 2, &end) == Status::Ok;
+  failed_ = true;  // the file stands at its end: the next Begin seeks
+  if (!sized || end < 0 || static_cast<uint64_t>(end) > most) return false;
+  const auto size = static_cast<size_t>(end);
+  Restart(0);
+  // One byte more than the file has, so that the read's shortfall marks the end.
+  Available(0, size + 1);
+  return !failed_ && at_end_ && start_ == 0 && size_ == size;
+}
+
 void FileWindow::Reserve(size_t size) {
   if (size <= capacity_) return;
   // At least doubled, so that a window walked over a file is allocated about once.

@@ -37,6 +37,10 @@ class FileWindow {
   }
   // Positions the file at `offset`.
   void SeekTo(uint64_t offset);
+  // Reads the whole file into the window in one read when it has at most `most` bytes, so
+  // that records at any offset are then held without a further read; false when it is
+  // larger or the read fails (the window then reads as before).
+  bool HoldWhole(uint64_t most);
 
  private:
   void Restart(uint64_t offset);

@@ -118,6 +118,13 @@ class RecordScanner {
   RecordScanner(Store& store, FileHandle handle);
   // The record at `offset`. May overwrite the current CD.
   const RecordView& At(uint32_t offset);
+  // Holds the whole file when it has at most `most` bytes (FileWindow::HoldWhole): then
+  // records may be visited in any order at no cost.
+  bool HoldWholeFile(uint64_t most) { return window_.HoldWhole(most); }
+  // Asks the processor to fetch the head at `offset` ahead of its use, when it is held.
+  void PrefetchHead(uint32_t offset) const {
+    if (const char* bytes = window_.Holding(offset, 1)) __builtin_prefetch(bytes);
+  }
   // Whether a track of the record at `offset` passes `test` (given a TrackView), trying the
   // tracks in order; the first that passes decides, and the rest of the record is not read.
   // May overwrite the current CD.

@@ -174,6 +174,26 @@ TEST_F(Load, EntriesHoldArtistTitleAndCodeFromTheRecords) {
   EXPECT_EQ(store.Index.Position(2), offsets[1]);
 }
 
+// A data file small enough is read whole and its heads taken in index order; a larger one
+// through a window, in the order of the offsets. Both give the same entries, also for a head
+// that the file cuts short and an offset past its end.
+TEST_F(Load, SmallAndLargeDataFilesGiveTheSameEntries) {
+  for (const size_t dead : {size_t{0}, size_t{5} << 20}) {
+    ThreeCds t;
+    t.AddThree();
+    // Dead space after the records, then the start of a head the file cuts short.
+    t.fs.AddFile("orb5.dat", t.fs.Contents("orb5.dat") + std::string(dead, 'x') + "\x05" "ABC");
+    const uint32_t cut = t.Size() - 4;
+    t.fs.AddFile("orb5ndx.dat",
+                 IndexWithCount(5, {t.offsets[2], cut, t.offsets[0], t.Size() + 9, t.offsets[1]}));
+    ASSERT_EQ(LoadCatalogue(t.store), CatalogueState::CatalogueOpen) << dead;
+    EXPECT_EQ(t.Titles(), (Strings{"GY", "", "AY", "", "HZ"})) << dead;
+    EXPECT_EQ(std::string(t.store.Index.Entry(2).Artist), "ABC  ") << dead;
+    EXPECT_EQ(std::string(t.store.Index.Code(5).data(), 6), "C2    ") << dead;
+    EXPECT_EQ(t.store.Index.Position(2), cut) << dead;
+  }
+}
+
 TEST_F(Load, NoFilesAtAllStartsAnEmptyCatalogueWithoutAnIndexFile) {
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
   EXPECT_EQ(fs.Paths(), Strings{"orb5.dat"});
