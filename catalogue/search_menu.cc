@@ -74,7 +74,8 @@ constexpr int CancelPollInterval = 64;
 // the walk over the tracks: a call per track would cost as much as the look.
 [[gnu::always_inline]] inline bool TrackTextContains(const SearchPattern& pattern,
                                                      const TextPrefilter& prefilter,
-                                                     const TrackView& track, std::string_view text) {
+                                                     const TrackView& track,
+                                                     std::string_view text) {
   const size_t readable =
       track.BytesEnd != nullptr ? static_cast<size_t>(track.BytesEnd - text.data()) : 0;
   return ContainsTextIn(pattern, prefilter, text, readable);
@@ -162,9 +163,20 @@ bool ScanCatalogue(Catalogue& c, SearchField field) {
   const SearchPattern pattern(c.ed.SearchText);
   const TextPrefilter prefilter(pattern);
   RecordScanner records(c.store, c.store.DataFileHandle);
+  std::vector<PlacedEntry> places;
+  const CatalogueIndex& index = c.store.Index;
+  if (index.IndexCount > 0 && records.HoldWholeFile(record_scan::WholeFileBytes)) {
+    // Every record is held: they are visited in index order, and the offsets need no sort.
+    places.resize(static_cast<size_t>(index.IndexCount));
+    for (int i = 1; i <= index.IndexCount; ++i) {
+      places[static_cast<size_t>(i - 1)] = {index.Position(i), i};
+    }
+  } else {
+    places = PlacesInOffsetOrder(index);
+  }
   std::vector<int> found;
   int looked_at = 0;
-  for (const PlacedEntry cd : PlacesInOffsetOrder(c.store.Index)) {
+  for (const PlacedEntry cd : places) {
     if (looked_at++ % CancelPollInterval == 0 && CancelRequested(c.tk)) {
       c.ed.MatchKind = MatchKind::AllCds;
       return false;

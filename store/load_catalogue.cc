@@ -117,9 +117,6 @@ void LoadIndexEntry(Store& store, int k, RecordScanner& heads) {
                         head.Code);
 }
 
-// A data file up to this size is read whole, in one read, before the heads are taken from
-// it; a larger one through a window that moves along it.
-constexpr uint64_t WholeDataFileBytes = 4 * 1024 * 1024;
 // How many entries ahead of the one being filled its head is fetched.
 constexpr size_t PrefetchDistance = 32;
 
@@ -129,7 +126,7 @@ void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) 
   RecordScanner heads(store, store.DataFileHandle);
   const size_t n = positions.size();
   std::vector<int> order(n);
-  if (n > 0 && heads.HoldWholeFile(WholeDataFileBytes)) {
+  if (n > 0 && heads.HoldWholeFile(record_scan::WholeFileBytes)) {
     // Every head is held: they are taken in index order, fetched a few entries ahead, and
     // the offsets need no sort.
     std::iota(order.begin(), order.end(), 1);

@@ -60,6 +60,10 @@ inline constexpr size_t LongestTrack = 2 + 2 * LongestText + 1;
 inline constexpr size_t FirstLook = 4096;
 // The most bytes a head (artist, title, code) can take.
 inline constexpr size_t MaxHeadBytes = 2 * LongestText + 6;
+// A data file up to this size is read whole by the scans that visit every CD, in one read,
+// and its records then taken in index order; a larger one through a window that moves
+// along it, the records in the order of their offsets.
+inline constexpr uint64_t WholeFileBytes = 4 * 1024 * 1024;
 // The length of a text as it is kept: its first 60 characters.
 inline size_t Kept(uint8_t length) { return std::min<size_t>(length, 60); }
 

@@ -51,9 +51,15 @@ class TextPrefilter {
     const char* p = text.data();
     // Bit i: the pattern's first character at i and its last at i + length - 1; a byte
     // that may fold at i.
-    const Marks m0 = Look(p), m1 = Look(p + 16), m2 = Look(p + 32), m3 = Look(p + 48);
-    const uint64_t both = m0.both | m1.both << 16 | m2.both << 32 | m3.both << 48;
-    const uint64_t folds = m0.folds | m1.folds << 16 | m2.folds << 32 | m3.folds << 48;
+    const Marks m0 = Look(p), m1 = Look(p + 16);
+    uint64_t both = m0.both | m1.both << 16;
+    uint64_t folds = m0.folds | m1.folds << 16;
+    // Most texts are shorter: their second half is not looked at.
+    if (n > 32) {
+      const Marks m2 = Look(p + 32), m3 = Look(p + 48);
+      both |= m2.both << 32 | m3.both << 48;
+      folds |= m2.folds << 32 | m3.folds << 48;
+    }
     // The places inside the text, and those where the whole pattern would fit in it.
     const uint64_t inside = n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
     const uint64_t starts = n >= length_ ? (uint64_t{2} << (n - length_)) - 1 : 0;

@@ -36,10 +36,12 @@ class SearchTest : public CatalogueTest {
 };
 
 // One search on a fresh program with the catalogue `cds`: the menu item (its digit) and the
-// text typed; the CDs found. `none` when no CD is to match: a key ends the message.
+// text typed; the CDs found. `none` when no CD is to match: a key ends the message. `dead`
+// bytes after the records make a data file too large to be read whole.
 std::vector<int> FoundBySearch(CatalogueSession& t, const std::vector<CdBytes>& cds, char item,
-                               const std::string& text, bool none) {
+                               const std::string& text, bool none, size_t dead = 0) {
   t.WriteCatalogue(cds);
+  if (dead > 0) t.f.fs.AddFile("orb5.dat", t.f.fs.Contents("orb5.dat") + std::string(dead, 'x'));
   t.Start();
   t.f.terminal.Type(std::string(1, item));
   t.Enter(text);
@@ -77,13 +79,17 @@ TEST_F(SearchTest, EachKindFindsItsCds) {
       {'5', "159-123", {}, MatchKind::TrackLengthMatch},   // a range the wrong way round
       {'6', "IN THE", {3}, MatchKind::CdMatch},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(1, c.item) + " " + c.text);
-    CatalogueSession t;
-    EXPECT_EQ(FoundBySearch(t, SearchCds, c.item, c.text, c.found.empty()), c.found);
-    EXPECT_EQ(t.ed().MatchKind, c.kind);
-    EXPECT_EQ(t.f.terminal.BellCount(), c.found.empty() ? 1 : 0);
-    EXPECT_EQ(t.f.terminal.Remaining(), 0u);
+  // A small data file is read whole and its CDs visited in index order; a large one in the
+  // order of their offsets.
+  for (const size_t dead : {size_t{0}, size_t{5} << 20}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(1, c.item) + " " + c.text + " " + std::to_string(dead));
+      CatalogueSession t;
+      EXPECT_EQ(FoundBySearch(t, SearchCds, c.item, c.text, c.found.empty(), dead), c.found);
+      EXPECT_EQ(t.ed().MatchKind, c.kind);
+      EXPECT_EQ(t.f.terminal.BellCount(), c.found.empty() ? 1 : 0);
+      EXPECT_EQ(t.f.terminal.Remaining(), 0u);
+    }
   }
 }
 
