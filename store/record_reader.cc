@@ -36,7 +36,9 @@ bool FileWindow::HoldWhole(uint64_t most) {
   Restart(0);
   // One byte more than the file has, so that the read's shortfall marks the end.
   Available(0, size + 1);
-  return !failed_ && at_end_ && start_ == 0 && size_ == size;
+  if (!failed_ && at_end_ && start_ == 0 && size_ == size) return true;
+  failed_ = true;  // whatever the read delivered, the next Begin starts afresh
+  return false;
 }
 
 void FileWindow::Reserve(size_t size) {
