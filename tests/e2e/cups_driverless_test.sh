@@ -63,6 +63,10 @@ print_report 3
 check_document 2 FULL.TXT letter
 grep -q "$(printf 'BJ\x99RK \x8FSTR\x99M')" "$WORK/FULL.TXT" || fail "the full report lacks the accented CD"
 
+# A change of the queue restarts a job CUPS has not finished yet, which would reach the printer
+# a second time: the queue is changed only once every job is done.
+queue_done() { [ -z "$(lpstat -o eve 2>/dev/null)" ]; }
+wait_until "the jobs printed so far to be done" queue_done
 lpadmin -p eve -o PageSize=A4
 print_report 3
 check_document 3 FULL.TXT A4
