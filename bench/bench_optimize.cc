@@ -19,6 +19,7 @@
 #include "tools/sample_cds.h"
 #include "toolkit/colours.h"
 #include "toolkit/messages.h"
+#include "live_bytes_copy.h"
 #include "temp_dir.h"
 
 namespace discorb {
@@ -82,30 +83,12 @@ void Optimize(FileSystem& fs, benchmark::State& state) {
   state.ResumeTiming();
 }
 
-// Baseline: each live record read once, all written to a new file in one write, flushed.
+// Baseline: the live records' bytes copied and flushed (live_bytes_copy.h).
 void CopyLiveBytes(FileSystem& fs, benchmark::State& state) {
   state.PauseTiming();
   PutFiles(fs);
   state.ResumeTiming();
-  const Catalogue75& c = Full();
-  std::string out;
-  HostHandle in, to;
-  fs.Open("orb5.dat", false, &in);
-  for (size_t i = 0; i < c.offsets.size(); ++i) {
-    const size_t at = out.size();
-    out.resize(at + c.sizes[i]);
-    int64_t position = 0;
-    size_t done = 0;
-    fs.Seek(in, c.offsets[i], 0, &position);
-    fs.Read(in, out.data() + at, c.sizes[i], &done);
-  }
-  fs.Close(in);
-  size_t done = 0;
-  fs.Create("copy.dat", &to);
-  fs.Write(to, out.data(), out.size(), &done);
-  fs.Sync(to);
-  fs.Close(to);
-  benchmark::DoNotOptimize(out.data());
+  CopyLiveBytes(fs, Full().offsets, Full().sizes);
 }
 
 void BM_Optimize_Memory(benchmark::State& state) {

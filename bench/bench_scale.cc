@@ -27,6 +27,7 @@
 #include "console/test_backend.h"
 #include "dosfiles/memory_file_system.h"
 #include "dosfiles/posix_file_system.h"
+#include "live_bytes_copy.h"
 #include "scale_catalogues.h"
 #include "shell/program.h"
 #include "temp_dir.h"
@@ -360,26 +361,7 @@ void OptimizePaired(benchmark::State& state, FileSystem& fs) {
       },
       [&] {
         PutFile(fs, "orb5.dat", c.data);
-        return SecondsOf([&] {
-          // Each live record read once, all written to a new file in one write, flushed.
-          std::string out;
-          HostHandle in, to;
-          fs.Open("orb5.dat", false, &in);
-          for (size_t i = 0; i < c.offsets.size(); ++i) {
-            const size_t at = out.size();
-            out.resize(at + c.sizes[i]);
-            int64_t position = 0;
-            size_t done = 0;
-            fs.Seek(in, c.offsets[i], 0, &position);
-            fs.Read(in, out.data() + at, c.sizes[i], &done);
-          }
-          fs.Close(in);
-          size_t done = 0;
-          fs.Create("copy.dat", &to);
-          fs.Write(to, out.data(), out.size(), &done);
-          fs.Sync(to);
-          fs.Close(to);
-        });
+        return SecondsOf([&] { CopyLiveBytes(fs, c.offsets, c.sizes); });
       });
 }
 
