@@ -124,6 +124,9 @@ size_t TracksAndCommentSize(const uint8_t* p, const uint8_t* end, bool various, 
 RecordScanner::RecordScanner(Store& store, FileHandle handle)
     : store_(store), window_(store.files, handle, FirstPiece, LargestPiece) {}
 
+RecordScanner::RecordScanner(Store& store, FileHandle handle, size_t piece)
+    : store_(store), window_(store.files, handle, piece, piece) {}
+
 // No CD at the offset: every field of the view is empty, so that none of them still points
 // into bytes the window has since let go of.
 void RecordScanner::ViewNoCd(size_t size) {

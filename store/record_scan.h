@@ -120,6 +120,8 @@ class RecordScanner {
   // Reads the records of the file `handle` of `store`. Visiting records in the order of
   // their offsets makes the scan one pass of large reads over the file.
   RecordScanner(Store& store, FileHandle handle);
+  // The same, reading the file in pieces of `piece` bytes each.
+  RecordScanner(Store& store, FileHandle handle, size_t piece);
   // The record at `offset`. May overwrite the current CD.
   const RecordView& At(uint32_t offset);
   // Holds the whole file when it has at most `most` bytes (FileWindow::HoldWhole): then
@@ -128,6 +130,12 @@ class RecordScanner {
   // Asks the processor to fetch the head at `offset` ahead of its use, when it is held.
   void PrefetchHead(uint32_t offset) const {
     if (const char* bytes = window_.Holding(offset, 1)) __builtin_prefetch(bytes);
+  }
+  // Makes the window hold `bytes` from `offset` on (fewer where the file ends first), so that
+  // the records there are seen in any order without a further read.
+  void HoldFrom(uint64_t offset, size_t bytes) {
+    window_.Begin(offset);
+    window_.Available(offset, bytes);
   }
   // Whether a track of the record at `offset` passes `test` (given a TrackView), trying the
   // tracks in order; the first that passes decides, and the rest of the record is not read.
