@@ -107,13 +107,13 @@ bool LockedByAnother(Store& store) {
   return true;
 }
 
-// Fills entry k from the head of its record: artist, title, code. The reads are not
-// checked: an offset at or past the end of the file gives an empty artist and title and
-// the blank code.
-void LoadIndexEntry(Store& store, int k, RecordScanner& heads) {
-  const RecordView& head = heads.HeadAt(store.Index.Position(k));
-  store.Index.FillEntry(k, head.VariousArtists ? VariousArtistsText : head.Artist, head.Title,
-                        head.Code);
+// Fills entry k, the CD at `position`, from the head of its record: artist, title, code.
+// The reads are not checked: an offset at or past the end of the file gives an empty
+// artist and title and the blank code.
+void LoadIndexEntry(Store& store, int k, uint32_t position, RecordScanner& heads) {
+  const RecordView& head = heads.HeadAt(position);
+  store.Index.FillNext(k, position, head.VariousArtists ? VariousArtistsText : head.Artist,
+                       head.Title, head.Code);
 }
 
 // The data file is read in blocks of this size, each once and in file order, and every
@@ -144,14 +144,16 @@ void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) 
   const size_t blocks = (static_cast<uint64_t>(end) + BlockBytes - 1) / BlockBytes;
   std::vector<uint32_t> starts;
   const std::vector<int> order = ByBlock(positions, blocks, &starts);
-  // The CDs are laid out in memory in the order they are filled.
-  store.Index.Reset(positions, order, positions.size() * TypicalTextBytes);
+  store.Index.StartFill(static_cast<int>(positions.size()), positions.size() * TypicalTextBytes);
   RecordScanner heads(store, store.DataFileHandle, BlockBytes);
   for (size_t b = 0; b <= blocks; ++b) {
     if (starts[b] == starts[b + 1]) continue;
     // A head that starts in the block may end in the next one.
     if (b < blocks) heads.HoldFrom(b * BlockBytes, BlockBytes + record_scan::MaxHeadBytes);
-    for (uint32_t i = starts[b]; i < starts[b + 1]; ++i) LoadIndexEntry(store, order[i], heads);
+    for (uint32_t i = starts[b]; i < starts[b + 1]; ++i) {
+      const int k = order[i];
+      LoadIndexEntry(store, k, positions[static_cast<size_t>(k - 1)], heads);
+    }
   }
 }
 

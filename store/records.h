@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,16 +96,15 @@ class CatalogueIndex {
 
   // `count` entries: those kept, and new ones empty, with the blank code and offset 0.
   void Resize(int count);
-  // An index of these offsets (in index order), every entry empty with the blank code; the
-  // CDs are put in the pool in the order `placement` names them (each index number once),
-  // so that filling them in that order writes memory in sequence. `text_bytes` is about
-  // what the texts of the entries will take.
-  void Reset(const std::vector<uint32_t>& positions, const std::vector<int>& placement,
-             size_t text_bytes = 0);
-  // Fills entry k of an index just Reset, still empty, with a CD's texts (each cut to 60
-  // characters, none of them the index's own) and code: loading thousands of CDs at a
-  // time. Out of memory (std::bad_alloc) the entry stays empty.
-  void FillEntry(int k, std::string_view artist, std::string_view title, const CdCode& code);
+  // An index of `count` entries, each to be filled by FillNext once before the index is
+  // used. The CDs are put in the pool in the order they are filled, so that filling
+  // thousands writes memory in sequence. `text_bytes` is about what their texts will take.
+  void StartFill(int count, size_t text_bytes);
+  // Fills entry k of an index being filled (StartFill) with the CD at `position`: its texts
+  // (each cut to 60 characters, none of them the index's own) and its code. Out of memory
+  // (std::bad_alloc) the index is not to be used.
+  void FillNext(int k, uint32_t position, std::string_view artist, std::string_view title,
+                const CdCode& code);
   // Adds a CD as entry IndexCount + 1. Out of memory (std::bad_alloc) the index is as it was.
   void Append(std::string_view artist, std::string_view title, const CdCode& code,
               uint32_t position);
@@ -139,6 +139,9 @@ class CatalogueIndex {
   uint32_t TakePlace();
   // Room in texts_ for `more` bytes of texts, the garbage dropped when it has to grow.
   void RoomForTexts(size_t more);
+  // Writes an entry's texts at `at` as texts_ keeps them, and the bytes that may be read
+  // after them, which are never left unwritten.
+  static void CopyTexts(char* at, std::string_view artist, std::string_view title);
   // Copies the texts (room made) to the end of texts_ for the CD at `cd`.
   void PutTexts(PooledCd& cd, const NewTexts& texts);
   // The CD at `cd` gives up its texts.
@@ -157,6 +160,40 @@ class CatalogueIndex {
   size_t texts_capacity_ = 0;  // bytes texts_ can take before it grows (ReadableBeyond more follow)
   size_t texts_dropped_ = 0;   // garbage bytes among those used
 };
+
+inline void CatalogueIndex::CopyTexts(char* at, std::string_view artist, std::string_view title) {
+  const size_t bytes = artist.size() + 1 + title.size();
+  if (title.data() == artist.data() + artist.size() + 1) {
+    // As they lie in a record: the artist, the title's length byte, the title. One copy
+    // takes them, and the length byte becomes the 0 between them.
+    std::memcpy(at, artist.data(), bytes);
+  } else {
+    std::memcpy(at, artist.data(), artist.size());
+    std::memcpy(at + artist.size() + 1, title.data(), title.size());
+  }
+  at[artist.size()] = '\0';
+  std::memset(at + bytes, 0, ReadableBeyond);
+}
+
+// Loading fills thousands of entries at a time: this is its inner step.
+inline void CatalogueIndex::FillNext(int k, uint32_t position, std::string_view artist,
+                                     std::string_view title, const CdCode& code) {
+  artist = artist.substr(0, Text60Capacity);
+  title = title.substr(0, Text60Capacity);
+  const size_t bytes = artist.size() + 1 + title.size();
+  if (texts_used_ + bytes > texts_capacity_) RoomForTexts(bytes);
+  const uint32_t place = made_++;
+  places_[static_cast<size_t>(k - 1)] = place;
+  PooledCd& cd = Pooled(place);
+  cd.position = position;
+  cd.code = code;
+  cd.artist_length = static_cast<uint8_t>(artist.size());
+  cd.title_length = static_cast<uint8_t>(title.size());
+  cd.texts = static_cast<uint32_t>(texts_used_);
+  if (bytes == 1) return;  // an entry with both texts empty keeps no bytes
+  CopyTexts(texts_.get() + texts_used_, artist, title);
+  texts_used_ += bytes;
+}
 
 // Index numbers of the CDs found by the last search, from position 1.
 struct MatchList {
