@@ -110,10 +110,9 @@ bool LockedByAnother(Store& store) {
 // Fills entry k, the CD at `position`, from the head of its record: artist, title, code.
 // The reads are not checked: an offset at or past the end of the file gives an empty
 // artist and title and the blank code.
-void LoadIndexEntry(Store& store, int k, uint32_t position, RecordScanner& heads) {
-  const RecordView& head = heads.HeadAt(position);
-  store.Index.FillNext(k, position, head.VariousArtists ? VariousArtistsText : head.Artist,
-                       head.Title, head.Code);
+void LoadIndexEntry(CatalogueIndex::Filler& fill, int k, uint32_t position, RecordScanner& heads) {
+  const RecordHead head = heads.HeadAt(position);
+  fill.Fill(k, position, head.VariousArtists ? VariousArtistsText : head.Artist, head.Title, head.Code);
 }
 
 // The data file is read in blocks of this size, each once and in file order, and every
@@ -146,13 +145,15 @@ void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) 
   const std::vector<int> order = ByBlock(positions, blocks, &starts);
   store.Index.StartFill(static_cast<int>(positions.size()), positions.size() * TypicalTextBytes);
   RecordScanner heads(store, store.DataFileHandle, BlockBytes);
+  CatalogueIndex::Filler fill(store.Index);
   for (size_t b = 0; b <= blocks; ++b) {
     if (starts[b] == starts[b + 1]) continue;
     // A head that starts in the block may end in the next one.
     if (b < blocks) heads.HoldFrom(b * BlockBytes, BlockBytes + record_scan::MaxHeadBytes);
+    fill.Expect(starts[b + 1] - starts[b]);
     for (uint32_t i = starts[b]; i < starts[b + 1]; ++i) {
       const int k = order[i];
-      LoadIndexEntry(store, k, positions[static_cast<size_t>(k - 1)], heads);
+      LoadIndexEntry(fill, k, positions[static_cast<size_t>(k - 1)], heads);
     }
   }
 }

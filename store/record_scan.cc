@@ -240,24 +240,25 @@ const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
   return view_;
 }
 
-const RecordView& RecordScanner::ReadHeadAt(uint32_t offset) {
+RecordHead RecordScanner::ReadHeadAt(uint32_t offset) {
   window_.Begin(offset);
   const size_t got = window_.Available(offset, MaxHeadBytes);
-  if (got > 0 && ViewHeadBytes(std::string_view(window_.At(offset), got))) return view_;
-  // Cut short by the end of the file: fresh texts, so that a field the file ends in keeps
-  // blanks where its characters are missing, and not those of another record.
-  RecordReader reader(store_.files, window_, offset);
   RecordView& v = view_;
-  head_artist_ = Text60{};
-  head_title_ = Text60{};
-  v.Code = BlankCode;
-  reader.ReadText(head_artist_);
-  reader.ReadText(head_title_);
-  reader.ReadBytes(v.Code.data(), v.Code.size());
-  v.Artist = head_artist_.View();
-  v.Title = head_title_.View();
-  v.VariousArtists = !v.Artist.empty() && v.Artist[0] == '#';
-  return view_;
+  if (got == 0 || !ViewHeadBytes(std::string_view(window_.At(offset), got))) {
+    // Cut short by the end of the file: fresh texts, so that a field the file ends in keeps
+    // blanks where its characters are missing, and not those of another record.
+    RecordReader reader(store_.files, window_, offset);
+    head_artist_ = Text60{};
+    head_title_ = Text60{};
+    v.Code = BlankCode;
+    reader.ReadText(head_artist_);
+    reader.ReadText(head_title_);
+    reader.ReadBytes(v.Code.data(), v.Code.size());
+    v.Artist = head_artist_.View();
+    v.Title = head_title_.View();
+    v.VariousArtists = !v.Artist.empty() && v.Artist[0] == '#';
+  }
+  return {v.Artist, v.Title, v.Code, v.VariousArtists};
 }
 
 std::string_view RecordScanner::ReadFirstLookAt(uint32_t offset) {

@@ -50,6 +50,15 @@ struct RecordView {
   const TrackView& Track(int n) const { return Tracks[static_cast<size_t>(n - 1)]; }
 };
 
+// The head of a record as loading sees it: its texts stay valid until the scanner's next
+// record.
+struct RecordHead {
+  std::string_view Artist;  // empty: no CD at this offset (or the end of the file)
+  std::string_view Title;
+  CdCode Code = BlankCode;
+  bool VariousArtists = false;
+};
+
 namespace record_scan {
 
 // The most bytes a counted text, and a track entry, can take.
@@ -127,10 +136,6 @@ class RecordScanner {
   // Holds the whole file when it has at most `most` bytes (FileWindow::HoldWhole): then
   // records may be visited in any order at no cost.
   bool HoldWholeFile(uint64_t most) { return window_.HoldWhole(most); }
-  // Asks the processor to fetch the head at `offset` ahead of its use, when it is held.
-  void PrefetchHead(uint32_t offset) const {
-    if (const char* bytes = window_.Holding(offset, 1)) __builtin_prefetch(bytes);
-  }
   // Makes the window hold `bytes` from `offset` on (fewer where the file ends first), so that
   // the records there are seen in any order without a further read.
   void HoldFrom(uint64_t offset, size_t bytes) {
@@ -147,26 +152,25 @@ class RecordScanner {
   // overwrite the current CD.
   const RecordView& HeadAndSizeAt(uint32_t offset);
   // Only the head of the record at `offset`: its artist, title and code (and whether it is
-  // a compilation), as loading the index reads them; the rest of the view is not set. The
-  // current CD is left alone.
-  const RecordView& HeadAt(uint32_t offset) {
+  // a compilation), as loading the index reads them. The current CD is left alone.
+  RecordHead HeadAt(uint32_t offset) {
     if (const char* bytes = window_.Holding(offset, record_scan::MaxHeadBytes)) return ViewHead(bytes);
     return ReadHeadAt(offset);
   }
 
  private:
   // The head from bytes that hold at least MaxHeadBytes.
-  const RecordView& ViewHead(const char* bytes) {
+  static RecordHead ViewHead(const char* bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes);
     const size_t artist = p[0], title = p[1 + artist];
-    RecordView& v = view_;
-    v.Artist = std::string_view(bytes + 1, record_scan::Kept(p[0]));
-    v.Title = std::string_view(bytes + 2 + artist, record_scan::Kept(p[1 + artist]));
-    std::copy_n(bytes + 2 + artist + title, v.Code.size(), v.Code.data());
-    v.VariousArtists = artist != 0 && p[1] == '#';
-    return v;
+    RecordHead head;
+    head.Artist = std::string_view(bytes + 1, record_scan::Kept(p[0]));
+    head.Title = std::string_view(bytes + 2 + artist, record_scan::Kept(p[1 + artist]));
+    std::copy_n(bytes + 2 + artist + title, head.Code.size(), head.Code.data());
+    head.VariousArtists = artist != 0 && p[1] == '#';
+    return head;
   }
-  const RecordView& ReadHeadAt(uint32_t offset);
+  RecordHead ReadHeadAt(uint32_t offset);
   // Takes the record from `bytes`; false when it does not lie whole in them.
   bool ViewBytes(std::string_view bytes);
   // The current CD, read from `offset` by ReadCdRecord's rules, as a view.

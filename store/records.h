@@ -96,15 +96,11 @@ class CatalogueIndex {
 
   // `count` entries: those kept, and new ones empty, with the blank code and offset 0.
   void Resize(int count);
-  // An index of `count` entries, each to be filled by FillNext once before the index is
+  // An index of `count` entries, each to be filled once by a Filler before the index is
   // used. The CDs are put in the pool in the order they are filled, so that filling
   // thousands writes memory in sequence. `text_bytes` is about what their texts will take.
   void StartFill(int count, size_t text_bytes);
-  // Fills entry k of an index being filled (StartFill) with the CD at `position`: its texts
-  // (each cut to 60 characters, none of them the index's own) and its code. Out of memory
-  // (std::bad_alloc) the index is not to be used.
-  void FillNext(int k, uint32_t position, std::string_view artist, std::string_view title,
-                const CdCode& code);
+  class Filler;
   // Adds a CD as entry IndexCount + 1. Out of memory (std::bad_alloc) the index is as it was.
   void Append(std::string_view artist, std::string_view title, const CdCode& code,
               uint32_t position);
@@ -175,25 +171,65 @@ inline void CatalogueIndex::CopyTexts(char* at, std::string_view artist, std::st
   std::memset(at + bytes, 0, ReadableBeyond);
 }
 
-// Loading fills thousands of entries at a time: this is its inner step.
-inline void CatalogueIndex::FillNext(int k, uint32_t position, std::string_view artist,
-                                     std::string_view title, const CdCode& code) {
-  artist = artist.substr(0, Text60Capacity);
-  title = title.substr(0, Text60Capacity);
-  const size_t bytes = artist.size() + 1 + title.size();
-  if (texts_used_ + bytes > texts_capacity_) RoomForTexts(bytes);
-  const uint32_t place = made_++;
-  places_[static_cast<size_t>(k - 1)] = place;
-  PooledCd& cd = Pooled(place);
-  cd.position = position;
-  cd.code = code;
-  cd.artist_length = static_cast<uint8_t>(artist.size());
-  cd.title_length = static_cast<uint8_t>(title.size());
-  cd.texts = static_cast<uint32_t>(texts_used_);
-  if (bytes == 1) return;  // an entry with both texts empty keeps no bytes
-  CopyTexts(texts_.get() + texts_used_, artist, title);
-  texts_used_ += bytes;
-}
+// Fills the entries of an index just started (StartFill), thousands in a row as loading
+// does: where the next texts and the next CD go is kept here, in the processor's registers,
+// rather than in the index, to which it goes back when the filler is done.
+class CatalogueIndex::Filler {
+ public:
+  explicit Filler(CatalogueIndex& index) : index_(index) { Take(); }
+  ~Filler() { Give(); }
+  Filler(const Filler&) = delete;
+  Filler& operator=(const Filler&) = delete;
+  // Room for the texts of `count` more entries, so that Fill need not look. Out of memory
+  // (std::bad_alloc) the index is not to be used.
+  void Expect(size_t count) {
+    const size_t most = count * (2 * Text60Capacity + 1);
+    if (used_ + most <= capacity_) return;
+    Give();
+    index_.RoomForTexts(most);
+    Take();
+  }
+  // Entry k (not filled yet, room expected for it) is the CD at `position` with these texts
+  // (each cut to 60 characters, none of them the index's own) and this code.
+  void Fill(int k, uint32_t position, std::string_view artist, std::string_view title,
+            const CdCode& code) {
+    artist = artist.substr(0, Text60Capacity);
+    title = title.substr(0, Text60Capacity);
+    const size_t bytes = artist.size() + 1 + title.size();
+    places_[k - 1] = place_;
+    PooledCd& cd = pieces_[place_ >> PieceBits][place_ & ((1u << PieceBits) - 1)];
+    ++place_;
+    cd.position = position;
+    cd.code = code;
+    cd.artist_length = static_cast<uint8_t>(artist.size());
+    cd.title_length = static_cast<uint8_t>(title.size());
+    cd.texts = static_cast<uint32_t>(used_);
+    if (bytes == 1) return;  // an entry with both texts empty keeps no bytes
+    CopyTexts(texts_ + used_, artist, title);
+    used_ += bytes;
+  }
+
+ private:
+  void Take() {
+    texts_ = index_.texts_.get();
+    used_ = index_.texts_used_;
+    capacity_ = index_.texts_capacity_;
+    place_ = index_.made_;
+    places_ = index_.places_.data();
+    pieces_ = index_.pieces_.data();
+  }
+  void Give() {
+    index_.texts_used_ = used_;
+    index_.made_ = place_;
+  }
+
+  CatalogueIndex& index_;
+  char* texts_;
+  size_t used_, capacity_;
+  uint32_t place_;
+  uint32_t* places_;
+  const std::unique_ptr<PooledCd[]>* pieces_;
+};
 
 // Index numbers of the CDs found by the last search, from position 1.
 struct MatchList {
