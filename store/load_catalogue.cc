@@ -107,10 +107,22 @@ bool LockedByAnother(Store& store) {
   return true;
 }
 
+// "VARIOUS ARTISTS" with room to be copied as the texts of a head in the file are.
+constexpr char VariousArtistsHeld[CatalogueIndex::Filler::HeldCopy] = "VARIOUS ARTISTS";
+// A head held whole (MaxHeadBytes) leaves that room after its texts.
+static_assert(record_scan::MaxHeadBytes >= 2 + 255 + CatalogueIndex::Filler::HeldCopy);
+
 // Fills entry k, the CD at `position`, from the head of its record: artist, title, code.
 // The reads are not checked: an offset at or past the end of the file gives an empty
 // artist and title and the blank code.
 void LoadIndexEntry(CatalogueIndex::Filler& fill, int k, uint32_t position, RecordScanner& heads) {
+  if (const char* held = heads.HeldHead(position)) {
+    const RecordHead head = RecordScanner::ViewHead(held);
+    const std::string_view artist =
+        head.VariousArtists ? std::string_view(VariousArtistsHeld, VariousArtistsText.size()) : head.Artist;
+    fill.FillHeld(k, position, artist, head.Title, head.Code);
+    return;
+  }
   const RecordHead head = heads.HeadAt(position);
   fill.Fill(k, position, head.VariousArtists ? VariousArtistsText : head.Artist, head.Title, head.Code);
 }

@@ -157,8 +157,9 @@ class RecordScanner {
     if (const char* bytes = window_.Holding(offset, record_scan::MaxHeadBytes)) return ViewHead(bytes);
     return ReadHeadAt(offset);
   }
-
- private:
+  // The bytes of the record at `offset` when they hold its whole head (MaxHeadBytes of them
+  // are held), else nullptr.
+  const char* HeldHead(uint32_t offset) const { return window_.Holding(offset, record_scan::MaxHeadBytes); }
   // The head from bytes that hold at least MaxHeadBytes.
   static RecordHead ViewHead(const char* bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes);
@@ -170,6 +171,8 @@ class RecordScanner {
     head.VariousArtists = artist != 0 && p[1] == '#';
     return head;
   }
+
+ private:
   RecordHead ReadHeadAt(uint32_t offset);
   // Takes the record from `bytes`; false when it does not lie whole in them.
   bool ViewBytes(std::string_view bytes);

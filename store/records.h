@@ -183,7 +183,7 @@ class CatalogueIndex::Filler {
   // Room for the texts of `count` more entries, so that Fill need not look. Out of memory
   // (std::bad_alloc) the index is not to be used.
   void Expect(size_t count) {
-    const size_t most = count * (2 * Text60Capacity + 1);
+    const size_t most = count * (2 * Text60Capacity + 1) + HeldCopy;
     if (used_ + most <= capacity_) return;
     Give();
     index_.RoomForTexts(most);
@@ -208,6 +208,31 @@ class CatalogueIndex::Filler {
     CopyTexts(texts_ + used_, artist, title);
     used_ += bytes;
   }
+  // The same for texts of which HeldCopy bytes from their starts may be read (they lie in
+  // a buffer of the file's bytes), each copied in one move of a fixed size: the bytes after
+  // an entry's texts then hold whatever followed them, until the next entry's come.
+  void FillHeld(int k, uint32_t position, std::string_view artist, std::string_view title,
+                const CdCode& code) {
+    const size_t a = std::min<size_t>(artist.size(), Text60Capacity);
+    const size_t t = std::min<size_t>(title.size(), Text60Capacity);
+    places_[k - 1] = place_;
+    PooledCd& cd = pieces_[place_ >> PieceBits][place_ & ((1u << PieceBits) - 1)];
+    ++place_;
+    cd.position = position;
+    cd.code = code;
+    cd.artist_length = static_cast<uint8_t>(a);
+    cd.title_length = static_cast<uint8_t>(t);
+    cd.texts = static_cast<uint32_t>(used_);
+    if (a + t == 0) return;  // an entry with both texts empty keeps no bytes
+    char* const at = texts_ + used_;
+    std::memcpy(at, artist.data(), HeldCopy);
+    at[a] = '\0';
+    std::memcpy(at + a + 1, title.data(), HeldCopy);
+    used_ += a + 1 + t;
+  }
+  // A text's most characters and the bytes that may be read after it, and more.
+  static constexpr size_t HeldCopy = 80;
+  static_assert(HeldCopy >= Text60Capacity + ReadableBeyond);
 
  private:
   void Take() {
