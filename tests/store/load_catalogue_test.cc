@@ -210,6 +210,42 @@ TEST_F(Load, EveryHeadIsReadWhereverItLiesInTheFile) {
   }
 }
 
+// Each entry keeps the first 60 characters of its texts and nothing of the bytes around
+// them, whatever their lengths (a damaged file's longer texts among them): the texts as the
+// sorts read them are exactly artist, 0 byte, title.
+TEST_F(Load, EveryLengthOfTextIsKeptAsItsFirst60Characters) {
+  const std::string s60(60, 'S'), s61(61, 'L'), s255(255, 'M');
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"", ""}, {"", "T"}, {"A", ""}, {s60, s60}, {s61, s255}, {s255, "Z"}, {"#MIX", s61}, {"B", "Y"}};
+  std::string data;
+  std::vector<uint32_t> at;
+  for (const auto& [artist, title] : texts) {
+    CdBytes cd;
+    cd.artist = artist;
+    cd.title = title;
+    cd.code = "CODE12";
+    at.push_back(static_cast<uint32_t>(data.size()));
+    data += RecordBytes(cd);
+  }
+  fs.AddFile("orb5.dat", data);
+  fs.AddFile("orb5ndx.dat", IndexWithCount(static_cast<int16_t>(at.size()), at));
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  ASSERT_EQ(store.Index.IndexCount, static_cast<int>(texts.size()));
+  for (int k = 1; k <= store.Index.IndexCount; ++k) {
+    const auto& [artist, title] = texts[static_cast<size_t>(k - 1)];
+    const std::string kept_artist = artist == "#MIX" ? "VARIOUS ARTISTS" : artist.substr(0, 60);
+    const std::string kept_title = title.substr(0, 60);
+    EXPECT_EQ(store.Index.Entry(k).Artist, kept_artist) << k;
+    EXPECT_EQ(store.Index.Entry(k).Title, kept_title) << k;
+    if (!artist.empty() || !title.empty()) {
+      EXPECT_EQ(store.Index.ArtistThenTitle(k), kept_artist + '\0' + kept_title) << k;
+    }
+    EXPECT_EQ(std::string(store.Index.Code(k).data(), 6), "CODE12") << k;
+  }
+  SortIndex(store, false);
+  EXPECT_EQ(Titles(), (Strings{"", "", s61.substr(0, 60), s255.substr(0, 60), s60, "T", "Y", "Z"}));
+}
+
 TEST_F(Load, NoFilesAtAllStartsAnEmptyCatalogueWithoutAnIndexFile) {
   ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
   EXPECT_EQ(fs.Paths(), Strings{"orb5.dat"});
