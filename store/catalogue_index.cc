@@ -123,11 +123,20 @@ uint32_t CatalogueIndex::TakePlace() {
     free_.pop_back();
     return place;
   }
-  if ((made_ >> PieceBits) == pieces_.size()) {
-    pieces_.reserve(pieces_.size() + 1);  // so that the push_back below cannot fail
-    pieces_.push_back(std::make_unique<PooledCd[]>(size_t{1} << PieceBits));
-  }
+  if ((made_ >> PieceBits) == pieces_.size()) GrowPool(1, 0);
   return made_++;
+}
+
+void CatalogueIndex::GrowPool(size_t count, size_t empty_from) {
+  const size_t piece = size_t{1} << PieceBits;
+  while (pieces_.size() * piece < made_ + count) {
+    pieces_.reserve(pieces_.size() + 1);  // so that the push_back below cannot fail
+    auto made = std::make_unique_for_overwrite<PooledCd[]>(piece);
+    const size_t first = pieces_.size() * piece;
+    const size_t empty = std::clamp(empty_from, first, first + piece) - first;
+    std::fill(made.get() + empty, made.get() + piece, EmptyCd);
+    pieces_.push_back(std::move(made));
+  }
 }
 
 void CatalogueIndex::Resize(int count) {
@@ -143,13 +152,11 @@ void CatalogueIndex::StartFill(int count, size_t text_bytes) {
   Resize(0);  // every place of the pool is free and empty now
   RoomForTexts(text_bytes);
   const auto n = static_cast<size_t>(count < 0 ? 0 : count);
-  while (pieces_.size() << PieceBits < n) {
-    pieces_.reserve(pieces_.size() + 1);
-    pieces_.push_back(std::make_unique<PooledCd[]>(size_t{1} << PieceBits));
-  }
-  // The pool is handed out afresh from its first place, in the order of filling.
+  // The pool is handed out afresh from its first place, in the order of filling; the
+  // places after the n filled stay empty.
   free_.clear();
   made_ = 0;
+  GrowPool(n, n);
   places_.resize(n);
   IndexCount = static_cast<int16_t>(n);
 }
@@ -177,7 +184,7 @@ void CatalogueIndex::Remove(int k) {
   free_.push_back(place);
   PooledCd& cd = Pooled(place);
   DropTexts(cd);
-  cd = PooledCd{};
+  cd = EmptyCd;
   places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(at));
   IndexCount = static_cast<int16_t>(places_.size());
 }

@@ -6,6 +6,7 @@
 // except that a missing data file is created empty.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "dosfiles/dos_names.h"
@@ -219,7 +220,8 @@ CatalogueState OpenLockedCatalogue(Store& store, FileStatus* failure) {
   if (!created && !loaded) return CatalogueState::IndexMissing;
   if (!created) LoadIndexOfPositions(store, positions);  // else a new, empty catalogue
   store.IndexCapacity = std::max(store.IndexCapacity, static_cast<int>(index.IndexCount));
-  RecordSavedCatalogue(store);
+  if (created) positions.clear();
+  RecordSavedCatalogue(store, std::move(positions));
   return CatalogueState::CatalogueOpen;
 }
 

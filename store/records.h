@@ -113,16 +113,22 @@ class CatalogueIndex {
   std::vector<uint32_t> Positions() const;
 
  private:
+  // Plain data, so that the pool can be made without setting each CD first when loading
+  // fills every one of them straight away; a free place holds EmptyCd.
   struct PooledCd {
-    uint32_t position = 0;
-    uint32_t texts = 0;  // where its artist starts in texts_; its title follows the 0 byte
-    uint8_t artist_length = 0;
-    uint8_t title_length = 0;
-    CdCode code = BlankCode;
+    uint32_t position;
+    uint32_t texts;  // where its artist starts in texts_; its title follows the 0 byte
+    uint8_t artist_length;
+    uint8_t title_length;
+    CdCode code;
     // An entry with both texts empty keeps no bytes.
     bool HasTexts() const { return artist_length != 0 || title_length != 0; }
     size_t TextBytes() const { return size_t{artist_length} + 1 + title_length; }
   };
+  static constexpr PooledCd EmptyCd{0, 0, 0, 0, BlankCode};
+  // Room for `count` more places in the pool, a piece at a time; the new places are set to
+  // EmptyCd from `empty_from` on (those before it are about to be filled).
+  void GrowPool(size_t count, size_t empty_from);
   struct NewTexts;
   static constexpr uint32_t PieceBits = 8;  // the pool grows by 256 CDs at a time
   PooledCd& Pooled(uint32_t place) { return pieces_[place >> PieceBits][place & ((1u << PieceBits) - 1)]; }

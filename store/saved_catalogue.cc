@@ -58,10 +58,12 @@ void AddUnsavedRenames(Store& store, const std::vector<FileRename>& renames) {
   store.saved.renames.insert(store.saved.renames.end(), renames.begin(), renames.end());
 }
 
-void RecordSavedCatalogue(Store& store) {
+void RecordSavedCatalogue(Store& store) { RecordSavedCatalogue(store, store.Index.Positions()); }
+
+void RecordSavedCatalogue(Store& store, std::vector<uint32_t> positions) {
   // Offsets only: the entries are read again from their records should they be needed,
   // so that a large index is not kept twice in memory nor copied at every write.
-  store.saved.positions = store.Index.Positions();
+  store.saved.positions = std::move(positions);
   store.saved.sorted_by_artist = store.Index.SortedByArtist;
   store.saved.data_end = DataFileEnd(store);
   store.saved.deleted_end = -1;

@@ -114,6 +114,8 @@ void ReadCdRecord(Store& store, FileHandle handle, uint32_t offset);
 // they created is removed), the files renamed with the changes get their names back, and
 // the index is the saved one again.
 void RecordSavedCatalogue(Store& store);
+// The same when the index was just made of `positions` (in index order), which are kept.
+void RecordSavedCatalogue(Store& store, std::vector<uint32_t> positions);
 void RevertToSavedCatalogue(Store& store);
 // Files renamed along with a change that the next index write takes in (a CD's lyric files,
 // renamed to the code its appended record has): should that write fail, the revert gives
