@@ -60,6 +60,9 @@ inline constexpr size_t LongestTrack = 2 + 2 * LongestText + 1;
 inline constexpr size_t FirstLook = 4096;
 // The most bytes a head (artist, title, code) can take.
 inline constexpr size_t MaxHeadBytes = 2 * LongestText + 6;
+// The most bytes a record can take: every length byte at its largest (255) and 99 tracks
+// of a compilation, which have no terminator.
+inline constexpr size_t MaxRecordBytes = MaxHeadBytes + MaxTracks * LongestTrack + CommentLines * LongestText;
 // A data file up to this size is read whole by the scans that visit every CD, in one read,
 // and its records then taken in index order; a larger one through a window that moves
 // along it, the records in the order of their offsets.
@@ -138,6 +141,9 @@ class RecordScanner {
   // from record to record; the tracks and the comment are passed over and not set. May
   // overwrite the current CD.
   const RecordView& HeadAndSizeAt(uint32_t offset);
+  // As HeadAndSizeAt, but Canonical is not set (the index rebuild's walk, which only needs
+  // each record's head and where the next one starts).
+  const RecordView& HeadAndSizeOnlyAt(uint32_t offset);
   // Only the head of the record at `offset`: its artist, title and code (and whether it is
   // a compilation), as loading the index reads them; the rest of the view is not set. The
   // current CD is left alone.
