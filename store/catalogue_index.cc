@@ -21,22 +21,6 @@ constexpr char EmptyTexts[1 + CatalogueIndex::ReadableBeyond] = {};
 
 std::string_view Cut(std::string_view text) { return text.substr(0, Text60Capacity); }
 
-// Writes an entry's texts at `at` as the buffer keeps them, and the bytes that may be read
-// after them, which are never left unwritten.
-void CopyTexts(char* at, std::string_view artist, std::string_view title) {
-  const size_t bytes = artist.size() + 1 + title.size();
-  if (title.data() == artist.data() + artist.size() + 1) {
-    // As they lie in a record: the artist, the title's length byte, the title. One copy
-    // takes them, and the length byte becomes the 0 between them.
-    std::memcpy(at, artist.data(), bytes);
-  } else {
-    std::memcpy(at, artist.data(), artist.size());
-    std::memcpy(at + artist.size() + 1, title.data(), title.size());
-  }
-  at[artist.size()] = '\0';
-  std::memset(at + bytes, 0, CatalogueIndex::ReadableBeyond);
-}
-
 }  // namespace
 
 // The texts an entry is to get, copied aside when they lie in the index's own buffer, which
@@ -126,25 +110,6 @@ void CatalogueIndex::ForgetTexts() {
   texts_dropped_ = 0;
 }
 
-void CatalogueIndex::FillEntry(int k, std::string_view artist, std::string_view title,
-                               const CdCode& code) {
-  artist = Cut(artist);
-  title = Cut(title);
-  const size_t bytes = artist.size() + 1 + title.size();
-  if (bytes > 1) {
-    if (texts_used_ + bytes > texts_capacity_) RoomForTexts(bytes);
-    CopyTexts(texts_.get() + texts_used_, artist, title);
-  }
-  PooledCd& cd = CdAt(k);
-  cd.code = code;
-  if (bytes > 1) {
-    cd.texts = static_cast<uint32_t>(texts_used_);
-    cd.artist_length = static_cast<uint8_t>(artist.size());
-    cd.title_length = static_cast<uint8_t>(title.size());
-    texts_used_ += bytes;
-  }
-}
-
 void CatalogueIndex::SetEntry(int k, std::string_view artist, std::string_view title) {
   const NewTexts texts(*this, artist, title);
   RoomForTexts(texts.Bytes());
@@ -175,24 +140,18 @@ void CatalogueIndex::Resize(int count) {
   IndexCount = static_cast<int16_t>(n);
 }
 
-void CatalogueIndex::Reset(const std::vector<uint32_t>& positions,
-                           const std::vector<int>& placement, size_t text_bytes) {
+void CatalogueIndex::StartFill(int count, size_t text_bytes) {
   Resize(0);  // every place of the pool is free and empty now
   RoomForTexts(text_bytes);
-  const size_t n = positions.size();
+  const auto n = static_cast<size_t>(count < 0 ? 0 : count);
   while (pieces_.size() << PieceBits < n) {
     pieces_.reserve(pieces_.size() + 1);
     pieces_.push_back(std::make_unique<PooledCd[]>(size_t{1} << PieceBits));
   }
-  places_.resize(n);
-  // The pool is handed out afresh from its first place, in the order of `placement`.
+  // The pool is handed out afresh from its first place, in the order of filling.
   free_.clear();
-  made_ = static_cast<uint32_t>(n);
-  uint32_t place = 0;
-  for (int k : placement) {
-    places_[static_cast<size_t>(k - 1)] = place;
-    Pooled(place++).position = positions[static_cast<size_t>(k - 1)];
-  }
+  made_ = 0;
+  places_.resize(n);
   IndexCount = static_cast<int16_t>(n);
 }
 

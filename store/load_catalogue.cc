@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <numeric>
 #include <vector>
 
 #include "dosfiles/dos_names.h"
@@ -109,41 +108,67 @@ bool LockedByAnother(Store& store) {
   return true;
 }
 
-// Fills entry k from the head of its record: artist, title, code. The reads are not
-// checked: an offset at or past the end of the file gives an empty artist and title and
-// the blank code.
-void LoadIndexEntry(Store& store, int k, RecordScanner& heads) {
-  const RecordView& head = heads.HeadAt(store.Index.Position(k));
-  store.Index.FillEntry(k, head.VariousArtists ? VariousArtistsText : head.Artist, head.Title,
-                        head.Code);
+// "VARIOUS ARTISTS" with room to be copied as the texts of a head in the file are.
+constexpr char VariousArtistsHeld[CatalogueIndex::Filler::HeldCopy] = "VARIOUS ARTISTS";
+// A head held whole (MaxHeadBytes) leaves that room after its texts.
+static_assert(record_scan::MaxHeadBytes >= 2 + 255 + CatalogueIndex::Filler::HeldCopy);
+
+// Fills entry k, the CD at `position`, from the head of its record: artist, title, code.
+// The reads are not checked: an offset at or past the end of the file gives an empty
+// artist and title and the blank code.
+void LoadIndexEntry(CatalogueIndex::Filler& fill, int k, uint32_t position, RecordScanner& heads) {
+  if (const char* held = heads.HeldHead(position)) {
+    const RecordHead head = RecordScanner::ViewHead(held);
+    const std::string_view artist =
+        head.VariousArtists ? std::string_view(VariousArtistsHeld, VariousArtistsText.size()) : head.Artist;
+    fill.FillHeld(k, position, artist, head.Title, head.Code);
+    return;
+  }
+  const RecordHead head = heads.HeadAt(position);
+  fill.Fill(k, position, head.VariousArtists ? VariousArtistsText : head.Artist, head.Title, head.Code);
 }
 
-// How many entries ahead of the one being filled its head is fetched.
-constexpr size_t PrefetchDistance = 32;
+// The data file is read in blocks of this size, each once and in file order, and every
+// head is taken from the block it starts in while that is still in the processor's cache.
+constexpr size_t BlockBytes = 128 * 1024;
+
+// The index numbers 1..n grouped by the block their offset lies in, the blocks in file order
+// (a counting pass, so within a block in index order); offsets at or past `blocks` blocks
+// come last. The group of block b is [(*starts)[b], (*starts)[b + 1]).
+std::vector<int> ByBlock(const std::vector<uint32_t>& positions, size_t blocks,
+                         std::vector<uint32_t>* starts) {
+  std::vector<uint32_t>& at = *starts;
+  at.assign(blocks + 2, 0);
+  auto block_of = [blocks](uint32_t offset) { return std::min<size_t>(offset / BlockBytes, blocks); };
+  for (uint32_t offset : positions) ++at[block_of(offset) + 1];
+  for (size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
+  std::vector<uint32_t> next(at.begin(), at.end() - 1);
+  std::vector<int> order(positions.size());
+  for (size_t i = 0; i < positions.size(); ++i) order[next[block_of(positions[i])]++] = static_cast<int>(i + 1);
+  return order;
+}
 
 }  // namespace
 
 void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) {
-  RecordScanner heads(store, store.DataFileHandle);
-  const size_t n = positions.size();
-  std::vector<int> order(n);
-  if (n > 0 && heads.HoldWholeFile(record_scan::WholeFileBytes)) {
-    // Every head is held: they are taken in index order, fetched a few entries ahead, and
-    // the offsets need no sort.
-    std::iota(order.begin(), order.end(), 1);
-    store.Index.Reset(positions, order, n * TypicalTextBytes);
-    for (size_t i = 0; i < n; ++i) {
-      if (i + PrefetchDistance < n) heads.PrefetchHead(positions[i + PrefetchDistance]);
-      LoadIndexEntry(store, static_cast<int>(i + 1), heads);
+  int64_t end = 0;
+  if (SeekFile(store.files, store.DataFileHandle, 0, 2, &end) != Status::Ok || end < 0) end = 0;
+  const size_t blocks = (static_cast<uint64_t>(end) + BlockBytes - 1) / BlockBytes;
+  std::vector<uint32_t> starts;
+  const std::vector<int> order = ByBlock(positions, blocks, &starts);
+  store.Index.StartFill(static_cast<int>(positions.size()), positions.size() * TypicalTextBytes);
+  RecordScanner heads(store, store.DataFileHandle, BlockBytes);
+  CatalogueIndex::Filler fill(store.Index);
+  for (size_t b = 0; b <= blocks; ++b) {
+    if (starts[b] == starts[b + 1]) continue;
+    // A head that starts in the block may end in the next one.
+    if (b < blocks) heads.HoldFrom(b * BlockBytes, BlockBytes + record_scan::MaxHeadBytes);
+    fill.Expect(starts[b + 1] - starts[b]);
+    for (uint32_t i = starts[b]; i < starts[b + 1]; ++i) {
+      const int k = order[i];
+      LoadIndexEntry(fill, k, positions[static_cast<size_t>(k - 1)], heads);
     }
-    return;
   }
-  // The heads are read in the order of their offsets, through one window on the data file:
-  // one pass of large reads over the file instead of a seek and a read for each CD. The CDs
-  // are laid out in memory in that order too.
-  order = InOffsetOrder(positions);
-  store.Index.Reset(positions, order, n * TypicalTextBytes);
-  for (int k : order) LoadIndexEntry(store, k, heads);
 }
 
 namespace {
@@ -227,7 +252,7 @@ FileStatus CloseCatalogue(Store& store) {
 namespace {
 
 // Adds the CD of a record the rebuild found, in room made for many at a time.
-void AddFoundCd(Store& store, const RecordView& cd, uint32_t offset) {
+void AddFoundCd(Store& store, const RecordHead& cd, uint32_t offset) {
   CatalogueIndex& index = store.Index;
   const std::string_view artist = cd.VariousArtists ? VariousArtistsText : cd.Artist;
   if (index.AppendReserved(artist, cd.Title, cd.Code, offset)) return;
@@ -253,7 +278,7 @@ FileStatus RebuildIndex(Store& store) {
   RecordScanner scanner(store, store.DataFileHandle);
   uint32_t offset = 0;
   while (index.IndexCount < LargestIndexCapacity) {
-    const RecordView& cd = scanner.HeadAndSizeOnlyAt(offset);
+    const SizedHead cd = scanner.HeadAndSizeOnlyAt(offset);
     if (cd.Artist.empty()) break;  // the end of the records
     AddFoundCd(store, cd, offset);
     const uint64_t next = uint64_t{offset} + cd.Size;

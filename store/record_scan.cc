@@ -151,6 +151,9 @@ size_t TracksAndCommentSize(const uint8_t* p, const uint8_t* end, bool various, 
 RecordScanner::RecordScanner(Store& store, FileHandle handle)
     : store_(store), window_(store.files, handle, FirstPiece, LargestPiece) {}
 
+RecordScanner::RecordScanner(Store& store, FileHandle handle, size_t piece)
+    : store_(store), window_(store.files, handle, piece, piece) {}
+
 // No CD at the offset: every field of the view is empty, so that none of them still points
 // into bytes the window has since let go of.
 void RecordScanner::ViewNoCd(size_t size) {
@@ -264,37 +267,39 @@ const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
   return view_;
 }
 
-const RecordView& RecordScanner::HeadAndSizeOnlyAt(uint32_t offset) {
+SizedHead RecordScanner::HeadAndSizeOnlyAt(uint32_t offset) {
   // Mostly the record lies well inside the bytes held, whatever its texts: its head is
   // seen where it lies and its size is only the hops over its texts.
   if (const char* held = window_.Holding(offset, MaxRecordBytes); held != nullptr && held[0] != 0) {
     const auto* p = reinterpret_cast<const uint8_t*>(held);
     const size_t head = 2 + p[0] + p[1 + p[0]] + BlankCode.size();
-    ViewHead(held);
-    view_.Size = static_cast<size_t>(PassTail<false>(p + head, view_.VariousArtists, nullptr) - p);
-    return view_;
+    SizedHead sized{ViewHead(held), 0};
+    sized.Size = static_cast<size_t>(PassTail<false>(p + head, sized.VariousArtists, nullptr) - p);
+    return sized;
   }
-  return HeadAndSizeAt(offset);
+  const RecordView& v = HeadAndSizeAt(offset);
+  return {{v.Artist, v.Title, v.Code, v.VariousArtists}, v.Size};
 }
 
-const RecordView& RecordScanner::ReadHeadAt(uint32_t offset) {
+RecordHead RecordScanner::ReadHeadAt(uint32_t offset) {
   window_.Begin(offset);
   const size_t got = window_.Available(offset, MaxHeadBytes);
-  if (got > 0 && ViewHeadBytes(std::string_view(window_.At(offset), got))) return view_;
-  // Cut short by the end of the file: fresh texts, so that a field the file ends in keeps
-  // blanks where its characters are missing, and not those of another record.
-  RecordReader reader(store_.files, window_, offset);
   RecordView& v = view_;
-  head_artist_ = Text60{};
-  head_title_ = Text60{};
-  v.Code = BlankCode;
-  reader.ReadText(head_artist_);
-  reader.ReadText(head_title_);
-  reader.ReadBytes(v.Code.data(), v.Code.size());
-  v.Artist = head_artist_.View();
-  v.Title = head_title_.View();
-  v.VariousArtists = !v.Artist.empty() && v.Artist[0] == '#';
-  return view_;
+  if (got == 0 || !ViewHeadBytes(std::string_view(window_.At(offset), got))) {
+    // Cut short by the end of the file: fresh texts, so that a field the file ends in keeps
+    // blanks where its characters are missing, and not those of another record.
+    RecordReader reader(store_.files, window_, offset);
+    head_artist_ = Text60{};
+    head_title_ = Text60{};
+    v.Code = BlankCode;
+    reader.ReadText(head_artist_);
+    reader.ReadText(head_title_);
+    reader.ReadBytes(v.Code.data(), v.Code.size());
+    v.Artist = head_artist_.View();
+    v.Title = head_title_.View();
+    v.VariousArtists = !v.Artist.empty() && v.Artist[0] == '#';
+  }
+  return {v.Artist, v.Title, v.Code, v.VariousArtists};
 }
 
 std::string_view RecordScanner::ReadFirstLookAt(uint32_t offset) {

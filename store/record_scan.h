@@ -50,6 +50,21 @@ struct RecordView {
   const TrackView& Track(int n) const { return Tracks[static_cast<size_t>(n - 1)]; }
 };
 
+// The head of a record as loading sees it: its texts stay valid until the scanner's next
+// record.
+struct RecordHead {
+  std::string_view Artist;  // empty: no CD at this offset (or the end of the file)
+  std::string_view Title;
+  CdCode Code = BlankCode;
+  bool VariousArtists = false;
+};
+
+// A record's head and the bytes from its offset to where the next record would start, as
+// the index rebuild walks from record to record.
+struct SizedHead : RecordHead {
+  size_t Size = 0;
+};
+
 namespace record_scan {
 
 // The most bytes a counted text, and a track entry, can take.
@@ -123,14 +138,18 @@ class RecordScanner {
   // Reads the records of the file `handle` of `store`. Visiting records in the order of
   // their offsets makes the scan one pass of large reads over the file.
   RecordScanner(Store& store, FileHandle handle);
+  // The same, reading the file in pieces of `piece` bytes each.
+  RecordScanner(Store& store, FileHandle handle, size_t piece);
   // The record at `offset`. May overwrite the current CD.
   const RecordView& At(uint32_t offset);
   // Holds the whole file when it has at most `most` bytes (FileWindow::HoldWhole): then
   // records may be visited in any order at no cost.
   bool HoldWholeFile(uint64_t most) { return window_.HoldWhole(most); }
-  // Asks the processor to fetch the head at `offset` ahead of its use, when it is held.
-  void PrefetchHead(uint32_t offset) const {
-    if (const char* bytes = window_.Holding(offset, 1)) __builtin_prefetch(bytes);
+  // Makes the window hold `bytes` from `offset` on (fewer where the file ends first), so that
+  // the records there are seen in any order without a further read.
+  void HoldFrom(uint64_t offset, size_t bytes) {
+    window_.Begin(offset);
+    window_.Available(offset, bytes);
   }
   // Whether a track of the record at `offset` passes `test` (given a TrackView), trying the
   // tracks in order; the first that passes decides, and the rest of the record is not read.
@@ -141,30 +160,32 @@ class RecordScanner {
   // from record to record; the tracks and the comment are passed over and not set. May
   // overwrite the current CD.
   const RecordView& HeadAndSizeAt(uint32_t offset);
-  // As HeadAndSizeAt, but Canonical is not set (the index rebuild's walk, which only needs
-  // each record's head and where the next one starts).
-  const RecordView& HeadAndSizeOnlyAt(uint32_t offset);
+  // The head and the Size of the record at `offset`, as HeadAndSizeAt gives them (the index
+  // rebuild's walk, which needs no more). May overwrite the current CD.
+  SizedHead HeadAndSizeOnlyAt(uint32_t offset);
   // Only the head of the record at `offset`: its artist, title and code (and whether it is
-  // a compilation), as loading the index reads them; the rest of the view is not set. The
-  // current CD is left alone.
-  const RecordView& HeadAt(uint32_t offset) {
+  // a compilation), as loading the index reads them. The current CD is left alone.
+  RecordHead HeadAt(uint32_t offset) {
     if (const char* bytes = window_.Holding(offset, record_scan::MaxHeadBytes)) return ViewHead(bytes);
     return ReadHeadAt(offset);
   }
-
- private:
+  // The bytes of the record at `offset` when they hold its whole head (MaxHeadBytes of them
+  // are held), else nullptr.
+  const char* HeldHead(uint32_t offset) const { return window_.Holding(offset, record_scan::MaxHeadBytes); }
   // The head from bytes that hold at least MaxHeadBytes.
-  const RecordView& ViewHead(const char* bytes) {
+  static RecordHead ViewHead(const char* bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes);
     const size_t artist = p[0], title = p[1 + artist];
-    RecordView& v = view_;
-    v.Artist = std::string_view(bytes + 1, record_scan::Kept(p[0]));
-    v.Title = std::string_view(bytes + 2 + artist, record_scan::Kept(p[1 + artist]));
-    std::copy_n(bytes + 2 + artist + title, v.Code.size(), v.Code.data());
-    v.VariousArtists = artist != 0 && p[1] == '#';
-    return v;
+    RecordHead head;
+    head.Artist = std::string_view(bytes + 1, record_scan::Kept(p[0]));
+    head.Title = std::string_view(bytes + 2 + artist, record_scan::Kept(p[1 + artist]));
+    std::copy_n(bytes + 2 + artist + title, head.Code.size(), head.Code.data());
+    head.VariousArtists = artist != 0 && p[1] == '#';
+    return head;
   }
-  const RecordView& ReadHeadAt(uint32_t offset);
+
+ private:
+  RecordHead ReadHeadAt(uint32_t offset);
   // Takes the record from `bytes`; false when it does not lie whole in them.
   bool ViewBytes(std::string_view bytes);
   // The current CD, read from `offset` by ReadCdRecord's rules, as a view.

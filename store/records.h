@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,16 +96,11 @@ class CatalogueIndex {
 
   // `count` entries: those kept, and new ones empty, with the blank code and offset 0.
   void Resize(int count);
-  // An index of these offsets (in index order), every entry empty with the blank code; the
-  // CDs are put in the pool in the order `placement` names them (each index number once),
-  // so that filling them in that order writes memory in sequence. `text_bytes` is about
-  // what the texts of the entries will take.
-  void Reset(const std::vector<uint32_t>& positions, const std::vector<int>& placement,
-             size_t text_bytes = 0);
-  // Fills entry k of an index just Reset, still empty, with a CD's texts (each cut to 60
-  // characters, none of them the index's own) and code: loading thousands of CDs at a
-  // time. Out of memory (std::bad_alloc) the entry stays empty.
-  void FillEntry(int k, std::string_view artist, std::string_view title, const CdCode& code);
+  // An index of `count` entries, each to be filled once by a Filler before the index is
+  // used. The CDs are put in the pool in the order they are filled, so that filling
+  // thousands writes memory in sequence. `text_bytes` is about what their texts will take.
+  void StartFill(int count, size_t text_bytes);
+  class Filler;
   // Adds a CD as entry IndexCount + 1. Out of memory (std::bad_alloc) the index is as it was.
   void Append(std::string_view artist, std::string_view title, const CdCode& code,
               uint32_t position);
@@ -147,6 +143,9 @@ class CatalogueIndex {
   uint32_t TakePlace();
   // Room in texts_ for `more` bytes of texts, the garbage dropped when it has to grow.
   void RoomForTexts(size_t more);
+  // Writes an entry's texts at `at` as texts_ keeps them, and the bytes that may be read
+  // after them, which are never left unwritten.
+  static void CopyTexts(char* at, std::string_view artist, std::string_view title);
   // Copies the texts (room made) to the end of texts_ for the CD at `cd`.
   void PutTexts(PooledCd& cd, const NewTexts& texts);
   void PutTexts(PooledCd& cd, std::string_view artist, std::string_view title);
@@ -165,6 +164,105 @@ class CatalogueIndex {
   size_t texts_used_ = 0;      // bytes of texts_ written, the garbage with them
   size_t texts_capacity_ = 0;  // bytes texts_ can take before it grows (ReadableBeyond more follow)
   size_t texts_dropped_ = 0;   // garbage bytes among those used
+};
+
+inline void CatalogueIndex::CopyTexts(char* at, std::string_view artist, std::string_view title) {
+  const size_t bytes = artist.size() + 1 + title.size();
+  if (title.data() == artist.data() + artist.size() + 1) {
+    // As they lie in a record: the artist, the title's length byte, the title. One copy
+    // takes them, and the length byte becomes the 0 between them.
+    std::memcpy(at, artist.data(), bytes);
+  } else {
+    std::memcpy(at, artist.data(), artist.size());
+    std::memcpy(at + artist.size() + 1, title.data(), title.size());
+  }
+  at[artist.size()] = '\0';
+  std::memset(at + bytes, 0, ReadableBeyond);
+}
+
+// Fills the entries of an index just started (StartFill), thousands in a row as loading
+// does: where the next texts and the next CD go is kept here, in the processor's registers,
+// rather than in the index, to which it goes back when the filler is done.
+class CatalogueIndex::Filler {
+ public:
+  explicit Filler(CatalogueIndex& index) : index_(index) { Take(); }
+  ~Filler() { Give(); }
+  Filler(const Filler&) = delete;
+  Filler& operator=(const Filler&) = delete;
+  // Room for the texts of `count` more entries, so that Fill need not look. Out of memory
+  // (std::bad_alloc) the index is not to be used.
+  void Expect(size_t count) {
+    const size_t most = count * (2 * Text60Capacity + 1) + HeldCopy;
+    if (used_ + most <= capacity_) return;
+    Give();
+    index_.RoomForTexts(most);
+    Take();
+  }
+  // Entry k (not filled yet, room expected for it) is the CD at `position` with these texts
+  // (each cut to 60 characters, none of them the index's own) and this code.
+  void Fill(int k, uint32_t position, std::string_view artist, std::string_view title,
+            const CdCode& code) {
+    artist = artist.substr(0, Text60Capacity);
+    title = title.substr(0, Text60Capacity);
+    const size_t bytes = artist.size() + 1 + title.size();
+    places_[k - 1] = place_;
+    PooledCd& cd = pieces_[place_ >> PieceBits][place_ & ((1u << PieceBits) - 1)];
+    ++place_;
+    cd.position = position;
+    cd.code = code;
+    cd.artist_length = static_cast<uint8_t>(artist.size());
+    cd.title_length = static_cast<uint8_t>(title.size());
+    cd.texts = static_cast<uint32_t>(used_);
+    if (bytes == 1) return;  // an entry with both texts empty keeps no bytes
+    CopyTexts(texts_ + used_, artist, title);
+    used_ += bytes;
+  }
+  // The same for texts of which HeldCopy bytes from their starts may be read (they lie in
+  // a buffer of the file's bytes), each copied in one move of a fixed size: the bytes after
+  // an entry's texts then hold whatever followed them, until the next entry's come.
+  void FillHeld(int k, uint32_t position, std::string_view artist, std::string_view title,
+                const CdCode& code) {
+    const size_t a = std::min<size_t>(artist.size(), Text60Capacity);
+    const size_t t = std::min<size_t>(title.size(), Text60Capacity);
+    places_[k - 1] = place_;
+    PooledCd& cd = pieces_[place_ >> PieceBits][place_ & ((1u << PieceBits) - 1)];
+    ++place_;
+    cd.position = position;
+    cd.code = code;
+    cd.artist_length = static_cast<uint8_t>(a);
+    cd.title_length = static_cast<uint8_t>(t);
+    cd.texts = static_cast<uint32_t>(used_);
+    if (a + t == 0) return;  // an entry with both texts empty keeps no bytes
+    char* const at = texts_ + used_;
+    std::memcpy(at, artist.data(), HeldCopy);
+    at[a] = '\0';
+    std::memcpy(at + a + 1, title.data(), HeldCopy);
+    used_ += a + 1 + t;
+  }
+  // A text's most characters and the bytes that may be read after it, and more.
+  static constexpr size_t HeldCopy = 80;
+  static_assert(HeldCopy >= Text60Capacity + ReadableBeyond);
+
+ private:
+  void Take() {
+    texts_ = index_.texts_.get();
+    used_ = index_.texts_used_;
+    capacity_ = index_.texts_capacity_;
+    place_ = index_.made_;
+    places_ = index_.places_.data();
+    pieces_ = index_.pieces_.data();
+  }
+  void Give() {
+    index_.texts_used_ = used_;
+    index_.made_ = place_;
+  }
+
+  CatalogueIndex& index_;
+  char* texts_;
+  size_t used_, capacity_;
+  uint32_t place_;
+  uint32_t* places_;
+  const std::unique_ptr<PooledCd[]>* pieces_;
 };
 
 // Index numbers of the CDs found by the last search, from position 1.

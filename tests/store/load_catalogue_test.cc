@@ -174,24 +174,76 @@ TEST_F(Load, EntriesHoldArtistTitleAndCodeFromTheRecords) {
   EXPECT_EQ(store.Index.Position(2), offsets[1]);
 }
 
-// A data file small enough is read whole and its heads taken in index order; a larger one
-// through a window, in the order of the offsets. Both give the same entries, also for a head
-// that the file cuts short and an offset past its end.
-TEST_F(Load, SmallAndLargeDataFilesGiveTheSameEntries) {
+// The data file is read in blocks, so a head may start in one and end in the next: copies of
+// a record are put 3 bytes before each boundary that a block could have, after dead space.
+// Every head is read whole, also one that the file cuts short and an offset past its end,
+// in files small and large (dead space of 5 MB).
+TEST_F(Load, EveryHeadIsReadWhereverItLiesInTheFile) {
   for (const size_t dead : {size_t{0}, size_t{5} << 20}) {
     ThreeCds t;
     t.AddThree();
-    // Dead space after the records, then the start of a head the file cuts short.
-    t.fs.AddFile("orb5.dat", t.fs.Contents("orb5.dat") + std::string(dead, 'x') + "\x05" "ABC");
-    const uint32_t cut = t.Size() - 4;
-    t.fs.AddFile("orb5ndx.dat",
-                 IndexWithCount(5, {t.offsets[2], cut, t.offsets[0], t.Size() + 9, t.offsets[1]}));
+    std::string data = t.fs.Contents("orb5.dat") + std::string(dead, 'x');
+    const std::string record = data.substr(t.offsets[1], t.offsets[2] - t.offsets[1]);
+    std::vector<uint32_t> straddling;
+    for (size_t boundary = size_t{4} << 10; boundary <= (size_t{8} << 20); boundary *= 2) {
+      if (boundary - 3 < data.size()) continue;
+      data += std::string(boundary - 3 - data.size(), 'x');
+      straddling.push_back(static_cast<uint32_t>(data.size()));
+      data += record;
+    }
+    // Then the start of a head the file cuts short.
+    const auto cut = static_cast<uint32_t>(data.size() + 1);
+    t.fs.AddFile("orb5.dat", data + "x\x05" "ABC");
+    std::vector<uint32_t> index = {t.offsets[2], cut, t.offsets[0], cut + 13, t.offsets[1]};
+    index.insert(index.end(), straddling.rbegin(), straddling.rend());
+    t.fs.AddFile("orb5ndx.dat", IndexWithCount(static_cast<int16_t>(index.size()), index));
     ASSERT_EQ(LoadCatalogue(t.store), CatalogueState::CatalogueOpen) << dead;
-    EXPECT_EQ(t.Titles(), (Strings{"GY", "", "AY", "", "HZ"})) << dead;
+    Strings titles = {"GY", "", "AY", "", "HZ"};
+    titles.resize(index.size(), "HZ");
+    EXPECT_EQ(t.Titles(), titles) << dead;
     EXPECT_EQ(std::string(t.store.Index.Entry(2).Artist), "ABC  ") << dead;
-    EXPECT_EQ(std::string(t.store.Index.Code(5).data(), 6), "C2    ") << dead;
+    for (int k = 5; k <= t.store.Index.IndexCount; ++k) {
+      EXPECT_EQ(std::string(t.store.Index.Entry(k).Artist), "VARIOUS ARTISTS") << dead << " " << k;
+      EXPECT_EQ(std::string(t.store.Index.Code(k).data(), 6), "C2    ") << dead << " " << k;
+    }
     EXPECT_EQ(t.store.Index.Position(2), cut) << dead;
   }
+}
+
+// Each entry keeps the first 60 characters of its texts and nothing of the bytes around
+// them, whatever their lengths (a damaged file's longer texts among them): the texts as the
+// sorts read them are exactly artist, 0 byte, title.
+TEST_F(Load, EveryLengthOfTextIsKeptAsItsFirst60Characters) {
+  const std::string s60(60, 'S'), s61(61, 'L'), s255(255, 'M');
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"", ""}, {"", "T"}, {"A", ""}, {s60, s60}, {s61, s255}, {s255, "Z"}, {"#MIX", s61}, {"B", "Y"}};
+  std::string data;
+  std::vector<uint32_t> at;
+  for (const auto& [artist, title] : texts) {
+    CdBytes cd;
+    cd.artist = artist;
+    cd.title = title;
+    cd.code = "CODE12";
+    at.push_back(static_cast<uint32_t>(data.size()));
+    data += RecordBytes(cd);
+  }
+  fs.AddFile("orb5.dat", data);
+  fs.AddFile("orb5ndx.dat", IndexWithCount(static_cast<int16_t>(at.size()), at));
+  ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
+  ASSERT_EQ(store.Index.IndexCount, static_cast<int>(texts.size()));
+  for (int k = 1; k <= store.Index.IndexCount; ++k) {
+    const auto& [artist, title] = texts[static_cast<size_t>(k - 1)];
+    const std::string kept_artist = artist == "#MIX" ? "VARIOUS ARTISTS" : artist.substr(0, 60);
+    const std::string kept_title = title.substr(0, 60);
+    EXPECT_EQ(store.Index.Entry(k).Artist, kept_artist) << k;
+    EXPECT_EQ(store.Index.Entry(k).Title, kept_title) << k;
+    if (!artist.empty() || !title.empty()) {
+      EXPECT_EQ(store.Index.ArtistThenTitle(k), kept_artist + '\0' + kept_title) << k;
+    }
+    EXPECT_EQ(std::string(store.Index.Code(k).data(), 6), "CODE12") << k;
+  }
+  SortIndex(store, false);
+  EXPECT_EQ(Titles(), (Strings{"", "", s61.substr(0, 60), s255.substr(0, 60), s60, "T", "Y", "Z"}));
 }
 
 TEST_F(Load, NoFilesAtAllStartsAnEmptyCatalogueWithoutAnIndexFile) {
