@@ -86,14 +86,15 @@ void CatalogueIndex::RoomForTexts(size_t more) {
   texts_dropped_ = 0;
 }
 
-void CatalogueIndex::PutTexts(PooledCd& cd, const NewTexts& texts) {
-  cd.artist_length = static_cast<uint8_t>(texts.artist.size());
-  cd.title_length = static_cast<uint8_t>(texts.title.size());
-  const size_t bytes = texts.Bytes();
-  if (bytes == 0) return;
-  CopyTexts(texts_.get() + texts_used_, texts.artist, texts.title);
+void CatalogueIndex::PutTexts(PooledCd& cd, const NewTexts& texts) { PutTexts(cd, texts.artist, texts.title); }
+
+void CatalogueIndex::PutTexts(PooledCd& cd, std::string_view artist, std::string_view title) {
+  cd.artist_length = static_cast<uint8_t>(artist.size());
+  cd.title_length = static_cast<uint8_t>(title.size());
+  if (!cd.HasTexts()) return;
+  CopyTexts(texts_.get() + texts_used_, artist, title);
   cd.texts = static_cast<uint32_t>(texts_used_);
-  texts_used_ += bytes;
+  texts_used_ += cd.TextBytes();
 }
 
 void CatalogueIndex::DropTexts(PooledCd& cd) {
@@ -174,6 +175,33 @@ void CatalogueIndex::Append(std::string_view artist, std::string_view title, con
   cd.position = position;
   places_.push_back(place);
   IndexCount = static_cast<int16_t>(places_.size());
+}
+
+void CatalogueIndex::ReserveAppends(size_t count, size_t text_bytes) {
+  RoomForTexts(text_bytes);
+  places_.reserve(places_.size() + count);
+  // New places come from the end of the pool; places given up by removed CDs are left for
+  // Append.
+  while (pieces_.size() << PieceBits < made_ + count) {
+    pieces_.reserve(pieces_.size() + 1);
+    pieces_.push_back(std::make_unique<PooledCd[]>(size_t{1} << PieceBits));
+  }
+}
+
+bool CatalogueIndex::AppendReserved(std::string_view artist, std::string_view title,
+                                    const CdCode& code, uint32_t position) {
+  if (places_.size() == places_.capacity() || made_ == pieces_.size() << PieceBits ||
+      texts_used_ + artist.size() + 1 + title.size() > texts_capacity_) {
+    return false;
+  }
+  const uint32_t place = made_++;
+  PooledCd& cd = Pooled(place);
+  PutTexts(cd, artist, title);
+  cd.code = code;
+  cd.position = position;
+  places_.push_back(place);
+  IndexCount = static_cast<int16_t>(places_.size());
+  return true;
 }
 
 void CatalogueIndex::Remove(int k) {

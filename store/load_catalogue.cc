@@ -6,6 +6,7 @@
 // except that a missing data file is created empty.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -250,20 +251,43 @@ FileStatus CloseCatalogue(Store& store) {
   return status;
 }
 
+namespace {
+
+// Adds the CD of a record the rebuild found, in room made for many at a time.
+void AddFoundCd(Store& store, const RecordHead& cd, uint32_t offset) {
+  CatalogueIndex& index = store.Index;
+  const std::string_view artist = cd.VariousArtists ? VariousArtistsText : cd.Artist;
+  if (index.AppendReserved(artist, cd.Title, cd.Code, offset)) return;
+  // As many entries again as there are, and their texts, so that the room is made about
+  // once for each doubling of the index.
+  const auto more = static_cast<size_t>(std::max<int>(index.IndexCount, 256));
+  try {
+    index.ReserveAppends(more, more * TypicalTextBytes);
+  } catch (const std::bad_alloc&) {
+    // What memory is left may still take this CD.
+  }
+  if (!index.AppendReserved(artist, cd.Title, cd.Code, offset)) {
+    AddEntryToIndex(store, artist, cd.Title, false, cd.Code, offset);
+  }
+}
+
+}  // namespace
+
 FileStatus RebuildIndex(Store& store) {
   CatalogueIndex& index = store.Index;
   // The old index file is not deleted first: the new one replaces it in one step. The scan
   // is one pass over the data file: each record starts where the one before it ended.
   RecordScanner scanner(store, store.DataFileHandle);
-  store.ScanPosition = 0;
+  uint32_t offset = 0;
   while (index.IndexCount < LargestIndexCapacity) {
-    const RecordView& cd = scanner.HeadAndSizeAt(store.ScanPosition);
+    const SizedHead cd = scanner.HeadAndSizeOnlyAt(offset);
     if (cd.Artist.empty()) break;  // the end of the records
-    AddEntryToIndex(store, cd.Artist, cd.Title, cd.VariousArtists, cd.Code, store.ScanPosition);
-    const uint64_t next = uint64_t{store.ScanPosition} + cd.Size;
+    AddFoundCd(store, cd, offset);
+    const uint64_t next = uint64_t{offset} + cd.Size;
     if (next > UINT32_MAX) break;  // beyond what an offset can name
-    store.ScanPosition = static_cast<uint32_t>(next);
+    offset = static_cast<uint32_t>(next);
   }
+  store.ScanPosition = offset;
   index.SortedByArtist = true;
   SortIndex(store, true);
   store.IndexCapacity = std::max(store.IndexCapacity, static_cast<int>(index.IndexCount));

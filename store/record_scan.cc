@@ -15,13 +15,12 @@ using record_scan::LongestText;
 using record_scan::LongestTrack;
 // The most bytes a record can take: every length byte at its largest (255) and 99 tracks
 // of a compilation, which have no terminator.
-constexpr size_t MaxRecordBytes =
-    2 * LongestText + 6 + MaxTracks * (2 + 2 * LongestText + 1) + CommentLines * LongestText;
 using record_scan::MaxHeadBytes;
+using record_scan::MaxRecordBytes;
 using record_scan::FirstLook;
 // The window reads ahead in pieces that grow to this size.
 constexpr size_t FirstPiece = 64 * 1024;
-constexpr size_t LargestPiece = 1024 * 1024;
+constexpr size_t LargestPiece = 256 * 1024;
 
 // Takes counted texts and raw fields from a run of bytes; false once the run ends.
 class BytesReader {
@@ -72,50 +71,78 @@ class BytesReader {
   size_t at_ = 0;
 };
 
+// The most bytes a record's tracks and comment can take.
+constexpr size_t MaxTailBytes = MaxTracks * LongestTrack + CommentLines * LongestText;
+
+// What a pass over a record's tracks and comment saw of them, for telling whether the
+// record is canonical: the longest text, and the lyrics flags or-ed together (above 1 once
+// one is).
+struct TailSeen {
+  unsigned longest = 0, flags = 0;
+  bool Canonical() const { return longest <= Text60Capacity && flags <= 1; }
+};
+
+// Passes over a record's tracks and comment from `p` (just after the code) with no look at
+// where the bytes end: at least MaxTailBytes follow `p`. Each step is a hop from one length
+// byte to the next, which the next step waits for; a walk that does not ask what the texts
+// were like (Watch false) does nothing else.
+template <bool Watch>
+const uint8_t* PassTail(const uint8_t* p, bool various, TailSeen* seen) {
+  for (int t = 0; t < MaxTracks; ++t) {
+    const uint8_t title = p[2];
+    p += 3;
+    if (title == 0) break;  // the terminator: a time and an empty title
+    if constexpr (Watch) seen->longest = std::max<unsigned>(seen->longest, title);
+    p += title;
+    if (various) {
+      if constexpr (Watch) seen->longest = std::max<unsigned>(seen->longest, *p);
+      p += 1 + *p;
+    }
+    if constexpr (Watch) seen->flags |= *p;  // the lyrics flag
+    ++p;
+  }
+  for (int line = 0; line < CommentLines; ++line) {
+    if constexpr (Watch) seen->longest = std::max<unsigned>(seen->longest, *p);
+    p += 1 + *p;
+  }
+  return p;
+}
+
 // The bytes a record's tracks and comment take, from `p` (just after the code), or 0 when
 // they do not lie whole before `end`. *canonical is cleared by a text longer than 60
 // characters or a lyrics flag other than 0 and 1.
 size_t TracksAndCommentSize(const uint8_t* p, const uint8_t* end, bool various, bool* canonical) {
   const uint8_t* const start = p;
-  // The longest text seen, and the lyrics flags or-ed together (above 1 once one is).
-  unsigned longest = 0, flags = 0;
-  for (int t = 0; t < MaxTracks; ++t) {
-    if (end - p >= static_cast<ptrdiff_t>(LongestTrack)) {
+  TailSeen seen;
+  if (end - p >= static_cast<ptrdiff_t>(MaxTailBytes)) {
+    p = PassTail<true>(p, various, &seen);
+  } else {
+    // Near the end of the bytes, every step looks at where they end first.
+    for (int t = 0; t < MaxTracks; ++t) {
+      if (end - p < 3) return 0;
       const uint8_t title = p[2];
       p += 3;
-      if (title == 0) break;
-      longest = std::max<unsigned>(longest, title);
+      if (title == 0) break;  // the terminator
+      if (end - p < title + 1) return 0;
+      seen.longest = std::max<unsigned>(seen.longest, title);
       p += title;
       if (various) {
-        longest = std::max<unsigned>(longest, *p);
-        p += 1 + *p;
+        const uint8_t artist = *p++;
+        if (end - p < artist + 1) return 0;
+        seen.longest = std::max<unsigned>(seen.longest, artist);
+        p += artist;
       }
-      flags |= *p++;
-      continue;
+      seen.flags |= *p++;  // the lyrics flag
     }
-    if (end - p < 3) return 0;
-    const uint8_t title = p[2];
-    p += 3;
-    if (title == 0) break;  // the terminator: a time and an empty title
-    if (end - p < title + 1) return 0;
-    longest = std::max<unsigned>(longest, title);
-    p += title;
-    if (various) {
-      const uint8_t artist = *p++;
-      if (end - p < artist + 1) return 0;
-      longest = std::max<unsigned>(longest, artist);
-      p += artist;
+    for (int line = 0; line < CommentLines; ++line) {
+      if (p >= end) return 0;
+      const uint8_t length = *p++;
+      if (end - p < length) return 0;
+      seen.longest = std::max<unsigned>(seen.longest, length);
+      p += length;
     }
-    flags |= *p++;  // the lyrics flag
   }
-  for (int line = 0; line < CommentLines; ++line) {
-    if (p >= end) return 0;
-    const uint8_t length = *p++;
-    if (end - p < length) return 0;
-    longest = std::max<unsigned>(longest, length);
-    p += length;
-  }
-  *canonical = *canonical && longest <= Text60Capacity && flags <= 1;
+  *canonical = *canonical && seen.Canonical();
   return static_cast<size_t>(p - start);
 }
 
@@ -238,6 +265,20 @@ const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
   ViewReadRecord(offset);
   view_.Canonical = false;  // cut short by the end of the file
   return view_;
+}
+
+SizedHead RecordScanner::HeadAndSizeOnlyAt(uint32_t offset) {
+  // Mostly the record lies well inside the bytes held, whatever its texts: its head is
+  // seen where it lies and its size is only the hops over its texts.
+  if (const char* held = window_.Holding(offset, MaxRecordBytes); held != nullptr && held[0] != 0) {
+    const auto* p = reinterpret_cast<const uint8_t*>(held);
+    const size_t head = 2 + p[0] + p[1 + p[0]] + BlankCode.size();
+    SizedHead sized{ViewHead(held), 0};
+    sized.Size = static_cast<size_t>(PassTail<false>(p + head, sized.VariousArtists, nullptr) - p);
+    return sized;
+  }
+  const RecordView& v = HeadAndSizeAt(offset);
+  return {{v.Artist, v.Title, v.Code, v.VariousArtists}, v.Size};
 }
 
 RecordHead RecordScanner::ReadHeadAt(uint32_t offset) {

@@ -59,6 +59,12 @@ struct RecordHead {
   bool VariousArtists = false;
 };
 
+// A record's head and the bytes from its offset to where the next record would start, as
+// the index rebuild walks from record to record.
+struct SizedHead : RecordHead {
+  size_t Size = 0;
+};
+
 namespace record_scan {
 
 // The most bytes a counted text, and a track entry, can take.
@@ -69,6 +75,9 @@ inline constexpr size_t LongestTrack = 2 + 2 * LongestText + 1;
 inline constexpr size_t FirstLook = 4096;
 // The most bytes a head (artist, title, code) can take.
 inline constexpr size_t MaxHeadBytes = 2 * LongestText + 6;
+// The most bytes a record can take: every length byte at its largest (255) and 99 tracks
+// of a compilation, which have no terminator.
+inline constexpr size_t MaxRecordBytes = MaxHeadBytes + MaxTracks * LongestTrack + CommentLines * LongestText;
 // A data file up to this size is read whole by the scans that visit every CD, in one read,
 // and its records then taken in index order; a larger one through a window that moves
 // along it, the records in the order of their offsets.
@@ -151,6 +160,9 @@ class RecordScanner {
   // from record to record; the tracks and the comment are passed over and not set. May
   // overwrite the current CD.
   const RecordView& HeadAndSizeAt(uint32_t offset);
+  // The head and the Size of the record at `offset`, as HeadAndSizeAt gives them (the index
+  // rebuild's walk, which needs no more). May overwrite the current CD.
+  SizedHead HeadAndSizeOnlyAt(uint32_t offset);
   // Only the head of the record at `offset`: its artist, title and code (and whether it is
   // a compilation), as loading the index reads them. The current CD is left alone.
   RecordHead HeadAt(uint32_t offset) {

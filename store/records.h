@@ -104,6 +104,14 @@ class CatalogueIndex {
   // Adds a CD as entry IndexCount + 1. Out of memory (std::bad_alloc) the index is as it was.
   void Append(std::string_view artist, std::string_view title, const CdCode& code,
               uint32_t position);
+  // Room for `count` more entries and `text_bytes` more bytes of their texts, made at once
+  // for AppendReserved. Out of memory (std::bad_alloc) the entries are as they were.
+  void ReserveAppends(size_t count, size_t text_bytes);
+  // Adds a CD as entry IndexCount + 1, as Append does, in the room ReserveAppends made: its
+  // texts are at most 60 characters each and none of them the index's own. False, with
+  // nothing added, when there is no room left.
+  bool AppendReserved(std::string_view artist, std::string_view title, const CdCode& code,
+                      uint32_t position);
   // Removes entry k; the later entries move down by one.
   void Remove(int k);
   // Puts the entries in a new order: new entry i is old entry order[i - 1] (each index number
@@ -146,6 +154,7 @@ class CatalogueIndex {
   static void CopyTexts(char* at, std::string_view artist, std::string_view title);
   // Copies the texts (room made) to the end of texts_ for the CD at `cd`.
   void PutTexts(PooledCd& cd, const NewTexts& texts);
+  void PutTexts(PooledCd& cd, std::string_view artist, std::string_view title);
   // The CD at `cd` gives up its texts.
   void DropTexts(PooledCd& cd);
   // No entry has texts any more: the buffer goes.
