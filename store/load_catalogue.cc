@@ -114,39 +114,45 @@ constexpr char VariousArtistsHeld[CatalogueIndex::Filler::HeldCopy] = "VARIOUS A
 // A head held whole (MaxHeadBytes) leaves that room after its texts.
 static_assert(record_scan::MaxHeadBytes >= 2 + 255 + CatalogueIndex::Filler::HeldCopy);
 
-// Fills entry k, the CD at `position`, from the head of its record: artist, title, code.
-// The reads are not checked: an offset at or past the end of the file gives an empty
-// artist and title and the blank code.
-void LoadIndexEntry(CatalogueIndex::Filler& fill, int k, uint32_t position, RecordScanner& heads) {
-  if (const char* held = heads.HeldHead(position)) {
-    const RecordHead head = RecordScanner::ViewHead(held);
-    const std::string_view artist =
-        head.VariousArtists ? std::string_view(VariousArtistsHeld, VariousArtistsText.size()) : head.Artist;
-    fill.FillHeld(k, position, artist, head.Title, head.Code);
-    return;
-  }
-  const RecordHead head = heads.HeadAt(position);
-  fill.Fill(k, position, head.VariousArtists ? VariousArtistsText : head.Artist, head.Title, head.Code);
+// Fills the entry of `cd` from the head of its record, the bytes at `held`, of which at
+// least MaxHeadBytes are held.
+void FillFromHead(CatalogueIndex::Filler& fill, PlacedEntry cd, const char* held) {
+  const RecordHead head = RecordScanner::ViewHead(held);
+  // Chosen without a jump: about one CD in six is a compilation, at no pattern.
+  const char* artist = head.VariousArtists ? VariousArtistsHeld : head.Artist.data();
+  const size_t artist_size = head.VariousArtists ? VariousArtistsText.size() : head.Artist.size();
+  fill.FillHeld(cd.number, cd.position, {artist, artist_size}, head.Title, head.Code);
+}
+
+// The same for a head that the file cuts short (or an offset at or past its end, which
+// gives an empty artist and title and the blank code), read field by field.
+void FillFromReadHead(CatalogueIndex::Filler& fill, PlacedEntry cd, RecordScanner& heads) {
+  const RecordHead head = heads.HeadAt(cd.position);
+  fill.Fill(cd.number, cd.position, head.VariousArtists ? VariousArtistsText : head.Artist,
+            head.Title, head.Code);
 }
 
 // The data file is read in blocks of this size, each once and in file order, and every
 // head is taken from the block it starts in while that is still in the processor's cache.
 constexpr size_t BlockBytes = 128 * 1024;
 
-// The index numbers 1..n grouped by the block their offset lies in, the blocks in file order
-// (a counting pass, so within a block in index order); offsets at or past `blocks` blocks
-// come last. The group of block b is [(*starts)[b], (*starts)[b + 1]).
-std::vector<int> ByBlock(const std::vector<uint32_t>& positions, size_t blocks,
-                         std::vector<uint32_t>* starts) {
+// The CDs of the index (numbered from 1, with their offsets) grouped by the block their
+// offset lies in, the blocks in file order (a counting pass, so within a block in index
+// order); offsets at or past `blocks` blocks come last. The group of block b is
+// [(*starts)[b], (*starts)[b + 1]).
+std::vector<PlacedEntry> ByBlock(const std::vector<uint32_t>& positions, size_t blocks,
+                                 std::vector<uint32_t>* starts) {
   std::vector<uint32_t>& at = *starts;
   at.assign(blocks + 2, 0);
   auto block_of = [blocks](uint32_t offset) { return std::min<size_t>(offset / BlockBytes, blocks); };
   for (uint32_t offset : positions) ++at[block_of(offset) + 1];
   for (size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
   std::vector<uint32_t> next(at.begin(), at.end() - 1);
-  std::vector<int> order(positions.size());
-  for (size_t i = 0; i < positions.size(); ++i) order[next[block_of(positions[i])]++] = static_cast<int>(i + 1);
-  return order;
+  std::vector<PlacedEntry> placed(positions.size());
+  for (size_t i = 0; i < positions.size(); ++i) {
+    placed[next[block_of(positions[i])]++] = {positions[i], static_cast<int>(i + 1)};
+  }
+  return placed;
 }
 
 }  // namespace
@@ -156,18 +162,27 @@ void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) 
   if (SeekFile(store.files, store.DataFileHandle, 0, 2, &end) != Status::Ok || end < 0) end = 0;
   const size_t blocks = (static_cast<uint64_t>(end) + BlockBytes - 1) / BlockBytes;
   std::vector<uint32_t> starts;
-  const std::vector<int> order = ByBlock(positions, blocks, &starts);
+  const std::vector<PlacedEntry> placed = ByBlock(positions, blocks, &starts);
   store.Index.StartFill(static_cast<int>(positions.size()), positions.size() * TypicalTextBytes);
   RecordScanner heads(store, store.DataFileHandle, BlockBytes);
   CatalogueIndex::Filler fill(store.Index);
   for (size_t b = 0; b <= blocks; ++b) {
     if (starts[b] == starts[b + 1]) continue;
     // A head that starts in the block may end in the next one.
-    if (b < blocks) heads.HoldFrom(b * BlockBytes, BlockBytes + record_scan::MaxHeadBytes);
+    const uint64_t first = uint64_t{b} * BlockBytes;
+    std::string_view held =
+        b < blocks ? heads.HoldFrom(first, BlockBytes + record_scan::MaxHeadBytes) : std::string_view();
     fill.Expect(starts[b + 1] - starts[b]);
     for (uint32_t i = starts[b]; i < starts[b + 1]; ++i) {
-      const int k = order[i];
-      LoadIndexEntry(fill, k, positions[static_cast<size_t>(k - 1)], heads);
+      const PlacedEntry cd = placed[i];
+      const uint64_t at = cd.position - first;
+      if (at + record_scan::MaxHeadBytes <= held.size()) {
+        FillFromHead(fill, cd, held.data() + at);
+      } else {
+        // A read may move the window: the rest of the block is read the same way.
+        FillFromReadHead(fill, cd, heads);
+        held = {};
+      }
     }
   }
 }

@@ -146,10 +146,12 @@ class RecordScanner {
   // records may be visited in any order at no cost.
   bool HoldWholeFile(uint64_t most) { return window_.HoldWhole(most); }
   // Makes the window hold `bytes` from `offset` on (fewer where the file ends first), so that
-  // the records there are seen in any order without a further read.
-  void HoldFrom(uint64_t offset, size_t bytes) {
+  // the records there are seen in any order without a further read; returns those held,
+  // valid until the next read.
+  std::string_view HoldFrom(uint64_t offset, size_t bytes) {
     window_.Begin(offset);
-    window_.Available(offset, bytes);
+    const size_t got = window_.Available(offset, bytes);
+    return {got > 0 ? window_.At(offset) : nullptr, got};
   }
   // Whether a track of the record at `offset` passes `test` (given a TrackView), trying the
   // tracks in order; the first that passes decides, and the rest of the record is not read.
@@ -169,9 +171,6 @@ class RecordScanner {
     if (const char* bytes = window_.Holding(offset, record_scan::MaxHeadBytes)) return ViewHead(bytes);
     return ReadHeadAt(offset);
   }
-  // The bytes of the record at `offset` when they hold its whole head (MaxHeadBytes of them
-  // are held), else nullptr.
-  const char* HeldHead(uint32_t offset) const { return window_.Holding(offset, record_scan::MaxHeadBytes); }
   // The head from bytes that hold at least MaxHeadBytes.
   static RecordHead ViewHead(const char* bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes);
