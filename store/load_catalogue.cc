@@ -53,17 +53,20 @@ bool ReadIndexFile(Store& store, std::vector<uint32_t>* positions) {
     if (count != INT16_MIN) {
       if (count < 0) index.SortedByArtist = false;
       const int n = count < 0 ? -count : count;
-      std::vector<uint8_t> offsets(4 * static_cast<size_t>(n));
+      // The offsets are read straight into their places, and put in the host's order there.
+      positions->resize(static_cast<size_t>(n));
+      const size_t bytes = 4 * positions->size();
       got = 0;
-      if (n > 0) {
-        static_cast<void>(ReadFile(files, store.IndexFileHandle, offsets.data(), offsets.size(), &got));
-      }
-      readable = got == offsets.size();
+      if (n > 0) static_cast<void>(ReadFile(files, store.IndexFileHandle, positions->data(), bytes, &got));
+      readable = got == bytes;
       if (readable) {
-        positions->resize(static_cast<size_t>(n));
-        for (size_t i = 0; i < positions->size(); ++i) {
-          (*positions)[i] = GetLittleEndian32(&offsets[4 * i]);
+        for (uint32_t& offset : *positions) {
+          uint8_t le[4];
+          std::memcpy(le, &offset, sizeof le);
+          offset = GetLittleEndian32(le);
         }
+      } else {
+        positions->clear();
       }
     }
   }

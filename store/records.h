@@ -240,14 +240,16 @@ class CatalogueIndex::Filler {
     cd.texts = static_cast<uint32_t>(used_);
     if (a + t == 0) return;  // an entry with both texts empty keeps no bytes
     char* const at = texts_ + used_;
-    std::memcpy(at, artist.data(), HeldCopy);
+    std::memcpy(at, artist.data(), ArtistCopy);
     at[a] = '\0';
     std::memcpy(at + a + 1, title.data(), HeldCopy);
     used_ += a + 1 + t;
   }
-  // A text's most characters and the bytes that may be read after it, and more.
-  static constexpr size_t HeldCopy = 80;
-  static_assert(HeldCopy >= Text60Capacity + ReadableBeyond);
+  // A text's most characters, and after the title the bytes that may be read after it.
+  static constexpr size_t ArtistCopy = 64;
+  static constexpr size_t HeldCopy = 72;
+  static_assert(ArtistCopy >= Text60Capacity && HeldCopy >= Text60Capacity + ReadableBeyond &&
+                HeldCopy >= ArtistCopy);
 
  private:
   void Take() {
