@@ -122,7 +122,7 @@ static_assert(record_scan::MaxHeadBytes >= 2 + 255 + CatalogueIndex::Filler::Hel
 // Fills the entry of `cd` from the head of its record, the bytes at `held`, of which at
 // least MaxHeadBytes are held.
 void FillFromHead(CatalogueIndex::Filler& fill, PlacedEntry cd, const char* held) {
-  const RecordHead head = RecordScanner::ViewHead(held);
+  const RecordScanner::HeldHead head = RecordScanner::HeadIn(held);
   // Chosen without a jump: about one CD in six is a compilation, at no pattern.
   const char* artist = head.VariousArtists ? VariousArtistsHeld : head.Artist.data();
   const size_t artist_size = head.VariousArtists ? VariousArtistsText.size() : head.Artist.size();
