@@ -405,9 +405,12 @@ int MemoryFileSystem::ListDirectory(const std::string& path, std::vector<std::st
     int error = CheckParent(normalized);
     return error ? error : ENOENT;
   }
-  auto add_child = [&](const std::string& child) {
-    if (child != "." && ParentOf(child) == normalized) {
-      names->push_back(child.substr(normalized == "." ? 0 : normalized.size() + 1));
+  // Every path is looked at (a program's directory holds few), without a copy of each.
+  auto add_child = [&](std::string_view child) {
+    const size_t slash = child.rfind('/');
+    const std::string_view parent = slash == std::string_view::npos ? "." : child.substr(0, slash);
+    if (child != "." && parent == normalized) {
+      names->emplace_back(child.substr(normalized == "." ? 0 : normalized.size() + 1));
     }
   };
   for (const auto& [file, node] : files_) add_child(file);
