@@ -5,7 +5,9 @@
 // an error: the caller rebuilds the index by scanning the data file. Loading changes no file,
 // except that a missing data file is created empty.
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -120,7 +122,7 @@ static_assert(record_scan::MaxHeadBytes >= 2 + 255 + CatalogueIndex::Filler::Hel
 // Fills the entry of `cd` from the head of its record, the bytes at `held`, of which at
 // least MaxHeadBytes are held.
 void FillFromHead(CatalogueIndex::Filler& fill, PlacedEntry cd, const char* held) {
-  const RecordHead head = RecordScanner::ViewHead(held);
+  const RecordScanner::HeldHead head = RecordScanner::HeadIn(held);
   // Chosen without a jump: about one CD in six is a compilation, at no pattern.
   const char* artist = head.VariousArtists ? VariousArtistsHeld : head.Artist.data();
   const size_t artist_size = head.VariousArtists ? VariousArtistsText.size() : head.Artist.size();
@@ -142,18 +144,25 @@ constexpr size_t BlockBytes = 128 * 1024;
 // The CDs of the index (numbered from 1, with their offsets) grouped by the block their
 // offset lies in, the blocks in file order (a counting pass, so within a block in index
 // order); offsets at or past `blocks` blocks come last. The group of block b is
-// [(*starts)[b], (*starts)[b + 1]).
-std::vector<PlacedEntry> ByBlock(const std::vector<uint32_t>& positions, size_t blocks,
-                                 std::vector<uint32_t>* starts) {
+// [(*starts)[b], (*starts)[b + 1]). Loading thousands of CDs does this for each of them
+// before anything else: the loops take no more than they must.
+std::unique_ptr<PlacedEntry[]> ByBlock(const std::vector<uint32_t>& positions, uint32_t blocks,
+                                       std::vector<uint32_t>* starts) {
+  static_assert(std::has_single_bit(BlockBytes));
+  constexpr int BlockShift = std::countr_zero(BlockBytes);
   std::vector<uint32_t>& at = *starts;
-  at.assign(blocks + 2, 0);
-  auto block_of = [blocks](uint32_t offset) { return std::min<size_t>(offset / BlockBytes, blocks); };
-  for (uint32_t offset : positions) ++at[block_of(offset) + 1];
+  at.assign(size_t{blocks} + 2, 0);
+  const size_t n = positions.size();
+  const uint32_t* const offsets = positions.data();
+  uint32_t* const counts = at.data() + 1;
+  for (size_t i = 0; i < n; ++i) ++counts[std::min(offsets[i] >> BlockShift, blocks)];
   for (size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
   std::vector<uint32_t> next(at.begin(), at.end() - 1);
-  std::vector<PlacedEntry> placed(positions.size());
-  for (size_t i = 0; i < positions.size(); ++i) {
-    placed[next[block_of(positions[i])]++] = {positions[i], static_cast<int>(i + 1)};
+  uint32_t* const to = next.data();
+  auto placed = std::make_unique_for_overwrite<PlacedEntry[]>(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t offset = offsets[i];
+    placed[to[std::min(offset >> BlockShift, blocks)]++] = {offset, static_cast<int>(i + 1)};
   }
   return placed;
 }
@@ -163,13 +172,15 @@ std::vector<PlacedEntry> ByBlock(const std::vector<uint32_t>& positions, size_t 
 void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) {
   int64_t end = 0;
   if (SeekFile(store.files, store.DataFileHandle, 0, 2, &end) != Status::Ok || end < 0) end = 0;
-  const size_t blocks = (static_cast<uint64_t>(end) + BlockBytes - 1) / BlockBytes;
+  // Offsets are 32 bits: no block past those they can name is looked at.
+  const auto blocks = static_cast<uint32_t>(
+      (std::min<uint64_t>(static_cast<uint64_t>(end), uint64_t{UINT32_MAX} + 1) + BlockBytes - 1) / BlockBytes);
   std::vector<uint32_t> starts;
-  const std::vector<PlacedEntry> placed = ByBlock(positions, blocks, &starts);
+  const std::unique_ptr<PlacedEntry[]> placed = ByBlock(positions, blocks, &starts);
   store.Index.StartFill(static_cast<int>(positions.size()), positions.size() * TypicalTextBytes);
   RecordScanner heads(store, store.DataFileHandle, BlockBytes);
   CatalogueIndex::Filler fill(store.Index);
-  for (size_t b = 0; b <= blocks; ++b) {
+  for (uint32_t b = 0; b <= blocks; ++b) {
     if (starts[b] == starts[b + 1]) continue;
     // A head that starts in the block may end in the next one.
     const uint64_t first = uint64_t{b} * BlockBytes;

@@ -171,17 +171,30 @@ class RecordScanner {
     if (const char* bytes = window_.Holding(offset, record_scan::MaxHeadBytes)) return ViewHead(bytes);
     return ReadHeadAt(offset);
   }
-  // The head from bytes that hold at least MaxHeadBytes.
-  static RecordHead ViewHead(const char* bytes) {
+  // The head from bytes that hold at least MaxHeadBytes, its code seen where it lies.
+  struct HeldHead {
+    std::string_view Artist, Title;
+    const char* Code;  // its 6 bytes
+    bool VariousArtists;
+  };
+  static HeldHead HeadIn(const char* bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes);
     const size_t artist = p[0], title = p[1 + artist];
+    return {std::string_view(bytes + 1, record_scan::Kept(p[0])),
+            std::string_view(bytes + 2 + artist, record_scan::Kept(p[1 + artist])),
+            bytes + 2 + artist + title, artist != 0 && p[1] == '#'};
+  }
+  // The same as a RecordHead.
+  static RecordHead ViewHead(const char* bytes) {
+    const HeldHead held = HeadIn(bytes);
     RecordHead head;
-    head.Artist = std::string_view(bytes + 1, record_scan::Kept(p[0]));
-    head.Title = std::string_view(bytes + 2 + artist, record_scan::Kept(p[1 + artist]));
-    std::copy_n(bytes + 2 + artist + title, head.Code.size(), head.Code.data());
-    head.VariousArtists = artist != 0 && p[1] == '#';
+    head.Artist = held.Artist;
+    head.Title = held.Title;
+    std::copy_n(held.Code, head.Code.size(), head.Code.data());
+    head.VariousArtists = held.VariousArtists;
     return head;
   }
+
 
  private:
   RecordHead ReadHeadAt(uint32_t offset);
