@@ -4,7 +4,7 @@
 // counter is the operation's total time over the baseline's.
 //
 //   load          LoadCatalogue             reading the index and the data file once
-//   rebuild       RebuildIndex              reading the data file once
+//   rebuild       RebuildIndex              reading the data file once (also from real files)
 //   search        a track-title search      reading the data file once
 //   statistics    Calculate Stats           reading the data file once
 //   tab           Tab in the browser        std::stable_sort of the same entries
@@ -153,24 +153,76 @@ void BM_ScaleLoad_Posix(benchmark::State& state) {
   LoadPaired(state, files.fs);
 }
 
-void BM_ScaleRebuild(benchmark::State& state) {
-  SetLabel(state);
-  const int shape = static_cast<int>(state.range(0));
-  MemoryFileSystem fs;
-  fs.AddFile("orb5.dat", ScaleCatalogue(shape).Contents("orb5.dat"));
+// Each iteration opens a catalogue without an index and rebuilds it; a read-only catalogue
+// keeps the rebuilt index in memory, else it is written (and the file removed again after,
+// and then `after` run).
+void RebuildPaired(benchmark::State& state, FileSystem& fs, bool read_only,
+                   const std::function<void()>& after = [] {}) {
   Paired(
       state,
       [&] {
         FileServices files(fs);
         Store store(files);
+        store.ReadOnlyMode = read_only;
         const double seconds = SecondsOf([&] {
           if (LoadCatalogue(store) != CatalogueState::IndexMissing) abort();
           if (RebuildIndex(store) != Status::Ok) abort();
         });
         static_cast<void>(CloseCatalogue(store));
-        fs.Remove("orb5ndx.dat");
-        fs.ClearLog();
+        if (!read_only && fs.Remove("orb5ndx.dat") != 0) abort();
+        after();
         return seconds;
+      },
+      [&] { return ReadOnce(fs, {"orb5.dat"}); });
+}
+
+void BM_ScaleRebuild(benchmark::State& state) {
+  SetLabel(state);
+  const int shape = static_cast<int>(state.range(0));
+  MemoryFileSystem fs;
+  fs.AddFile("orb5.dat", ScaleCatalogue(shape).Contents("orb5.dat"));
+  RebuildPaired(state, fs, false, [&] { fs.ClearLog(); });
+}
+
+// Against a real read of the data file. Read-only, so the index is not written: the flushes
+// of a written index cost what the disk takes, not what the rebuild does.
+void BM_ScaleRebuild_Posix(benchmark::State& state) {
+  SetLabel(state);
+  RealFiles files(static_cast<int>(state.range(0)), false);
+  RebuildPaired(state, files.fs, true);
+}
+
+// The least a walk from record to record can cost: a bare loop over bytes already read,
+// each hop waiting for the length byte before it (the heads and sizes of the records the
+// rebuild takes, and nothing else), against the same read. What the rebuild costs beyond
+// reading is at least this ratio.
+void BM_ScaleRebuildFloor(benchmark::State& state) {
+  SetLabel(state);
+  MemoryFileSystem& fs = ScaleCatalogue(static_cast<int>(state.range(0)));
+  const std::string bytes = fs.Contents("orb5.dat");
+  const auto* const start = reinterpret_cast<const uint8_t*>(bytes.data());
+  Paired(
+      state,
+      [&] {
+        return SecondsOf([&] {
+          const uint8_t* p = start;
+          for (int records = 0; records < LargestIndexCapacity && p < start + bytes.size() && *p != 0;
+               ++records) {
+            const bool various = p[1] == '#';
+            p += 1 + p[0];
+            p += 1 + p[0] + 6;  // the title and the code
+            for (int t = 0; t < MaxTracks; ++t) {
+              const uint8_t title = p[2];
+              p += 3;
+              if (title == 0) break;  // the terminator
+              p += title;
+              if (various) p += 1 + *p;
+              ++p;  // the lyrics flag
+            }
+            for (int line = 0; line < CommentLines; ++line) p += 1 + *p;
+          }
+          benchmark::DoNotOptimize(p);
+        });
       },
       [&] { return ReadOnce(fs, {"orb5.dat"}); });
 }
@@ -385,6 +437,8 @@ void Shapes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ScaleLoad)->Apply(Shapes);
 BENCHMARK(BM_ScaleLoad_Posix)->Apply(Shapes);
 BENCHMARK(BM_ScaleRebuild)->Apply(Shapes);
+BENCHMARK(BM_ScaleRebuild_Posix)->Apply(Shapes);
+BENCHMARK(BM_ScaleRebuildFloor)->Apply(Shapes);
 BENCHMARK(BM_ScaleTrackTitleSearch)->Apply(Shapes);
 BENCHMARK(BM_ScaleTrackTitleSearch_Posix)->Apply(Shapes);
 BENCHMARK(BM_ScaleStatistics)->Apply(Shapes);

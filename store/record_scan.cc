@@ -268,9 +268,15 @@ const RecordView& RecordScanner::HeadAndSizeAt(uint32_t offset) {
 }
 
 SizedHead RecordScanner::HeadAndSizeOnlyAt(uint32_t offset) {
-  // Mostly the record lies well inside the bytes held, whatever its texts: its head is
-  // seen where it lies and its size is only the hops over its texts.
-  if (const char* held = window_.Holding(offset, MaxRecordBytes); held != nullptr && held[0] != 0) {
+  // Mostly the record lies well inside the bytes held, whatever its texts, or the window
+  // can be made to hold them: its head is seen where it lies and its size is only the hops
+  // over its texts. Near the end of the file the record is looked at as HeadAndSizeAt does.
+  const char* held = window_.Holding(offset, MaxRecordBytes);
+  if (held == nullptr) {
+    window_.Begin(offset);
+    if (window_.Available(offset, MaxRecordBytes) == MaxRecordBytes) held = window_.At(offset);
+  }
+  if (held != nullptr && held[0] != 0) {
     const auto* p = reinterpret_cast<const uint8_t*>(held);
     const size_t head = 2 + p[0] + p[1 + p[0]] + BlankCode.size();
     SizedHead sized{ViewHead(held), 0};

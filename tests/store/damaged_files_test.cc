@@ -461,13 +461,27 @@ TEST(DamagedFiles, AScanSeesWhatFieldByFieldReadingGives) {
     inputs.push_back({large.substr(0, cut), large_offsets});
   }
   inputs.push_back({large, large_offsets});
+  // Enough records after each that a walk finds it well inside the bytes it holds.
+  std::vector<uint32_t> repeated_offsets;
+  std::string repeated;
+  for (int copy = 0; copy < 3; ++copy) {
+    for (uint32_t offset : large_offsets) repeated_offsets.push_back(static_cast<uint32_t>(repeated.size()) + offset);
+    repeated += large;
+  }
+  inputs.push_back({repeated, repeated_offsets});
   for (const auto& [input, at] : inputs) {
     Catalogue c;
     c.fs.AddFile("orb5.dat", input);
     ScopedFile h, plain;
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &h), Status::Ok);
     ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, &plain), Status::Ok);
-    RecordScanner scanner(c.store, h), walker(c.store, h), searcher(c.store, h);
+    // A handle for each scanner: a window reads on from where it left its file.
+    ScopedFile walked, searched, rebuilt;
+    for (ScopedFile* file : {&walked, &searched, &rebuilt}) {
+      ASSERT_EQ(OpenFile(c.files, "orb5.dat", ReadOnlyAccess, file), Status::Ok);
+    }
+    RecordScanner scanner(c.store, h), walker(c.store, walked), searcher(c.store, searched),
+        rebuilder(c.store, rebuilt);
     for (uint32_t offset : at) {
       // The tracks as a search tries them, none passing: every one, in order.
       std::string tried;
@@ -494,6 +508,13 @@ TEST(DamagedFiles, AScanSeesWhatFieldByFieldReadingGives) {
                   std::string(view.Title) + std::string(view.Code.data(), 6)) << offset;
         ASSERT_EQ(head.VariousArtists, view.VariousArtists) << offset;
         ASSERT_EQ(head.Size, size) << offset;
+        // ... and so does the rebuild's walk.
+        const SizedHead sized = rebuilder.HeadAndSizeOnlyAt(offset);
+        ASSERT_EQ(std::string(sized.Artist) + "/" + std::string(sized.Title) + std::string(sized.Code.data(), 6),
+                  std::string(view.Artist) + "/" + std::string(view.Title) + std::string(view.Code.data(), 6))
+            << offset;
+        ASSERT_EQ(sized.VariousArtists, view.VariousArtists) << offset;
+        ASSERT_EQ(sized.Size, size) << offset;
       }
       CdRecord cd;
       int tracks = 0;

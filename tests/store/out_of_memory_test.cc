@@ -1,6 +1,7 @@
 // Running out of memory while adding an index entry drops the entry and tells the user.
 // Allocation failure is provoked by replacing the global operator new for this test
 // program: once armed, the next allocation throws std::bad_alloc.
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -84,6 +85,30 @@ TEST_F(OutOfMemory, AGrowingIndexThatCannotGrowStaysAsItWas) {
   ASSERT_EQ(store.Index.IndexCount, 257);
   EXPECT_EQ(store.Index.Position(257), 999u);
   EXPECT_EQ(store.Index.Entry(257).Artist, "A");
+}
+
+// A rebuild makes room for many entries at a time. Whichever of the allocations after the
+// first (the buffer the records are read into) fails, every record ends up indexed, or left
+// out with the message, and those indexed are in order.
+TEST_F(OutOfMemory, ARebuildThatRunsOutOfMemoryKeepsEveryCdItCouldAndSaysSo) {
+  std::vector<CdRecord> cds;
+  for (int i = 0; i < 600; ++i) {
+    cds.push_back(MakeCd((i % 7 == 0 ? "#VA " : "ARTIST ") + std::to_string(1000 + i), "T"));
+  }
+  for (int n = 2; n <= 14; ++n) {
+    Catalogue c;
+    c.AddDataFile(cds);
+    Told ui;
+    c.store.ui = &ui;
+    c.store.ReadOnlyMode = true;
+    ASSERT_EQ(LoadCatalogue(c.store), CatalogueState::IndexMissing);
+    fail_next_allocation = n;
+    EXPECT_EQ(RebuildIndex(c.store), Status::Ok) << n;
+    fail_next_allocation = 0;
+    EXPECT_EQ(c.store.Index.IndexCount + static_cast<int>(ui.messages.size()), 600) << n;
+    const std::vector<std::string> artists = c.Artists();
+    EXPECT_TRUE(std::is_sorted(artists.begin(), artists.end())) << n;
+  }
 }
 
 }  // namespace
