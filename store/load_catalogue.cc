@@ -282,6 +282,10 @@ FileStatus CloseCatalogue(Store& store) {
 
 namespace {
 
+// The rebuild reads the data file in pieces small enough to stay in the processor's cache
+// while the walk goes over them, into the same buffer each time.
+constexpr size_t RebuildPiece = 256 * 1024;
+
 // Adds the CD of a record the rebuild found, in room made for many at a time.
 void AddFoundCd(Store& store, const RecordHead& cd, uint32_t offset) {
   CatalogueIndex& index = store.Index;
@@ -306,7 +310,7 @@ FileStatus RebuildIndex(Store& store) {
   CatalogueIndex& index = store.Index;
   // The old index file is not deleted first: the new one replaces it in one step. The scan
   // is one pass over the data file: each record starts where the one before it ended.
-  RecordScanner scanner(store, store.DataFileHandle);
+  RecordScanner scanner(store, store.DataFileHandle, RebuildPiece);
   uint32_t offset = 0;
   while (index.IndexCount < LargestIndexCapacity) {
     const SizedHead cd = scanner.HeadAndSizeOnlyAt(offset);

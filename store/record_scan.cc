@@ -20,7 +20,7 @@ using record_scan::MaxRecordBytes;
 using record_scan::FirstLook;
 // The window reads ahead in pieces that grow to this size.
 constexpr size_t FirstPiece = 64 * 1024;
-constexpr size_t LargestPiece = 256 * 1024;
+constexpr size_t LargestPiece = 1024 * 1024;
 
 // Takes counted texts and raw fields from a run of bytes; false once the run ends.
 class BytesReader {
