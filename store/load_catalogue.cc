@@ -187,7 +187,7 @@ void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions) 
     std::string_view held =
         b < blocks ? heads.HoldFrom(first, BlockBytes + record_scan::MaxHeadBytes) : std::string_view();
     fill.Expect(starts[b + 1] - starts[b]);
-    for (uint32_t i = starts[b]; i < starts[b + 1]; ++i) {
+    for (uint32_t i = starts[b], end_of_block = starts[b + 1]; i < end_of_block; ++i) {
       const PlacedEntry cd = placed[i];
       const uint64_t at = cd.position - first;
       if (at + record_scan::MaxHeadBytes <= held.size()) {

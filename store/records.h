@@ -223,14 +223,13 @@ class CatalogueIndex::Filler {
     CopyTexts(texts_ + used_, artist, title);
     used_ += bytes;
   }
-  // The same for texts of which HeldCopy bytes from their starts may be read (they lie in
-  // a buffer of the file's bytes), each copied in one move of a fixed size: the bytes after
-  // an entry's texts then hold whatever followed them, until the next entry's come. `code`
-  // is the 6 bytes of its code.
+  // The same for texts cut to 60 characters already, of which HeldCopy bytes from their
+  // starts may be read (they lie in a buffer of the file's bytes), each copied in one move
+  // of a fixed size: the bytes after an entry's texts then hold whatever followed them,
+  // until the next entry's come. `code` is the 6 bytes of its code.
   void FillHeld(int k, uint32_t position, std::string_view artist, std::string_view title,
                 const char* code) {
-    const size_t a = std::min<size_t>(artist.size(), Text60Capacity);
-    const size_t t = std::min<size_t>(title.size(), Text60Capacity);
+    const size_t a = artist.size(), t = title.size();
     places_[k - 1] = place_;
     PooledCd& cd = pieces_[place_ >> PieceBits][place_ & ((1u << PieceBits) - 1)];
     ++place_;
