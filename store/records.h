@@ -89,6 +89,9 @@ class CatalogueIndex {
   // can take a key eight bytes at a time.
   std::string_view ArtistThenTitle(int k) const;
   static constexpr size_t ReadableBeyond = 8;
+  // About what an entry's artist and title take, so that the texts of a catalogue being
+  // loaded or rebuilt are seldom moved to a larger buffer.
+  static constexpr size_t TypicalTextBytes = 40;
   CdCode& Code(int k) { return CdAt(k).code; }
   const CdCode& Code(int k) const { return CdAt(k).code; }
   uint32_t& Position(int k) { return CdAt(k).position; }

@@ -126,7 +126,7 @@ void AddUnsavedRenames(Store& store, const std::vector<FileRename>& renames);
 FileStatus CutDataFileBack(Store& store, uint64_t end);
 
 // The index of these offsets (in index order), each entry read from the head of its record
-// as loading reads it (load_catalogue.cc).
+// as loading reads it (load_heads.cc).
 void LoadIndexOfPositions(Store& store, const std::vector<uint32_t>& positions);
 
 // Opening and loading (load_catalogue.cc). Loading writes nothing except a missing data
