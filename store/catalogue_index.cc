@@ -181,11 +181,8 @@ void CatalogueIndex::ReserveAppends(size_t count, size_t text_bytes) {
   RoomForTexts(text_bytes);
   places_.reserve(places_.size() + count);
   // New places come from the end of the pool; places given up by removed CDs are left for
-  // Append.
-  while (pieces_.size() << PieceBits < made_ + count) {
-    pieces_.reserve(pieces_.size() + 1);
-    pieces_.push_back(std::make_unique<PooledCd[]>(size_t{1} << PieceBits));
-  }
+  // Append. Those not taken stay empty.
+  GrowPool(count, 0);
 }
 
 bool CatalogueIndex::AppendReserved(std::string_view artist, std::string_view title,

@@ -344,6 +344,11 @@ TEST_F(Load, RebuildIndexesEveryRecordAndStopsAtAnEmptyArtist) {
   EXPECT_EQ(store.Index.Entry(100).Artist, "A199");
   EXPECT_EQ(store.IndexCapacity, 100);
   EXPECT_EQ(fs.Contents("orb5ndx.dat"), IndexWithCount(100, at));
+  // The room made for the rebuild's entries holds empty CDs: one more entry is empty.
+  store.Index.Resize(101);
+  EXPECT_EQ(store.Index.Code(101), BlankCode);
+  EXPECT_EQ(store.Index.Position(101), 0u);
+  EXPECT_EQ(store.Index.Entry(101).Artist, "");
 
   ThreeCds t;
   t.AddDataFile({MakeCd("ONE", "T"), MakeCd("", "HIDDEN"), MakeCd("TWO", "T")});
