@@ -214,14 +214,7 @@ class CatalogueIndex::Filler {
     artist = artist.substr(0, Text60Capacity);
     title = title.substr(0, Text60Capacity);
     const size_t bytes = artist.size() + 1 + title.size();
-    places_[k - 1] = place_;
-    PooledCd& cd = pieces_[place_ >> PieceBits][place_ & ((1u << PieceBits) - 1)];
-    ++place_;
-    cd.position = position;
-    cd.code = code;
-    cd.artist_length = static_cast<uint8_t>(artist.size());
-    cd.title_length = static_cast<uint8_t>(title.size());
-    cd.texts = static_cast<uint32_t>(used_);
+    Place(k, position, artist.size(), title.size(), code.data());
     if (bytes == 1) return;  // an entry with both texts empty keeps no bytes
     CopyTexts(texts_ + used_, artist, title);
     used_ += bytes;
@@ -233,14 +226,7 @@ class CatalogueIndex::Filler {
   void FillHeld(int k, uint32_t position, std::string_view artist, std::string_view title,
                 const char* code) {
     const size_t a = artist.size(), t = title.size();
-    places_[k - 1] = place_;
-    PooledCd& cd = pieces_[place_ >> PieceBits][place_ & ((1u << PieceBits) - 1)];
-    ++place_;
-    cd.position = position;
-    std::memcpy(cd.code.data(), code, cd.code.size());
-    cd.artist_length = static_cast<uint8_t>(a);
-    cd.title_length = static_cast<uint8_t>(t);
-    cd.texts = static_cast<uint32_t>(used_);
+    Place(k, position, a, t, code);
     if (a + t == 0) return;  // an entry with both texts empty keeps no bytes
     char* const at = texts_ + used_;
     std::memcpy(at, artist.data(), ArtistCopy);
@@ -255,6 +241,18 @@ class CatalogueIndex::Filler {
                 HeldCopy >= ArtistCopy);
 
  private:
+  // Entry k takes the next place of the pool, for the CD at `position` whose texts, of
+  // these lengths, go at the end of those used; `code` is the 6 bytes of its code.
+  void Place(int k, uint32_t position, size_t artist_length, size_t title_length, const char* code) {
+    places_[k - 1] = place_;
+    PooledCd& cd = pieces_[place_ >> PieceBits][place_ & ((1u << PieceBits) - 1)];
+    ++place_;
+    cd.position = position;
+    std::memcpy(cd.code.data(), code, cd.code.size());
+    cd.artist_length = static_cast<uint8_t>(artist_length);
+    cd.title_length = static_cast<uint8_t>(title_length);
+    cd.texts = static_cast<uint32_t>(used_);
+  }
   void Take() {
     texts_ = index_.texts_.get();
     used_ = index_.texts_used_;
