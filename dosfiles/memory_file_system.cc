@@ -405,16 +405,28 @@ int MemoryFileSystem::ListDirectory(const std::string& path, std::vector<std::st
     int error = CheckParent(normalized);
     return error ? error : ENOENT;
   }
-  // Every path is looked at (a program's directory holds few), without a copy of each.
-  auto add_child = [&](std::string_view child) {
-    const size_t slash = child.rfind('/');
-    const std::string_view parent = slash == std::string_view::npos ? "." : child.substr(0, slash);
-    if (child != "." && parent == normalized) {
-      names->emplace_back(child.substr(normalized == "." ? 0 : normalized.size() + 1));
+  // The paths are sorted, so the directory's own lie together, and each subdirectory's
+  // paths after them are passed over in one step, as a real listing never looks into them:
+  // a catalogue's directory with thousands of lyric files lists as fast as one without.
+  const std::string prefix = normalized == "." ? "" : normalized + "/";
+  auto add_children = [&](const auto& paths, auto path_of) {
+    auto it = paths.lower_bound(prefix);
+    while (it != paths.end()) {
+      const std::string_view entry = path_of(*it);
+      if (entry.substr(0, prefix.size()) != prefix) break;
+      const std::string_view rest = entry.substr(prefix.size());
+      const size_t slash = rest.find('/');
+      if (slash == std::string_view::npos) {
+        if (entry != ".") names->emplace_back(rest);
+        ++it;
+      } else {
+        // '0' follows '/': the first path after all those in this subdirectory.
+        it = paths.lower_bound(std::string(entry.substr(0, prefix.size() + slash)) + '0');
+      }
     }
   };
-  for (const auto& [file, node] : files_) add_child(file);
-  for (const auto& dir : directories_) add_child(dir);
+  add_children(files_, [](const auto& file) -> std::string_view { return file.first; });
+  add_children(directories_, [](const std::string& dir) -> std::string_view { return dir; });
   std::sort(names->begin(), names->end());
   return 0;
 }

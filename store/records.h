@@ -229,14 +229,24 @@ class CatalogueIndex::Filler {
     Place(k, position, a, t, code);
     if (a + t == 0) return;  // an entry with both texts empty keeps no bytes
     char* const at = texts_ + used_;
-    std::memcpy(at, artist.data(), ArtistCopy);
+    // Most texts are short: half the move takes them.
+    if (a <= ShortCopy) {
+      std::memcpy(at, artist.data(), ShortCopy);
+    } else {
+      std::memcpy(at, artist.data(), ArtistCopy);
+    }
     at[a] = '\0';
-    std::memcpy(at + a + 1, title.data(), HeldCopy);
+    if (t <= ShortCopy) {
+      std::memcpy(at + a + 1, title.data(), ShortCopy + ReadableBeyond);
+    } else {
+      std::memcpy(at + a + 1, title.data(), HeldCopy);
+    }
     used_ += a + 1 + t;
   }
   // A text's most characters, and after the title the bytes that may be read after it.
   static constexpr size_t ArtistCopy = 64;
   static constexpr size_t HeldCopy = 72;
+  static constexpr size_t ShortCopy = 32;
   static_assert(ArtistCopy >= Text60Capacity && HeldCopy >= Text60Capacity + ReadableBeyond &&
                 HeldCopy >= ArtistCopy);
 

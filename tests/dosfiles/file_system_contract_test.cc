@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -159,6 +160,26 @@ TEST_P(FileSystemContract, DirectoriesAreMadeAndRemovedWhenEmpty) {
   EXPECT_EQ(fs_->RemoveDirectory(P("d")), ENOENT);
   EXPECT_EQ(fs_->RemoveDirectory(P("file")), ENOTDIR);
   EXPECT_EQ(Get("file"), "x");
+}
+
+// A listing names a directory's own entries only, whatever lies deeper or sorts next to a
+// subdirectory's name.
+TEST_P(FileSystemContract, ListingNamesOnlyTheDirectorysOwnEntries) {
+  ASSERT_EQ(fs_->MakeDirectory(P("d")), 0);
+  ASSERT_EQ(fs_->MakeDirectory(P("d/sub")), 0);
+  ASSERT_EQ(fs_->MakeDirectory(P("d/empty")), 0);
+  for (const char* name : {"a.txt", "d.txt", "d0", "d/x", "d/sub/y", "d/z", "e"}) Put(name, "1");
+  using Names = std::vector<std::string>;
+  const auto list = [&](const std::string& path) {
+    Names names;
+    EXPECT_EQ(fs_->ListDirectory(path, &names), 0);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(list(root_), (Names{"a.txt", "d", "d.txt", "d0", "e"}));
+  EXPECT_EQ(list(P("d")), (Names{"empty", "sub", "x", "z"}));
+  EXPECT_EQ(list(P("d/sub")), Names{"y"});
+  EXPECT_EQ(list(P("d/empty")), Names{});
 }
 
 TEST_P(FileSystemContract, SecondLockOnTheSameFileIsRefusedUntilClosed) {

@@ -212,38 +212,45 @@ TEST_F(Load, EveryHeadIsReadWhereverItLiesInTheFile) {
 
 // Each entry keeps the first 60 characters of its texts and nothing of the bytes around
 // them, whatever their lengths (a damaged file's longer texts among them): the texts as the
-// sorts read them are exactly artist, 0 byte, title.
+// sorts read them are exactly artist, 0 byte, title. Both ways a head is read: field by
+// field, where the file ends soon after it, and from the bytes held, where enough follow.
 TEST_F(Load, EveryLengthOfTextIsKeptAsItsFirst60Characters) {
-  const std::string s60(60, 'S'), s61(61, 'L'), s255(255, 'M');
+  const std::string s32(32, 'C'), s33(33, 'D'), s60(60, 'S'), s61(61, 'L'), s255(255, 'M');
   const std::vector<std::pair<std::string, std::string>> texts = {
-      {"", ""}, {"", "T"}, {"A", ""}, {s60, s60}, {s61, s255}, {s255, "Z"}, {"#MIX", s61}, {"B", "Y"}};
-  std::string data;
-  std::vector<uint32_t> at;
-  for (const auto& [artist, title] : texts) {
-    CdBytes cd;
-    cd.artist = artist;
-    cd.title = title;
-    cd.code = "CODE12";
-    at.push_back(static_cast<uint32_t>(data.size()));
-    data += RecordBytes(cd);
-  }
-  fs.AddFile("orb5.dat", data);
-  fs.AddFile("orb5ndx.dat", IndexWithCount(static_cast<int16_t>(at.size()), at));
-  ASSERT_EQ(LoadCatalogue(store), CatalogueState::CatalogueOpen);
-  ASSERT_EQ(store.Index.IndexCount, static_cast<int>(texts.size()));
-  for (int k = 1; k <= store.Index.IndexCount; ++k) {
-    const auto& [artist, title] = texts[static_cast<size_t>(k - 1)];
-    const std::string kept_artist = artist == "#MIX" ? "VARIOUS ARTISTS" : artist.substr(0, 60);
-    const std::string kept_title = title.substr(0, 60);
-    EXPECT_EQ(store.Index.Entry(k).Artist, kept_artist) << k;
-    EXPECT_EQ(store.Index.Entry(k).Title, kept_title) << k;
-    if (!artist.empty() || !title.empty()) {
-      EXPECT_EQ(store.Index.ArtistThenTitle(k), kept_artist + '\0' + kept_title) << k;
+      {"", ""}, {"", "T"},       {"A", ""},  {s60, s60}, {s61, s255}, {s255, "Z"},
+      {"#MIX", s61}, {"B", "Y"}, {s32, s33}, {s33, s32}, {s33, s33}};
+  for (const size_t after : {size_t{0}, size_t{1000}}) {
+    ThreeCds t;
+    std::string data;
+    std::vector<uint32_t> at;
+    for (const auto& [artist, title] : texts) {
+      CdBytes cd;
+      cd.artist = artist;
+      cd.title = title;
+      cd.code = "CODE12";
+      at.push_back(static_cast<uint32_t>(data.size()));
+      data += RecordBytes(cd);
     }
-    EXPECT_EQ(std::string(store.Index.Code(k).data(), 6), "CODE12") << k;
+    t.fs.AddFile("orb5.dat", data + std::string(after, '\0'));
+    t.fs.AddFile("orb5ndx.dat", IndexWithCount(static_cast<int16_t>(at.size()), at));
+    ASSERT_EQ(LoadCatalogue(t.store), CatalogueState::CatalogueOpen);
+    ASSERT_EQ(t.store.Index.IndexCount, static_cast<int>(texts.size()));
+    for (int k = 1; k <= t.store.Index.IndexCount; ++k) {
+      const auto& [artist, title] = texts[static_cast<size_t>(k - 1)];
+      const std::string kept_artist = artist == "#MIX" ? "VARIOUS ARTISTS" : artist.substr(0, 60);
+      const std::string kept_title = title.substr(0, 60);
+      EXPECT_EQ(t.store.Index.Entry(k).Artist, kept_artist) << after << " " << k;
+      EXPECT_EQ(t.store.Index.Entry(k).Title, kept_title) << after << " " << k;
+      if (!artist.empty() || !title.empty()) {
+        EXPECT_EQ(t.store.Index.ArtistThenTitle(k), kept_artist + '\0' + kept_title) << after << " " << k;
+      }
+      EXPECT_EQ(std::string(t.store.Index.Code(k).data(), 6), "CODE12") << after << " " << k;
+    }
+    SortIndex(t.store, false);
+    EXPECT_EQ(t.Titles(),
+              (Strings{"", "", s32, s33, s33, s61.substr(0, 60), s255.substr(0, 60), s60, "T", "Y", "Z"}))
+        << after;
   }
-  SortIndex(store, false);
-  EXPECT_EQ(Titles(), (Strings{"", "", s61.substr(0, 60), s255.substr(0, 60), s60, "T", "Y", "Z"}));
 }
 
 TEST_F(Load, NoFilesAtAllStartsAnEmptyCatalogueWithoutAnIndexFile) {
