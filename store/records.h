@@ -221,15 +221,15 @@ class CatalogueIndex::Filler {
   }
   // The same for texts cut to 60 characters already, of which HeldCopy bytes from their
   // starts may be read (they lie in a buffer of the file's bytes), each copied in one move
-  // of a fixed size: the bytes after an entry's texts then hold whatever followed them,
-  // until the next entry's come. `code` is the 6 bytes of its code.
+  // of a fixed size, a short one for a text of up to ShortCopy characters: the bytes after
+  // an entry's texts then hold whatever followed them, until the next entry's come. `code`
+  // is the 6 bytes of its code.
   void FillHeld(int k, uint32_t position, std::string_view artist, std::string_view title,
                 const char* code) {
     const size_t a = artist.size(), t = title.size();
     Place(k, position, a, t, code);
     if (a + t == 0) return;  // an entry with both texts empty keeps no bytes
     char* const at = texts_ + used_;
-    // Most texts are short: half the move takes them.
     if (a <= ShortCopy) {
       std::memcpy(at, artist.data(), ShortCopy);
     } else {
@@ -243,7 +243,8 @@ class CatalogueIndex::Filler {
     }
     used_ += a + 1 + t;
   }
-  // A text's most characters, and after the title the bytes that may be read after it.
+  // A text's most characters, and after the title the bytes that may be read after it;
+  // most texts are no longer than ShortCopy, and half the move takes them.
   static constexpr size_t ArtistCopy = 64;
   static constexpr size_t HeldCopy = 72;
   static constexpr size_t ShortCopy = 32;
