@@ -21,7 +21,6 @@ namespace discorb {
 
 namespace {
 
-
 // Reads "orb5ndx.dat"; false when it is missing or unreadable. *positions gets its offsets
 // in index order (the entries are made from them once the data file is open).
 bool ReadIndexFile(Store& store, std::vector<uint32_t>* positions) {

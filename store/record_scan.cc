@@ -13,8 +13,6 @@ namespace {
 
 using record_scan::LongestText;
 using record_scan::LongestTrack;
-// The most bytes a record can take: every length byte at its largest (255) and 99 tracks
-// of a compilation, which have no terminator.
 using record_scan::MaxHeadBytes;
 using record_scan::MaxRecordBytes;
 using record_scan::FirstLook;
@@ -277,10 +275,11 @@ SizedHead RecordScanner::HeadAndSizeOnlyAt(uint32_t offset) {
     if (window_.Available(offset, MaxRecordBytes) == MaxRecordBytes) held = window_.At(offset);
   }
   if (held != nullptr && held[0] != 0) {
-    const auto* p = reinterpret_cast<const uint8_t*>(held);
-    const size_t head = 2 + p[0] + p[1 + p[0]] + BlankCode.size();
+    const HeldHead head = HeadIn(held);
+    const auto* tail = reinterpret_cast<const uint8_t*>(head.Code + BlankCode.size());
     SizedHead sized{ViewHead(held), 0};
-    sized.Size = static_cast<size_t>(PassTail<false>(p + head, sized.VariousArtists, nullptr) - p);
+    sized.Size = static_cast<size_t>(PassTail<false>(tail, head.VariousArtists, nullptr) -
+                                     reinterpret_cast<const uint8_t*>(held));
     return sized;
   }
   const RecordView& v = HeadAndSizeAt(offset);

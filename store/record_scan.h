@@ -195,7 +195,6 @@ class RecordScanner {
     return head;
   }
 
-
  private:
   RecordHead ReadHeadAt(uint32_t offset);
   // Takes the record from `bytes`; false when it does not lie whole in them.
